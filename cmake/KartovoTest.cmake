@@ -1,0 +1,12 @@
+# kartovo_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One Qt Test executable registered with CTest, run headless on the offscreen
+# platform with fonts that do not vary from machine to machine.
+function(kartovo_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu;LC_ALL=C.UTF-8"
+    TIMEOUT 300)
+endfunction()
