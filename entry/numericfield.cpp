@@ -1,0 +1,101 @@
+#include "entry/numericfield.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QObject>
+
+namespace {
+
+constexpr char16_t BACKSPACE = 8;
+
+class NumericFieldFilter final : public QObject
+{
+public:
+    NumericFieldFilter(QLineEdit& field, KeyFilter filter)
+        : QObject(&field), m_field(field), m_filter(filter)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_field)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return discards(*static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason)
+                break;
+            m_field.selectAll();
+            // The press that follows a mouse focus would put the cursor where
+            // the mouse is; the whole text is selected again on release.
+            m_selectOnRelease = reason == Qt::MouseFocusReason;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (m_selectOnRelease) {
+                m_selectOnRelease = false;
+                m_field.selectAll();
+            }
+            break;
+        case QEvent::FocusOut:
+            m_selectOnRelease = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool discards(const QKeyEvent& key) const
+    {
+        // Control-letter keys come from a keyboard as control characters and
+        // from synthetic input as letters with the Control modifier.
+        const bool controlLetter = (key.modifiers() & Qt::ControlModifier)
+                                   && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+        if (controlLetter)
+            return true;
+        // Moving between controls and deleting forward type no character.
+        if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Delete)
+            return false;
+        const QString text = key.text();
+        if (text.isEmpty())
+            return false;
+        for (const QChar typed : text)
+            if (!keyPasses(m_filter, typed))
+                return true;
+        return false;
+    }
+
+    QLineEdit& m_field;
+    KeyFilter m_filter;
+    bool m_selectOnRelease = false;
+};
+
+} // namespace
+
+bool keyPasses(KeyFilter filter, QChar typed)
+{
+    const char16_t c = typed.unicode();
+    if ((c >= u'0' && c <= u'9') || c == BACKSPACE)
+        return true;
+    switch (filter) {
+    case KeyFilter::Decimal:
+        return c == u'.';
+    case KeyFilter::SignedDecimal:
+        return c == u'.' || c == u'-';
+    case KeyFilter::Digits:
+        return false;
+    }
+    return false;
+}
+
+void makeNumericField(QLineEdit& field, KeyFilter filter)
+{
+    field.installEventFilter(new NumericFieldFilter(field, filter));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The common behaviour of the chart program's number fields: a key filter that
+// lets only the characters of a number through, and selection of the whole
+// text whenever the field gets the focus, by keyboard or by mouse.
+
+#include <QChar>
+
+class QLineEdit;
+
+enum class KeyFilter
+{
+    Decimal,        // "0" to "9", ".", backspace
+    SignedDecimal,  // "0" to "9", "-", ".", backspace
+    Digits,         // "0" to "9", backspace
+};
+
+// Whether a typed character reaches a field with this filter.
+bool keyPasses(KeyFilter filter, QChar typed);
+
+// Gives a field its key filter and select-on-focus. Keys that produce no
+// character (arrows, Home, End, Delete, Tab) are not affected; Control with a
+// letter (copy, paste, cut) is discarded.
+void makeNumericField(QLineEdit& field, KeyFilter filter);

@@ -1,0 +1,27 @@
+#pragma once
+// The chart program's access to the navigation-math library libkartovo.so.
+// The library is loaded by name at the first call of one of its routines, from
+// the program's own directory only: never from the current directory or a
+// search path, so that no other file of that name can be slipped in. A missing
+// library or routine is reported in a message box naming it, and the program
+// ends.
+
+#include "navmath/navmath.h"
+
+#include <QString>
+#include <functional>
+
+CalcVectorFn calcVectorRoutine();
+HanteiFn hanteiRoutine();
+
+// The full path the library is loaded from.
+QString navMathLibraryPath();
+
+namespace navmathlibrary_testing {
+// Looks for the library in another directory and forgets what was loaded.
+void setDirectory(const QString& directory);
+// Replaces "report and end the program"; the handler must not return (throw).
+void setFailureHandler(std::function<void(const QString& message)> handler);
+// Back to the program's directory and the real failure handling.
+void reset();
+} // namespace navmathlibrary_testing

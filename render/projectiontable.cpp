@@ -1,0 +1,24 @@
+#include "render/projectiontable.h"
+
+#include "render/navmathlibrary.h"
+#include "shell/chartstate.h"
+
+ProjectionTable& projectionTable()
+{
+    static ProjectionTable table;
+    return table;
+}
+
+void fillProjectionTable()
+{
+    const CalcVectorFn calcVector = calcVectorRoutine();
+    const double originLat = chartState.originLat;
+    const double originLon = chartState.originLon;
+    ProjectionTable& table = projectionTable();
+    for (int lat = -90; lat <= 90; ++lat) {
+        for (int lon = 0; lon <= 360; ++lon) {
+            ProjectionTable::Cell& cell = table.at(lon, lat + 90);
+            calcVector(originLat, originLon, lat, lon, &cell.x, &cell.y, &cell.dist);
+        }
+    }
+}

@@ -1,0 +1,3 @@
+#include "shell/chartstate.h"
+
+ChartState chartState;

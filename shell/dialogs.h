@@ -1,0 +1,26 @@
+#pragma once
+// Every dialog of the chart program goes through this seam, so that tests can
+// hand in the answers and never wait on a modal dialog.
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // The open-file dialog; the empty text when the user cancels.
+    virtual QString openFile(QWidget* parent) = 0;
+    // The printer-setup dialog on the run's printer; choices act on it directly.
+    virtual void printerSetup(QWidget* parent, QPrinter& printer) = 0;
+    // A message box with an OK button.
+    virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
+};
+
+// The dialogs in force: the real ones unless a test has handed in its own.
+Dialogs& dialogs();
+// Hands in other dialogs (not owned); nullptr gives the real ones back.
+void setDialogs(Dialogs* replacement);

@@ -1,0 +1,70 @@
+#include "shell/navimap.h"
+
+#include "shell/lifecycle.h"
+#include "shell/twips.h"
+#include "shell/windowregistry.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+QPushButton* makeButton(QWidget* bar, const char* name, const QString& caption, double left,
+                        double width)
+{
+    auto* button = new QPushButton(caption, bar);
+    button->setObjectName(QString::fromLatin1(name));
+    setGeometryTwips(*button, left, 0, width, 375);
+    return button;
+}
+
+} // namespace
+
+navimap::navimap()
+    : Caxisinput(makeButton(this, "Caxisinput", QStringLiteral("Coordinate"), 0, 975))
+    , cfile(makeButton(this, "cfile", QStringLiteral("File"), 960, 975))
+    , Csetting(makeButton(this, "Csetting", QStringLiteral("Setting"), 1920, 975))
+    , Cdrawdisplay(makeButton(this, "Cdrawdisplay", QStringLiteral("Display"), 2880, 975))
+    , Cdrawprinter(makeButton(this, "Cdrawprinter", QStringLiteral("Print"), 3840, 975))
+    , Coption(makeButton(this, "Coption", QStringLiteral("Option"), 4800, 855))
+    , Command1(makeButton(this, "Command1", QStringLiteral("Close"), 5640, 855))
+{
+    setWindowTitle(QStringLiteral("Kartovo"));
+    setFixedSize(twipsToPixels(6495), twipsToPixels(375));
+    moveWindowTwips(*this, 1050, 945);
+
+    Cdrawdisplay->setEnabled(false);
+    Cdrawprinter->setEnabled(false);
+
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void navimap::closeEvent(QCloseEvent* event)
+{
+    if (!m_shutDown) {
+        m_shutDown = true;
+        shutDown();
+    }
+    event->accept();
+}
+
+DrawingButtonsLock::DrawingButtonsLock(navimap& bar)
+    : m_buttons{bar.Caxisinput, bar.cfile, bar.Csetting, bar.Cdrawdisplay, bar.Cdrawprinter}
+{
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        m_enabled[i] = m_buttons[i]->isEnabled();
+        m_buttons[i]->setEnabled(false);
+    }
+}
+
+DrawingButtonsLock::~DrawingButtonsLock()
+{
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setEnabled(m_enabled[i]);
+}
+
+void enableDrawingButtons()
+{
+    navimap& bar = window<navimap>();
+    bar.Cdrawdisplay->setEnabled(true);
+    bar.Cdrawprinter->setEnabled(true);
+}
