@@ -1,0 +1,74 @@
+#include "settings/settingsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString shownName(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString readFailure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The settings file %1 could not be read: %2").arg(shownName(path), reason);
+}
+
+QString writeFailure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The settings could not be saved to %1: %2").arg(shownName(path), reason);
+}
+
+} // namespace
+
+SettingsFileRead readSettingsFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    if (QFileInfo(path).isDir())
+        return {std::nullopt, readFailure(path, QStringLiteral("it is a directory"))};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, readFailure(path, file.errorString())};
+    const QByteArray bytes = file.read(SETTINGS_RECORD_SIZE);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, readFailure(path, file.errorString())};
+    return {unpackSettingsRecord(bytes), QString()};
+}
+
+QString writeSettingsFile(const QString& path, const SettingsRecord& record)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return writeFailure(path, QStringLiteral("a directory of that name is in the way"));
+
+    // What an existing file holds after the record stays as it is. When that
+    // cannot be read the file is left alone rather than cut short.
+    QByteArray tail;
+    if (target.exists()) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return writeFailure(path, old.errorString());
+        const QByteArray oldBytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return writeFailure(path, old.errorString());
+        if (oldBytes.size() > SETTINGS_RECORD_SIZE)
+            tail = oldBytes.mid(SETTINGS_RECORD_SIZE);
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailure(path, file.errorString());
+    const QByteArray bytes = packSettingsRecord(record) + tail;
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return writeFailure(path, reason);
+    }
+    if (!file.commit())
+        return writeFailure(path, file.errorString());
+    return QString();
+}
