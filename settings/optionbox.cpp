@@ -1,0 +1,82 @@
+#include "settings/optionbox.h"
+
+#include "shell/checkvalue.h"
+#include "shell/twips.h"
+
+namespace {
+
+struct GroupRow
+{
+    const char* caption;  // two leading blanks, as the window shows them
+    double width;         // twips
+};
+
+constexpr std::array<GroupRow, 10> groupRows = {{
+    {"  Origin", 975},
+    {"  File : Kind of import file", 2295},
+    {"  File : Record format of file", 2775},
+    {"  Draw : Range", 1455},
+    {"  Draw : origin position", 2295},
+    {"  Draw : Lat and Lon value", 2535},
+    {"  Draw : Scale", 1935},
+    {"  Draw : Lat and Lon interval", 2655},
+    {"  Draw : Auxiliary Line", 2175},
+    {"  Draw : Airport , VOR , NDB format", 3135},
+}};
+
+constexpr double LOAD_COLUMN_LEFT = 360;
+constexpr double SAVE_COLUMN_LEFT = 840;
+constexpr double FIRST_ROW_TOP = 360;
+constexpr double ROW_STEP = 360;
+constexpr double BOX_HEIGHT = 255;
+constexpr double LOAD_BOX_WIDTH = 255;
+constexpr double WINDOWS_ROW_TOP = 4080;
+
+QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
+                   double top, double width, int value)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    setGeometryTwips(*box, left, top, width, BOX_HEIGHT);
+    setCheckValue(*box, value);
+    return box;
+}
+
+} // namespace
+
+optionbox::optionbox()
+    : Label1(new QLabel(QStringLiteral("Load   save"), this))
+    , Line1(new QFrame(this))
+    , Clwindow(makeBox(this, QStringLiteral("Clwindow"), QString(), LOAD_COLUMN_LEFT,
+                       WINDOWS_ROW_TOP, LOAD_BOX_WIDTH, CHECK_CLEAR))
+    , Cswindow(makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
+                       SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, CHECK_CLEAR))
+    , Cclose(new QPushButton(QStringLiteral("Close"), this))
+{
+    removeCloseBox(*this);
+    setWindowTitle(QStringLiteral("Option"));
+    setWindowGeometryTwips(*this, 3675, 1830, 5190, 4485);
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    setGeometryTwips(*Label1, 240, 120, 2295, 255);
+
+    for (int i = 0; i < 10; ++i) {
+        const double top = FIRST_ROW_TOP + ROW_STEP * i;
+        Cl[i] = makeBox(this, QStringLiteral("Cl[%1]").arg(i), QString(), LOAD_COLUMN_LEFT, top,
+                        LOAD_BOX_WIDTH, CHECK_CLEAR);
+        C[i] = makeBox(this, QStringLiteral("C[%1]").arg(i),
+                       QString::fromLatin1(groupRows[i].caption), SAVE_COLUMN_LEFT, top,
+                       groupRows[i].width, CHECK_TICKED);
+    }
+
+    // A horizontal line from 240 to 4080 twips at 3960, one pixel thick.
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    Line1->setLineWidth(1);
+    Line1->setGeometry(twipsToPixels(240), twipsToPixels(3960),
+                       twipsToPixels(4080) - twipsToPixels(240), 1);
+
+    Cclose->setObjectName(QStringLiteral("Cclose"));
+    setGeometryTwips(*Cclose, 3960, 240, 855, 495);
+    connect(Cclose, &QPushButton::clicked, this, &QWidget::hide);
+}
