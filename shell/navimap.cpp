@@ -1,5 +1,6 @@
 #include "shell/navimap.h"
 
+#include "navdata/filedialog.h"
 #include "settings/optionbox.h"
 #include "shell/lifecycle.h"
 #include "shell/twips.h"
@@ -36,6 +37,7 @@ navimap::navimap()
     Cdrawdisplay->setEnabled(false);
     Cdrawprinter->setEnabled(false);
 
+    connect(cfile, &QPushButton::clicked, this, [] { showWindow(::window<Filedialog>()); });
     connect(Coption, &QPushButton::clicked, this, [] { showWindow(::window<optionbox>()); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
