@@ -1,5 +1,7 @@
 #include "shell/navimap.h"
 
+#include "entry/axisinput.h"
+#include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "settings/optionbox.h"
 #include "shell/lifecycle.h"
@@ -37,7 +39,9 @@ navimap::navimap()
     Cdrawdisplay->setEnabled(false);
     Cdrawprinter->setEnabled(false);
 
+    connect(Caxisinput, &QPushButton::clicked, this, [] { showWindow(::window<axisinput>()); });
     connect(cfile, &QPushButton::clicked, this, [] { showWindow(::window<Filedialog>()); });
+    connect(Csetting, &QPushButton::clicked, this, [] { showWindow(::window<setting>()); });
     connect(Coption, &QPushButton::clicked, this, [] { showWindow(::window<optionbox>()); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
