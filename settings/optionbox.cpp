@@ -1,6 +1,6 @@
 #include "settings/optionbox.h"
 
-#include "shell/checkvalue.h"
+#include "entry/checkboxvalue.h"
 #include "shell/twips.h"
 
 namespace {
@@ -33,12 +33,12 @@ constexpr double LOAD_BOX_WIDTH = 255;
 constexpr double WINDOWS_ROW_TOP = 4080;
 
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
-                   double top, double width, int value)
+                   double top, double width, std::int16_t value)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     setGeometryTwips(*box, left, top, width, BOX_HEIGHT);
-    setCheckValue(*box, value);
+    setCheckBoxValue(*box, value);
     return box;
 }
 
@@ -48,9 +48,9 @@ optionbox::optionbox()
     : Label1(new QLabel(QStringLiteral("Load   save"), this))
     , Line1(new QFrame(this))
     , Clwindow(makeBox(this, QStringLiteral("Clwindow"), QString(), LOAD_COLUMN_LEFT,
-                       WINDOWS_ROW_TOP, LOAD_BOX_WIDTH, CHECK_CLEAR))
+                       WINDOWS_ROW_TOP, LOAD_BOX_WIDTH, 0))
     , Cswindow(makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
-                       SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, CHECK_CLEAR))
+                       SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, 0))
     , Cclose(new QPushButton(QStringLiteral("Close"), this))
 {
     removeCloseBox(*this);
@@ -63,10 +63,10 @@ optionbox::optionbox()
     for (int i = 0; i < 10; ++i) {
         const double top = FIRST_ROW_TOP + ROW_STEP * i;
         Cl[i] = makeBox(this, QStringLiteral("Cl[%1]").arg(i), QString(), LOAD_COLUMN_LEFT, top,
-                        LOAD_BOX_WIDTH, CHECK_CLEAR);
+                        LOAD_BOX_WIDTH, 0);
         C[i] = makeBox(this, QStringLiteral("C[%1]").arg(i),
                        QString::fromLatin1(groupRows[i].caption), SAVE_COLUMN_LEFT, top,
-                       groupRows[i].width, CHECK_TICKED);
+                       groupRows[i].width, 1);
     }
 
     // A horizontal line from 240 to 4080 twips at 3960, one pixel thick.

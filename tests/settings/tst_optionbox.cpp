@@ -3,7 +3,7 @@
 
 #include "settings/optionbox.h"
 #include "shell/activation.h"
-#include "shell/checkvalue.h"
+#include "entry/checkboxvalue.h"
 #include "shell/navimap.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(check->text(), caption);
         QCOMPARE(check->geometry(), QRect(twipsToPixels(left), twipsToPixels(top),
                                           twipsToPixels(width), twipsToPixels(255)));
-        QCOMPARE(int(checkValue(*check)), value);
+        QCOMPARE(int(checkBoxValue(*check)), value);
         QVERIFY(!check->isTristate());
     }
 
@@ -122,10 +122,10 @@ private slots:
 
         QTest::mouseClick(bar.Coption, Qt::LeftButton);
         QVERIFY(box.isVisible());
-        QCOMPARE(int(checkValue(*box.Cl[3])), 1);
-        QCOMPARE(int(checkValue(*box.C[3])), 0);
-        QCOMPARE(int(checkValue(*box.Cswindow)), 1);
-        QCOMPARE(int(checkValue(*box.C[2])), 1);
+        QCOMPARE(int(checkBoxValue(*box.Cl[3])), 1);
+        QCOMPARE(int(checkBoxValue(*box.C[3])), 0);
+        QCOMPARE(int(checkBoxValue(*box.Cswindow)), 1);
+        QCOMPARE(int(checkBoxValue(*box.C[2])), 1);
     }
 };
 

@@ -1,11 +1,11 @@
 // Check-box values 0 clear, 1 ticked, 2 grey, kept apart from Qt's numbering.
 
-#include "shell/checkvalue.h"
+#include "entry/checkboxvalue.h"
 
 #include <QCheckBox>
 #include <QTest>
 
-class TestCheckValue : public QObject
+class TestCheckBoxValue : public QObject
 {
     Q_OBJECT
 
@@ -24,9 +24,9 @@ private slots:
         QFETCH(int, value);
         QFETCH(Qt::CheckState, state);
         QCheckBox box;
-        QVERIFY(setCheckValue(box, value));
+        QVERIFY(setCheckBoxValue(box, value));
         QCOMPARE(box.checkState(), state);
-        QCOMPARE(int(checkValue(box)), value);
+        QCOMPARE(int(checkBoxValue(box)), value);
     }
 
     void valueOutsideTheListLeavesTheBox_data()
@@ -41,12 +41,12 @@ private slots:
     {
         QFETCH(int, value);
         QCheckBox box;
-        QVERIFY(setCheckValue(box, 2));
-        QVERIFY(!setCheckValue(box, value));
-        QCOMPARE(int(checkValue(box)), 2);
-        QVERIFY(setCheckValue(box, 1));
-        QVERIFY(!setCheckValue(box, value));
-        QCOMPARE(int(checkValue(box)), 1);
+        QVERIFY(setCheckBoxValue(box, 2));
+        QVERIFY(!setCheckBoxValue(box, value));
+        QCOMPARE(int(checkBoxValue(box)), 2);
+        QVERIFY(setCheckBoxValue(box, 1));
+        QVERIFY(!setCheckBoxValue(box, value));
+        QCOMPARE(int(checkBoxValue(box)), 1);
     }
 
     void greyBoxClickedByTheUserIsTwoState()
@@ -55,17 +55,17 @@ private slots:
         box.resize(box.sizeHint());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QVERIFY(setCheckValue(box, 2));
+        QVERIFY(setCheckBoxValue(box, 2));
         QTest::mouseClick(&box, Qt::LeftButton);
-        QCOMPARE(int(checkValue(box)), 1);
+        QCOMPARE(int(checkBoxValue(box)), 1);
         QTest::mouseClick(&box, Qt::LeftButton);
-        QCOMPARE(int(checkValue(box)), 0);
+        QCOMPARE(int(checkBoxValue(box)), 0);
         QTest::mouseClick(&box, Qt::LeftButton);
-        QCOMPARE(int(checkValue(box)), 1);  // never grey again from a click
-        QVERIFY(setCheckValue(box, 0));
+        QCOMPARE(int(checkBoxValue(box)), 1);  // never grey again from a click
+        QVERIFY(setCheckBoxValue(box, 0));
         QVERIFY(!box.isTristate());
     }
 };
 
-QTEST_MAIN(TestCheckValue)
-#include "test_checkvalue.moc"
+QTEST_MAIN(TestCheckBoxValue)
+#include "test_checkboxvalue.moc"
