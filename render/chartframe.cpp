@@ -1,8 +1,5 @@
 #include "render/chartframe.h"
 
-#include "render/drawsettings.h"
-#include "shell/chartstate.h"
-
 ChartFrame computeFrame(double h, double w, OriginPosition origin)
 {
     ChartFrame frame;
@@ -47,11 +44,6 @@ ChartFrame computeFrame(double h, double w, OriginPosition origin)
         break;
     }
     return frame;
-}
-
-ChartFrame computeFrame()
-{
-    return computeFrame(chartState.heightDeg, chartState.widthDeg, originPositionSetting());
 }
 
 bool isInFrame(double x, double y, double xRight, double yTop, double xLeft, double yBottom)

@@ -185,8 +185,8 @@ void DrawingSurface::setDrawStyle(DrawStyle style)
 {
     if (style == m_drawStyle)
         return;
+    penChanging();
     m_drawStyle = style;
-    penChanged();
 }
 
 void DrawingSurface::setDrawWidth(int pixels)
@@ -194,8 +194,8 @@ void DrawingSurface::setDrawWidth(int pixels)
     pixels = std::max(1, pixels);
     if (pixels == m_drawWidth)
         return;
+    penChanging();
     m_drawWidth = pixels;
-    penChanged();
 }
 
 void DrawingSurface::endDoc()

@@ -116,7 +116,9 @@ protected:
     // Height of one text line in device units, in the current font.
     virtual double deviceLineHeight() const = 0;
     virtual void fontChanged() {}
-    virtual void penChanged() {}
+    // Called before DrawStyle or DrawWidth change: lines drawn so far keep
+    // the old ones.
+    virtual void penChanging() {}
     virtual void finishDocument() {}
 
 private:

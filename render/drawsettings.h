@@ -1,7 +1,11 @@
 #pragma once
-// What a drawing reads from the draw-settings window and the pick-list
-// windows, at the moment it draws: these windows are the live store of the
-// settings, and the drawing keeps no copy of them.
+// What a drawing reads from the draw-settings window `setting` and the
+// pick-list windows, at the moment it draws: these windows are the live store
+// of the settings, and the drawing keeps no copy of them.
+//
+// The thin overloads computeFrame(), drawGraticule(surface, frame) and
+// drawNavaids(surface, frame) are defined with these readers, so the drawing
+// code itself never touches a window.
 
 #include "render/chartframe.h"
 #include "render/edgesegment.h"
@@ -15,8 +19,5 @@ OriginPosition originPositionSetting();
 EdgeLabels edgeLabelSettings();
 // "Scale draw".
 bool scaleBarSetting();
-
-// Airports, VORs and NDBs in this order: the pick-list windows' picked lists
-// with the formats of the draw-settings window.
-struct NavaidKinds;
-NavaidKinds& navaidKinds();
+// The rows of the "Airport , VOR , NDB  draw  Format" frame, in this order.
+std::array<NavaidFormat, 3> navaidFormatSettings();

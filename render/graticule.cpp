@@ -1,10 +1,7 @@
 #include "render/graticule.h"
 
 #include "render/drawingsurface.h"
-#include "render/drawsettings.h"
-#include "render/navmathlibrary.h"
 #include "render/projectiontable.h"
-#include "shell/chartstate.h"
 
 #include <cstdlib>
 
@@ -113,12 +110,4 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
             }
         }
     }
-}
-
-void drawGraticule(DrawingSurface& surface, const ChartFrame& frame)
-{
-    const GraticuleOptions options{chartState.gridStepDeg, chartState.auxDivision,
-                                   edgeLabelSettings()};
-    // The routine is looked up once for the whole drawing.
-    drawGraticule(surface, frame, options, projectionTable(), hanteiRoutine());
 }

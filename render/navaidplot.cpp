@@ -3,7 +3,6 @@
 #include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
 #include "render/drawingsurface.h"
-#include "render/drawsettings.h"
 #include "shell/chartstate.h"
 
 #include <algorithm>

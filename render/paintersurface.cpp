@@ -136,7 +136,7 @@ void PainterSurface::fontChanged()
     }
 }
 
-void PainterSurface::penChanged()
+void PainterSurface::penChanging()
 {
     flushLines();
     m_penDirty = true;

@@ -37,7 +37,7 @@ protected:
     double deviceTextWidth(QStringView text) const override;
     double deviceLineHeight() const override;
     void fontChanged() override;
-    void penChanged() override;
+    void penChanging() override;
     void finishDocument() override;
 
 private:
