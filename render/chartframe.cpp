@@ -1,5 +1,7 @@
 #include "render/chartframe.h"
 
+#include "render/drawingsurface.h"
+
 ChartFrame computeFrame(double h, double w, OriginPosition origin)
 {
     ChartFrame frame;
@@ -49,4 +51,19 @@ ChartFrame computeFrame(double h, double w, OriginPosition origin)
 bool isInFrame(double x, double y, double xRight, double yTop, double xLeft, double yBottom)
 {
     return xLeft <= x && x <= xRight && yBottom <= y && y <= yTop;
+}
+
+void setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
+                     double widthDeg)
+{
+    surface.setScaleMode(ScaleMode::User);
+    surface.setScaleHeight(-heightDeg);
+    surface.setScaleWidth(widthDeg);
+    surface.setScaleTop(frame.yTop);
+    surface.setScaleLeft(frame.xLeft);
+}
+
+void setPrinterScale(DrawingSurface& surface, const ChartFrame& frame)
+{
+    surface.scale(frame.xLeft, frame.yTop, frame.xRight, frame.yBottom);
 }

@@ -40,3 +40,14 @@ inline bool isInFrame(double x, double y, const ChartFrame& frame)
 {
     return isInFrame(x, y, frame.xRight, frame.yTop, frame.xLeft, frame.yBottom);
 }
+
+class DrawingSurface;
+
+// The Draw Box's user scale for a frame: ScaleMode user, then ScaleHeight
+// -heightDeg, ScaleWidth widthDeg, ScaleTop yTop, ScaleLeft xLeft, so the
+// frame fills the drawable area, north up.
+void setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
+                     double widthDeg);
+
+// The printer's user scale for a frame: Scale(xLeft, yTop, xRight, yBottom).
+void setPrinterScale(DrawingSurface& surface, const ChartFrame& frame);
