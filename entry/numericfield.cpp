@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
+#include <QWidget>
 
 namespace {
 
@@ -98,4 +99,11 @@ bool keyPasses(KeyFilter filter, QChar typed)
 void makeNumericField(QLineEdit& field, KeyFilter filter)
 {
     field.installEventFilter(new NumericFieldFilter(field, filter));
+}
+
+void reselectFocusedField(QWidget& window)
+{
+    auto* field = qobject_cast<QLineEdit*>(window.focusWidget());
+    if (field && field->hasFocus())
+        field->selectAll();
 }

@@ -6,6 +6,7 @@
 #include <QChar>
 
 class QLineEdit;
+class QWidget;
 
 enum class KeyFilter
 {
@@ -21,3 +22,9 @@ bool keyPasses(KeyFilter filter, QChar typed);
 // character (arrows, Home, End, Delete, Tab) are not affected; Control with a
 // letter (copy, paste, cut) is discarded.
 void makeNumericField(QLineEdit& field, KeyFilter filter);
+
+// Selects the whole text of the window's focused text box again. A window
+// that rewrites its fields when it is activated calls it afterwards: the focus
+// comes back to the field before the activation, and a new text drops the
+// selection.
+void reselectFocusedField(QWidget& window);

@@ -3,6 +3,10 @@
 #include "render/navmathlibrary.h"
 #include "shell/chartstate.h"
 
+namespace {
+int fills = 0;
+} // namespace
+
 ProjectionTable& projectionTable()
 {
     static ProjectionTable table;
@@ -21,4 +25,14 @@ void fillProjectionTable()
             calcVector(originLat, originLon, lat, lon, &cell.x, &cell.y, &cell.dist);
         }
     }
+    ++fills;
 }
+
+namespace projectiontable_testing {
+
+int fillCount()
+{
+    return fills;
+}
+
+} // namespace projectiontable_testing

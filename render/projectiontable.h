@@ -30,3 +30,8 @@ ProjectionTable& projectionTable();
 // Fills the table for chartState's origin through the library's calc_vector:
 // latitude -90..90 in the outer loop, longitude 0..360 in the inner loop.
 void fillProjectionTable();
+
+namespace projectiontable_testing {
+// How many times the table has been filled since the program started.
+int fillCount();
+} // namespace projectiontable_testing

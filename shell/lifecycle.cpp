@@ -1,15 +1,33 @@
 #include "shell/lifecycle.h"
 
+#include "entry/axisinput.h"
+#include "entry/setting.h"
+#include "numtext/numtext.h"
 #include "shell/chartstate.h"
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 
+#include <QLineEdit>
+
 void startUp()
 {
     readPageMetrics();
-    chartState.heightDeg = 10;
+
+    // The coordinate window is loaded here, hidden, and still holds its initial
+    // texts; its North/East options are not applied.
+    const axisinput& coordinate = window<axisinput>();
+    chartState.originLat = leadingNumber(coordinate.Tlat->text());
+    chartState.originLon = leadingNumber(coordinate.Tlon->text());
+    chartState.heightDeg = leadingNumber(coordinate.Ttakasa->text());
     chartState.widthDeg = chartState.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
     chartState.tableStale = true;
+
+    // settings load runs here
+
+    // Read after the settings load, which may have selected other buttons.
+    const setting& settings = window<setting>();
+    chartState.gridStepDeg = settings.selectedGridStep();
+    chartState.auxDivision = settings.selectedAuxDivision();
 }
 
 void shutDown()

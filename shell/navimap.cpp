@@ -1,5 +1,7 @@
 #include "shell/navimap.h"
 
+#include "entry/axisinput.h"
+#include "entry/setting.h"
 #include "shell/lifecycle.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
@@ -35,6 +37,8 @@ navimap::navimap()
     Cdrawdisplay->setEnabled(false);
     Cdrawprinter->setEnabled(false);
 
+    connect(Caxisinput, &QPushButton::clicked, this, [] { showWindow(::window<axisinput>()); });
+    connect(Csetting, &QPushButton::clicked, this, [] { showWindow(::window<setting>()); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 

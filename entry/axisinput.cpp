@@ -1,0 +1,178 @@
+#include "entry/axisinput.h"
+
+#include "entry/focusevents.h"
+#include "entry/formcontrols.h"
+#include "entry/numericfield.h"
+#include "numtext/numtext.h"
+#include "render/projectiontable.h"
+#include "shell/chartstate.h"
+#include "shell/navimap.h"
+#include "shell/twips.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+
+// Unit buttons inside a 975 x 975 unit frame, stacked from the top.
+constexpr TwipsRect unitPlace(int row)
+{
+    return {120, 240.0 + 240 * row, 735, 255};
+}
+
+} // namespace
+
+axisinput::axisinput()
+{
+    setWindowTitle(QStringLiteral("Coordinate"));
+    removeCloseBox(*this);
+    moveWindowTwips(*this, 1050, 1815);
+    setFixedSize(twipsToPixels(5955), twipsToPixels(4260));
+
+    // Created in the order the focus moves with the Tab key.
+    Label1 = makeLabel(*this, "Label1", QStringLiteral("Origin"), {360, 360, 615, 255});
+    Label2 = makeLabel(*this, "Label2", QStringLiteral("Latitude"), {1440, 120, 615, 255});
+    Label3 = makeLabel(*this, "Label3", QStringLiteral("Longitude"), {3120, 120, 855, 255});
+    Tlat = makeTextBox(*this, "Tlat", QStringLiteral("0"), {1320, 360, 855, 285});
+    Tlon = makeTextBox(*this, "Tlon", QStringLiteral("0"), {3120, 360, 855, 270});
+
+    QGroupBox* northSouth = makeFrame(*this, QStringLiteral("North orSouth"), {1080, 840, 1335, 855});
+    auto* northSouthGroup = new QButtonGroup(this);
+    Onorth = makeOptionButton(*northSouth, *northSouthGroup, "Onorth", QStringLiteral("North"),
+                              {120, 240, 1095, 255});
+    Osouth = makeOptionButton(*northSouth, *northSouthGroup, "Osouth", QStringLiteral("South"),
+                              {120, 480, 1095, 255});
+    Onorth->setChecked(true);
+
+    QGroupBox* eastWest = makeFrame(*this, QStringLiteral("East or West"), {2880, 840, 1335, 855});
+    auto* eastWestGroup = new QButtonGroup(this);
+    Oeast = makeOptionButton(*eastWest, *eastWestGroup, "Oeast", QStringLiteral("East"),
+                             {120, 240, 1095, 255});
+    Owest = makeOptionButton(*eastWest, *eastWestGroup, "Owest", QStringLiteral("West"),
+                             {120, 480, 1095, 255});
+    Oeast->setChecked(true);
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Plain);
+    Line1->setGeometry(twipsToPixels(240), twipsToPixels(1920), twipsToPixels(4560 - 240), 1);
+
+    Label4 = makeLabel(*this, "Label4", QStringLiteral("Height"), {480, 2400, 615, 255});
+    Ttakasa = makeTextBox(*this, "Ttakasa", QStringLiteral("10"), {1200, 2400, 1695, 270});
+    QGroupBox* heightUnit = makeFrame(*this, QStringLiteral("Unit"), {3120, 2040, 975, 975});
+    auto* heightUnitGroup = new QButtonGroup(this);
+    Otakasadeg = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasadeg", QStringLiteral("DEG"),
+                                  unitPlace(0));
+    Otakasakm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasakm", QStringLiteral("Km"),
+                                 unitPlace(1));
+    Otakasanm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasanm", QStringLiteral("NM"),
+                                 unitPlace(2));
+    Otakasadeg->setChecked(true);
+
+    Label5 = makeLabel(*this, "Label5", QStringLiteral("width"), {480, 3480, 615, 255});
+    Thaba = makeTextBox(*this, "Thaba", QStringLiteral("0"), {1200, 3480, 1695, 270});
+    QGroupBox* widthUnit = makeFrame(*this, QStringLiteral("Unit"), {3120, 3120, 975, 975});
+    auto* widthUnitGroup = new QButtonGroup(this);
+    Ohabadeg = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabadeg", QStringLiteral("DEG"),
+                                unitPlace(0));
+    Ohabakm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabakm", QStringLiteral("Km"),
+                               unitPlace(1));
+    Ohabanm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabanm", QStringLiteral("NM"),
+                               unitPlace(2));
+    Ohabadeg->setChecked(true);
+
+    cchange = makeCommandButton(*this, "cchange", QStringLiteral("OK"), {4920, 360, 855, 495});
+    ccancel = makeCommandButton(*this, "ccancel", QStringLiteral("Cancel"), {4920, 1200, 855, 495});
+
+    for (QLineEdit* field : {Tlat, Tlon, Ttakasa, Thaba})
+        makeNumericField(*field, KeyFilter::Decimal);
+    onLostFocus(*Tlat, [this] { latitudeLeft(); });
+    onLostFocus(*Tlon, [this] { longitudeLeft(); });
+    m_range = std::make_unique<RangeFields>(
+        RangeFields::Controls{Ttakasa, Otakasadeg, Otakasakm, Otakasanm, Thaba, Ohabadeg, Ohabakm,
+                              Ohabanm},
+        entryHeightDeg, entryWidthDeg, [this] { return entryLat; });
+
+    connect(cchange, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(ccancel, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+axisinput::~axisinput()
+{
+    dropFocusHandlers(*this);
+}
+
+void axisinput::activated()
+{
+    if (chartState.originLat >= 0) {
+        Tlat->setText(coordinateText(chartState.originLat));
+        Onorth->setChecked(true);
+    } else {
+        Tlat->setText(coordinateText(-chartState.originLat));
+        Osouth->setChecked(true);
+    }
+    // The latitude as shown, rounded to four decimals.
+    entryLat = leadingNumber(Tlat->text());
+
+    if (chartState.originLon <= 180) {
+        Tlon->setText(coordinateText(chartState.originLon));
+        Oeast->setChecked(true);
+    } else {
+        Tlon->setText(coordinateText(360 - chartState.originLon));
+        Owest->setChecked(true);
+    }
+    entryLon = leadingNumber(Tlon->text());
+
+    entryHeightDeg = chartState.heightDeg;
+    entryWidthDeg = chartState.widthDeg;
+    m_range->showRange();
+    // The focus may have come back to a field before its text was rewritten.
+    reselectFocusedField(*this);
+}
+
+void axisinput::latitudeLeft()
+{
+    entryLat = std::clamp(leadingNumber(Tlat->text()), 0.0, 90.0);
+    Tlat->setText(coordinateText(entryLat));
+    // The width in chart units stays; its number in degrees of longitude
+    // follows the new latitude, written here in the coordinate form.
+    if (Ohabadeg->isChecked())
+        Thaba->setText(coordinateText(entryWidthDeg / lonDegreeLength(entryLat)));
+}
+
+void axisinput::longitudeLeft()
+{
+    entryLon = std::clamp(leadingNumber(Tlon->text()), 0.0, 180.0);
+    Tlon->setText(coordinateText(entryLon));
+}
+
+void axisinput::confirm()
+{
+    const double lat = Onorth->isChecked() ? entryLat : -entryLat;
+    double lon = Oeast->isChecked() ? entryLon : 360 - entryLon;
+    // West 0 is Greenwich: stored longitudes lie from 0 to below 360.
+    if (lon >= 360)
+        lon -= 360;
+
+    chartState.heightDeg = entryHeightDeg;
+    chartState.widthDeg = entryWidthDeg;
+    fitRangeToPage(chartState.heightDeg, chartState.widthDeg);
+
+    if (lat != chartState.originLat || lon != chartState.originLon || chartState.tableStale) {
+        chartState.originLat = lat;
+        chartState.originLon = lon;
+        setCursor(Qt::WaitCursor);
+        fillProjectionTable();
+        chartState.tableStale = false;
+        enableDrawingButtons();
+        unsetCursor();
+    }
+    hide();
+}

@@ -1,0 +1,61 @@
+#include "entry/formcontrols.h"
+
+#include "shell/twips.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+template <class Control>
+Control* placed(Control* control, const char* name, TwipsRect place)
+{
+    if (name)
+        control->setObjectName(QString::fromLatin1(name));
+    setGeometryTwips(*control, place.left, place.top, place.width, place.height);
+    return control;
+}
+
+} // namespace
+
+QLabel* makeLabel(QWidget& parent, const char* name, const QString& caption, TwipsRect place)
+{
+    auto* label = placed(new QLabel(caption, &parent), name, place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit* makeTextBox(QWidget& parent, const char* name, const QString& text, TwipsRect place)
+{
+    return placed(new QLineEdit(text, &parent), name, place);
+}
+
+QPushButton* makeCommandButton(QWidget& parent, const char* name, const QString& caption,
+                               TwipsRect place)
+{
+    return placed(new QPushButton(caption, &parent), name, place);
+}
+
+QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char* name,
+                               const QString& caption, TwipsRect place)
+{
+    auto* button = placed(new QRadioButton(caption, &parent), name, place);
+    group.addButton(button);
+    return button;
+}
+
+QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption,
+                        TwipsRect place)
+{
+    return placed(new QCheckBox(caption, &parent), name, place);
+}
+
+QGroupBox* makeFrame(QWidget& parent, const QString& caption, TwipsRect place)
+{
+    return placed(new QGroupBox(caption, &parent), nullptr, place);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Controls of the entry windows, each named as its form names it (member name
+// and objectName alike) and placed in twips in its parent's client area.
+
+#include <QString>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+struct TwipsRect
+{
+    double left;
+    double top;
+    double width;
+    double height;
+};
+
+QLabel* makeLabel(QWidget& parent, const char* name, const QString& caption, TwipsRect place);
+QLineEdit* makeTextBox(QWidget& parent, const char* name, const QString& text, TwipsRect place);
+QPushButton* makeCommandButton(QWidget& parent, const char* name, const QString& caption,
+                               TwipsRect place);
+// An option button joins `group`, which makes the buttons of a frame exclusive.
+QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char* name,
+                               const QString& caption, TwipsRect place);
+QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption,
+                        TwipsRect place);
+// A frame: a titled box whose children are placed relative to its top-left corner.
+QGroupBox* makeFrame(QWidget& parent, const QString& caption, TwipsRect place);

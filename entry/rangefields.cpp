@@ -1,0 +1,158 @@
+#include "entry/rangefields.h"
+
+#include "entry/focusevents.h"
+#include "navmath/projectpoint.h"
+#include "numtext/numtext.h"
+#include "shell/chartstate.h"
+#include "shell/printer.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A value in chart units written in a unit; a width in DEG is in degrees of
+// longitude at the reference latitude.
+double heightIn(RangeUnit unit, double height)
+{
+    switch (unit) {
+    case RangeUnit::Km:
+        return height * KM_PER_DEGREE;
+    case RangeUnit::Nm:
+        return height * NM_PER_DEGREE;
+    case RangeUnit::Deg:
+        break;
+    }
+    return height;
+}
+
+double widthIn(RangeUnit unit, double width, double lat)
+{
+    return unit == RangeUnit::Deg ? width / lonDegreeLength(lat) : heightIn(unit, width);
+}
+
+// A typed value read in a unit, back in chart units.
+double heightFrom(RangeUnit unit, double typed)
+{
+    switch (unit) {
+    case RangeUnit::Km:
+        return typed / KM_PER_DEGREE;
+    case RangeUnit::Nm:
+        return typed / NM_PER_DEGREE;
+    case RangeUnit::Deg:
+        break;
+    }
+    return typed;
+}
+
+double widthFrom(RangeUnit unit, double typed, double lat)
+{
+    return unit == RangeUnit::Deg ? typed * lonDegreeLength(lat) : heightFrom(unit, typed);
+}
+
+RangeUnit unitOf(const QRadioButton* km, const QRadioButton* nm)
+{
+    if (km->isChecked())
+        return RangeUnit::Km;
+    if (nm->isChecked())
+        return RangeUnit::Nm;
+    return RangeUnit::Deg;
+}
+
+// The number typed into a range field; nothing, zero or less becomes 1, so the
+// range is never empty. The field shows what was taken.
+double takeTyped(QLineEdit& field)
+{
+    double typed = leadingNumber(field.text());
+    if (typed <= 0)
+        typed = 1;
+    field.setText(plainNumberText(typed));
+    return typed;
+}
+
+} // namespace
+
+double lonDegreeLength(double lat)
+{
+    return std::cos(std::min(std::abs(lat), WIDTH_LAT_LIMIT) * DEG_TO_RAD);
+}
+
+void fitRangeToPage(double& height, double& width)
+{
+    readPageMetrics();
+    const double pageHeight = chartState.pageHeightMm;
+    const double pageWidth = chartState.pageWidthMm;
+    if (width > height * pageWidth / pageHeight)
+        height = width * pageHeight / pageWidth;
+    else
+        width = height * pageWidth / pageHeight;
+}
+
+RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& heldWidth,
+                         std::function<double()> referenceLat)
+    : m_controls(controls), m_height(heldHeight), m_width(heldWidth),
+      m_referenceLat(std::move(referenceLat))
+{
+    onLostFocus(*controls.Ttakasa, [this] { heightEntered(); });
+    onLostFocus(*controls.Thaba, [this] { widthEntered(); });
+
+    // A unit button rewrites its field in its own unit the moment it gets the
+    // focus; a click gives it the focus before it is selected, and the field
+    // left for it has already taken the typed value in the old unit.
+    const auto showHeightIn = [this](RangeUnit unit) {
+        return [this, unit] { m_controls.Ttakasa->setText(heightText(unit)); };
+    };
+    const auto showWidthIn = [this](RangeUnit unit) {
+        return [this, unit] { m_controls.Thaba->setText(widthText(unit)); };
+    };
+    onGotFocus(*controls.Otakasadeg, showHeightIn(RangeUnit::Deg));
+    onGotFocus(*controls.Otakasakm, showHeightIn(RangeUnit::Km));
+    onGotFocus(*controls.Otakasanm, showHeightIn(RangeUnit::Nm));
+    onGotFocus(*controls.Ohabadeg, showWidthIn(RangeUnit::Deg));
+    onGotFocus(*controls.Ohabakm, showWidthIn(RangeUnit::Km));
+    onGotFocus(*controls.Ohabanm, showWidthIn(RangeUnit::Nm));
+}
+
+void RangeFields::showRange()
+{
+    m_controls.Ttakasa->setText(heightText(heightUnit()));
+    m_controls.Thaba->setText(widthText(widthUnit()));
+}
+
+RangeUnit RangeFields::heightUnit() const
+{
+    return unitOf(m_controls.Otakasakm, m_controls.Otakasanm);
+}
+
+RangeUnit RangeFields::widthUnit() const
+{
+    return unitOf(m_controls.Ohabakm, m_controls.Ohabanm);
+}
+
+void RangeFields::heightEntered()
+{
+    m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
+    readPageMetrics();
+    m_width = m_height * chartState.pageWidthMm / chartState.pageHeightMm;
+    m_controls.Thaba->setText(widthText(widthUnit()));
+}
+
+void RangeFields::widthEntered()
+{
+    m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
+    readPageMetrics();
+    m_height = m_width * chartState.pageHeightMm / chartState.pageWidthMm;
+    m_controls.Ttakasa->setText(heightText(heightUnit()));
+}
+
+QString RangeFields::heightText(RangeUnit unit) const
+{
+    return plainNumberText(heightIn(unit, m_height));
+}
+
+QString RangeFields::widthText(RangeUnit unit) const
+{
+    return plainNumberText(widthIn(unit, m_width, m_referenceLat()));
+}

@@ -1,0 +1,228 @@
+#include "entry/setting.h"
+
+#include "entry/focusevents.h"
+#include "entry/formcontrols.h"
+#include "entry/numericfield.h"
+#include "numtext/numtext.h"
+#include "shell/chartstate.h"
+#include "shell/dialogs.h"
+#include "shell/printer.h"
+#include "shell/twips.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace {
+
+constexpr TwipsRect unitPlace(int row)
+{
+    return {120, 240.0 + 240 * row, 735, 255};
+}
+
+// A leader angle beyond +-90 degrees becomes 90 or -90, so the leader points
+// to the right, straight up or straight down; within, the text stays as typed.
+void limitAngle(QLineEdit& field)
+{
+    if (leadingNumber(field.text()) > 90)
+        field.setText(QStringLiteral("90"));
+    if (leadingNumber(field.text()) < -90)
+        field.setText(QStringLiteral("-90"));
+}
+
+QByteArray indexedName(const char* name, std::size_t index)
+{
+    return QByteArray(name) + '[' + QByteArray::number(qulonglong(index)) + ']';
+}
+
+std::size_t selectedIndex(const std::array<QRadioButton*, 4>& buttons)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (buttons[i]->isChecked())
+            return i;
+    return 3;
+}
+
+} // namespace
+
+setting::setting()
+{
+    setWindowTitle(QStringLiteral("Draw     Setting and Option"));
+    removeCloseBox(*this);
+    moveWindowTwips(*this, 1020, 1740);
+    setFixedSize(twipsToPixels(8040), twipsToPixels(4995));
+
+    // Created in the order the focus moves with the Tab key.
+    QGroupBox* range = makeFrame(*this, QStringLiteral("Draw Range"), {240, 120, 4095, 2295});
+    Label4 = makeLabel(*range, "Label4", QStringLiteral("Height"), {240, 480, 615, 255});
+    Ttakasa = makeTextBox(*range, "Ttakasa", QStringLiteral("10"), {960, 480, 1695, 270});
+    QGroupBox* heightUnit = makeFrame(*range, QStringLiteral("Unit"), {2880, 120, 975, 975});
+    auto* heightUnitGroup = new QButtonGroup(this);
+    Otakasadeg = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasadeg", QStringLiteral("DEG"),
+                                  unitPlace(0));
+    Otakasakm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasakm", QStringLiteral("Km"),
+                                 unitPlace(1));
+    Otakasanm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasanm", QStringLiteral("NM"),
+                                 unitPlace(2));
+    Otakasadeg->setChecked(true);
+    Label5 = makeLabel(*range, "Label5", QStringLiteral("Width"), {240, 1560, 615, 255});
+    Thaba = makeTextBox(*range, "Thaba", QStringLiteral("0"), {960, 1560, 1695, 270});
+    QGroupBox* widthUnit = makeFrame(*range, QStringLiteral("Unit"), {2880, 1200, 975, 975});
+    auto* widthUnitGroup = new QButtonGroup(this);
+    Ohabadeg = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabadeg", QStringLiteral("DEG"),
+                                unitPlace(0));
+    Ohabakm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabakm", QStringLiteral("Km"),
+                               unitPlace(1));
+    Ohabanm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabanm", QStringLiteral("NM"),
+                               unitPlace(2));
+    Ohabadeg->setChecked(true);
+
+    Command1 = makeCommandButton(*this, "Command1", QStringLiteral("Printer setup"),
+                                 {4680, 120, 1335, 495});
+    cclose = makeCommandButton(*this, "cclose", QStringLiteral("Close"), {6480, 120, 975, 495});
+
+    // The nine buttons sit where the origin lies in the drawn rectangle.
+    QGroupBox* origin = makeFrame(*this, QStringLiteral("Origin Position"), {4560, 960, 1335, 1455});
+    auto* originGroup = new QButtonGroup(this);
+    const auto originButton = [&](const char* name, double left, double top) {
+        return makeOptionButton(*origin, *originGroup, name, QString(), {left, top, 255, 255});
+    };
+    olefttop = originButton("olefttop", 240, 360);
+    otop = originButton("otop", 600, 360);
+    orighttop = originButton("orighttop", 960, 360);
+    oleft = originButton("oleft", 240, 720);
+    ocenter = originButton("ocenter", 600, 720);
+    oright = originButton("oright", 960, 720);
+    oleftbtm = originButton("oleftbtm", 240, 1080);
+    obtm = originButton("obtm", 600, 1080);
+    orightbtm = originButton("orightbtm", 960, 1080);
+    ocenter->setChecked(true);
+
+    // The four boxes sit like the edges of a chart.
+    QGroupBox* values = makeFrame(*this, QStringLiteral("Lat,Lon Value draw"), {6120, 960, 1695, 1095});
+    Cktop = makeCheckBox(*values, "Cktop", QString(), {720, 240, 255, 255});
+    Ckleft = makeCheckBox(*values, "Ckleft", QString(), {240, 480, 255, 255});
+    Ckright = makeCheckBox(*values, "Ckright", QString(), {1200, 480, 255, 255});
+    Ckbottom = makeCheckBox(*values, "Ckbottom", QString(), {720, 720, 255, 255});
+    Ckscale = makeCheckBox(*this, "Ckscale", QStringLiteral("Scale draw"), {6360, 2160, 1215, 255});
+
+    static const std::array<QString, 4> intervalCaptions = {
+        QStringLiteral(" 1 deg"), QStringLiteral(" 2 deg"), QStringLiteral(" 5 deg"),
+        QStringLiteral("10 deg")};
+    static const std::array<QString, 4> divisionCaptions = {
+        QStringLiteral(" none"), QStringLiteral(" 2 ( 30' )"), QStringLiteral(" 3 ( 20' )"),
+        QStringLiteral(" 6 ( 10' )")};
+    QGroupBox* interval = makeFrame(*this, QStringLiteral("Lat,Lon interval"), {4560, 2880, 1455, 1335});
+    QGroupBox* division = makeFrame(*this, QStringLiteral("Aux Line division"), {6240, 2880, 1575, 1335});
+    auto* intervalGroup = new QButtonGroup(this);
+    auto* divisionGroup = new QButtonGroup(this);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double top = 240.0 + 240 * i;
+        Olineint[i] = makeOptionButton(*interval, *intervalGroup, indexedName("Olineint", i).constData(),
+                                       intervalCaptions[i], {120, top, 1215, 255});
+        Oauxdiv[i] = makeOptionButton(*division, *divisionGroup, indexedName("Oauxdiv", i).constData(),
+                                      divisionCaptions[i], {120, top, 1335, 255});
+    }
+    Olineint[0]->setChecked(true);
+    Oauxdiv[0]->setChecked(true);
+
+    QGroupBox* format = makeFrame(*this, QStringLiteral("Airport , VOR , NDB  draw  Format"),
+                                  {240, 2640, 4095, 2175});
+    Label1[0] = makeLabel(*format, "Label1[0]", QStringLiteral("Line Length"), {960, 240, 1020, 255});
+    Label2 = makeLabel(*format, "Label2", QStringLiteral("Line Angle"), {2040, 240, 960, 255});
+    Label3 = makeLabel(*format, "Label3", QStringLiteral("Font Size"), {3000, 360, 975, 255});
+    Label6 = makeLabel(*format, "Label6", QStringLiteral("mm"), {1320, 480, 495, 255});
+    Label7 = makeLabel(*format, "Label7", QStringLiteral("deg"), {2280, 480, 495, 255});
+    struct Row
+    {
+        QCheckBox*& box;
+        QLineEdit*& length;
+        QLineEdit*& angle;
+        QLineEdit*& fontSize;
+        const char* boxName;
+        const char* lengthName;
+        const char* angleName;
+        const char* fontSizeName;
+        QString title;
+        QString initialAngle;
+    };
+    const std::array<Row, 3> rows = {{
+        {ckapt, llapt, laapt, fsapt, "ckapt", "llapt", "laapt", "fsapt", QStringLiteral("Airport"),
+         QStringLiteral("30")},
+        {ckvor, llvor, lavor, fsvor, "ckvor", "llvor", "lavor", "fsvor", QStringLiteral("VOR"),
+         QStringLiteral("-30")},
+        {ckndb, llndb, landb, fsndb, "ckndb", "llndb", "landb", "fsndb", QStringLiteral("NDB"),
+         QStringLiteral("-30")},
+    }};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const double top = 720.0 + 480 * i;
+        row.box = makeCheckBox(*format, row.boxName, QString(), {120, top, 255, 255});
+        Label1[i + 1] = makeLabel(*format, indexedName("Label1", i + 1).constData(), row.title,
+                                  {480, top, 615, 255});
+        row.length = makeTextBox(*format, row.lengthName, QStringLiteral("5"), {1200, top, 615, 270});
+        row.angle = makeTextBox(*format, row.angleName, row.initialAngle, {2160, top, 615, 270});
+        row.fontSize = makeTextBox(*format, row.fontSizeName, QStringLiteral("6"), {3120, top, 615, 270});
+        makeNumericField(*row.length, KeyFilter::Decimal);
+        makeNumericField(*row.angle, KeyFilter::SignedDecimal);
+        makeNumericField(*row.fontSize, KeyFilter::Decimal);
+        onLostFocus(*row.angle, [field = row.angle] { limitAngle(*field); });
+    }
+
+    for (QCheckBox* box : {Cktop, Ckleft, Ckright, Ckbottom, Ckscale, ckapt, ckvor, ckndb})
+        box->setChecked(true);
+
+    makeNumericField(*Ttakasa, KeyFilter::Decimal);
+    makeNumericField(*Thaba, KeyFilter::Decimal);
+    m_range = std::make_unique<RangeFields>(
+        RangeFields::Controls{Ttakasa, Otakasadeg, Otakasakm, Otakasanm, Thaba, Ohabadeg, Ohabakm,
+                              Ohabanm},
+        chartState.heightDeg, chartState.widthDeg, [] { return std::abs(chartState.originLat); });
+
+    // A selection made by the program counts as much as a click, so the chart
+    // state always follows the selected buttons.
+    for (std::size_t i = 0; i < 4; ++i) {
+        connect(Olineint[i], &QRadioButton::toggled, this, [i](bool selected) {
+            if (selected)
+                chartState.gridStepDeg = GRID_STEPS[i];
+        });
+        connect(Oauxdiv[i], &QRadioButton::toggled, this, [i](bool selected) {
+            if (selected)
+                chartState.auxDivision = AUX_DIVISIONS[i];
+        });
+    }
+
+    connect(Command1, &QPushButton::clicked, this, [this] { dialogs().printerSetup(this, printer()); });
+    connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+setting::~setting()
+{
+    dropFocusHandlers(*this);
+}
+
+std::int16_t setting::selectedGridStep() const
+{
+    return GRID_STEPS[selectedIndex(Olineint)];
+}
+
+std::int16_t setting::selectedAuxDivision() const
+{
+    return AUX_DIVISIONS[selectedIndex(Oauxdiv)];
+}
+
+void setting::activated()
+{
+    m_range->showRange();
+    reselectFocusedField(*this);
+}
+
+void setting::deactivated()
+{
+    fitRangeToPage(chartState.heightDeg, chartState.widthDeg);
+}

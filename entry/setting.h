@@ -1,0 +1,102 @@
+#pragma once
+// The draw-settings window: everything about how the chart is drawn. It has no
+// OK: the range fields write the chart state when a field loses the focus, the
+// interval and auxiliary-line buttons write it when selected, and every other
+// control is read by the drawing at the moment it draws.
+
+#include "entry/rangefields.h"
+#include "shell/activation.h"
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// Grid interval in degrees and auxiliary division of a degree, by the index of
+// the button of Olineint and Oauxdiv.
+inline constexpr std::array<std::int16_t, 4> GRID_STEPS = {1, 2, 5, 10};
+inline constexpr std::array<std::int16_t, 4> AUX_DIVISIONS = {1, 2, 3, 6};
+
+class setting final : public QWidget, public ActivationAware
+{
+public:
+    static constexpr char windowName[] = "setting";
+
+    setting();
+    ~setting() override;
+
+    QPushButton* Command1;  // "Printer setup"
+    QPushButton* cclose;
+
+    // Frame "Draw Range"
+    QLabel* Label4;
+    QLineEdit* Ttakasa;
+    QRadioButton* Otakasadeg;
+    QRadioButton* Otakasakm;
+    QRadioButton* Otakasanm;
+    QLabel* Label5;
+    QLineEdit* Thaba;
+    QRadioButton* Ohabadeg;
+    QRadioButton* Ohabakm;
+    QRadioButton* Ohabanm;
+
+    // Frame "Origin Position": where the origin lies in the drawn rectangle.
+    QRadioButton* olefttop;
+    QRadioButton* otop;
+    QRadioButton* orighttop;
+    QRadioButton* oleft;
+    QRadioButton* ocenter;
+    QRadioButton* oright;
+    QRadioButton* oleftbtm;
+    QRadioButton* obtm;
+    QRadioButton* orightbtm;
+
+    // Frame "Lat,Lon Value draw": the edges that get latitude/longitude values.
+    QCheckBox* Cktop;
+    QCheckBox* Ckleft;
+    QCheckBox* Ckright;
+    QCheckBox* Ckbottom;
+
+    QCheckBox* Ckscale;  // "Scale draw"
+
+    std::array<QRadioButton*, 4> Olineint;  // frame "Lat,Lon interval"
+    std::array<QRadioButton*, 4> Oauxdiv;   // frame "Aux Line division"
+
+    // Frame "Airport , VOR , NDB  draw  Format": one row per kind.
+    std::array<QLabel*, 4> Label1;  // [0] "Line Length", [1..3] the row titles
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label6;
+    QLabel* Label7;
+    QCheckBox* ckapt;
+    QCheckBox* ckvor;
+    QCheckBox* ckndb;
+    QLineEdit* llapt;
+    QLineEdit* llvor;
+    QLineEdit* llndb;
+    QLineEdit* laapt;
+    QLineEdit* lavor;
+    QLineEdit* landb;
+    QLineEdit* fsapt;
+    QLineEdit* fsvor;
+    QLineEdit* fsndb;
+
+    // The grid options as the buttons stand: the first selected button of
+    // indexes 0, 1 and 2, else index 3.
+    std::int16_t selectedGridStep() const;
+    std::int16_t selectedAuxDivision() const;
+
+    // Shows the range of the chart state.
+    void activated() override;
+    // Gives the range the page's proportions.
+    void deactivated() override;
+
+private:
+    std::unique_ptr<RangeFields> m_range;
+};
