@@ -3,6 +3,7 @@
 #include "entry/axisinput.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
+#include "render/chartcommands.h"
 #include "settings/optionbox.h"
 #include "shell/lifecycle.h"
 #include "shell/twips.h"
@@ -42,6 +43,8 @@ navimap::navimap()
     connect(Caxisinput, &QPushButton::clicked, this, [] { showWindow(::window<axisinput>()); });
     connect(cfile, &QPushButton::clicked, this, [] { showWindow(::window<Filedialog>()); });
     connect(Csetting, &QPushButton::clicked, this, [] { showWindow(::window<setting>()); });
+    connect(Cdrawdisplay, &QPushButton::clicked, this, [] { displayCommand(); });
+    connect(Cdrawprinter, &QPushButton::clicked, this, [] { printChart(); });
     connect(Coption, &QPushButton::clicked, this, [] { showWindow(::window<optionbox>()); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }

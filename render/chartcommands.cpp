@@ -1,0 +1,228 @@
+#include "render/chartcommands.h"
+
+#include "navdata/hourglass.h"
+#include "render/drawbox.h"
+#include "render/drawsettings.h"
+#include "render/graticule.h"
+#include "render/navaidplot.h"
+#include "render/paintersurface.h"
+#include "render/scalebar.h"
+#include "shell/activation.h"
+#include "shell/chartstate.h"
+#include "shell/dialogs.h"
+#include "shell/navimap.h"
+#include "shell/printer.h"
+#include "shell/twips.h"
+#include "shell/windowregistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+constexpr double TWIPS_PER_PAGE_MM = 20;  // a millimetre of the page is a point on the screen
+
+chartcommands_testing::SurfaceMaker surfaceMaker;
+
+std::shared_ptr<DrawingSurface> makeSurface(QPaintDevice& device, const QFont& font)
+{
+    if (surfaceMaker)
+        return surfaceMaker(device, font);
+    if (device.devType() == QInternal::Printer)
+        return std::make_shared<PainterSurface>(static_cast<QPrinter&>(device), font);
+    return std::make_shared<PainterSurface>(static_cast<QImage&>(device), font);
+}
+
+bool surfaceReady(const DrawingSurface& surface)
+{
+    const auto* painter = dynamic_cast<const PainterSurface*>(&surface);
+    return !painter || painter->isActive();
+}
+
+// Where the machine has no printer (no print queue, or a PDF printer without
+// a file), the page goes to a fresh PDF file in the current directory. The
+// printer gets its own output back afterwards.
+class PrintTarget
+{
+public:
+    explicit PrintTarget(QPrinter& printer)
+        : m_printer(printer)
+        , m_format(printer.outputFormat())
+        , m_fileName(printer.outputFileName())
+    {
+        const bool noQueue = m_format == QPrinter::NativeFormat
+                             && QPrinterInfo::availablePrinters().isEmpty();
+        const bool pdfWithoutFile = m_format == QPrinter::PdfFormat && m_fileName.isEmpty();
+        if (noQueue || pdfWithoutFile) {
+            m_fallback = fallbackPdfPath();
+            if (noQueue)
+                m_printer.setOutputFormat(QPrinter::PdfFormat);
+            m_printer.setOutputFileName(m_fallback);
+        }
+    }
+    ~PrintTarget()
+    {
+        if (m_fallback.isEmpty())
+            return;
+        m_printer.setOutputFileName(m_fileName);
+        if (m_printer.outputFormat() != m_format)
+            m_printer.setOutputFormat(m_format);
+    }
+    PrintTarget(const PrintTarget&) = delete;
+    PrintTarget& operator=(const PrintTarget&) = delete;
+
+    // The PDF file written instead of printing; empty when printing.
+    QString fallbackFile() const { return m_fallback; }
+
+private:
+    QPrinter& m_printer;
+    QPrinter::OutputFormat m_format;
+    QString m_fileName;
+    QString m_fallback;
+};
+
+QImage blankImage(QSize size, const QWidget& window)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Points in the image are the window's points.
+    const int dotsPerMeterX = qRound(window.logicalDpiX() / 0.0254);
+    const int dotsPerMeterY = qRound(window.logicalDpiY() / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeterX);
+    image.setDotsPerMeterY(dotsPerMeterY);
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+void computePrintScale()
+{
+    double pageHeightMm = printer().pageLayout().paintRect(QPageLayout::Millimeter).height();
+    if (!(pageHeightMm > 0)) {
+        // A printer that reports no page: the page last measured, never 0.
+        readPageMetrics();
+        pageHeightMm = chartState.pageHeightMm;
+    }
+    chartState.printScale = chartState.heightDeg / pageHeightMm;
+}
+
+void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper)
+{
+    // Values blank out the lines under them; labels of navaids do not.
+    surface.setFontTransparent(false);
+    drawGraticule(surface, frame);
+    surface.setFontTransparent(true);
+    drawNavaids(surface, frame);
+    if (onPaper && scaleBarSetting())
+        drawScaleBar(surface);
+}
+
+void displayCommand()
+{
+    DrawingButtonsLock lock(window<navimap>());
+    drawbox& box = window<drawbox>();
+    showWindow(box);
+    // The activation draws now, inside the click; the platform's own
+    // activation of the window, when it comes, draws nothing more.
+    ActivationDispatcher& dispatcher = ActivationDispatcher::instance();
+    if (dispatcher.activeWindow() == &box)
+        displayChart(box);
+    else
+        dispatcher.activate(box);
+}
+
+void displayChart(drawbox& box)
+{
+    // An activation that comes in the pass over pending events below waits
+    // for the drawing under way.
+    static bool drawing = false;
+    if (drawing)
+        return;
+    drawing = true;
+    QPointer<drawbox> window = &box;
+
+    // The window takes the page's proportions: 20 twips a millimetre.
+    readPageMetrics();
+    setOuterSizeTwips(box, chartState.pageWidthMm * TWIPS_PER_PAGE_MM,
+                      chartState.pageHeightMm * TWIPS_PER_PAGE_MM);
+    QImage canvas = blankImage(box.size(), box);
+    box.setImage(canvas);
+
+    {
+        const std::shared_ptr<DrawingSurface> surface = makeSurface(canvas, box.drawingFont());
+        surface->cls();
+        chartState.chartFont = surface->font();
+        const ChartFrame frame = computeFrame();
+        setDrawBoxScale(*surface, frame, chartState.heightDeg, chartState.widthDeg);
+        computePrintScale();
+
+        const Hourglass hourglass(box);
+        // The cleared and resized window shows before the drawing starts.
+        QCoreApplication::processEvents();
+        drawChart(*surface, frame, false);
+        if (window)
+            window->setDrawingFont(surface->font());
+    }
+    if (window)
+        window->setImage(canvas);
+    drawing = false;
+}
+
+void printChart()
+{
+    navimap& bar = window<navimap>();
+    QString writtenTo;
+    bool failed = false;
+    {
+        DrawingButtonsLock lock(bar);
+        QPrinter& paper = printer();
+        PrintTarget target(paper);
+        const std::shared_ptr<DrawingSurface> surface = makeSurface(paper, QFont());
+        if (!surfaceReady(*surface)) {
+            failed = true;
+        } else {
+            chartState.chartFont = surface->font();
+            computePrintScale();
+            const ChartFrame frame = computeFrame();
+            setPrinterScale(*surface, frame);
+            const Hourglass hourglass(bar);
+            chartState.chartFont.setPointSize(6);
+            surface->setFont(chartState.chartFont);
+            drawChart(*surface, frame, true);
+            surface->endDoc();
+            writtenTo = target.fallbackFile();
+        }
+    }
+    if (failed)
+        dialogs().message(&bar, QStringLiteral("The chart could not be printed."),
+                          QStringLiteral("Print"));
+    else if (!writtenTo.isEmpty())
+        dialogs().message(&bar,
+                          QStringLiteral("No printer is installed. The chart was written to "
+                                         "the file\n%1")
+                              .arg(QDir::toNativeSeparators(writtenTo)),
+                          QStringLiteral("Print"));
+}
+
+QString fallbackPdfPath()
+{
+    const QDir here = QDir::current();
+    QString path = here.absoluteFilePath(QStringLiteral("kartovo-chart.pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = here.absoluteFilePath(QStringLiteral("kartovo-chart-%1.pdf").arg(n));
+    return path;
+}
+
+namespace chartcommands_testing {
+
+void setSurfaceMaker(SurfaceMaker maker)
+{
+    surfaceMaker = std::move(maker);
+}
+
+} // namespace chartcommands_testing

@@ -1,0 +1,50 @@
+#pragma once
+// The Display and Print commands: the whole chart on the Draw Box window or on
+// the printer page. Both draw the same way: frame, graticule with its edge
+// values, navaids; the printed page may also carry the scale bar.
+
+#include "render/chartframe.h"
+
+#include <QFont>
+#include <functional>
+#include <memory>
+
+class DrawingSurface;
+class QPaintDevice;
+class drawbox;
+
+// Display (Click of "Display"): with the five drawing buttons disabled, shows
+// the Draw Box and activates it, which draws the chart before the buttons get
+// their states back.
+void displayCommand();
+
+// The drawing of an activated Draw Box: set-up for the page, one pass over
+// pending window events, then graticule and navaids.
+void displayChart(drawbox& box);
+
+// Print (Click of "Print"): the chart on the printer chosen in "Printer
+// setup". Where the machine has no printer, the page is written to a PDF file
+// in the current directory, and a message says where.
+void printChart();
+
+// printScale = heightDeg / the printable height of the page in millimetres:
+// chart units per millimetre of the printed page.
+void computePrintScale();
+
+// The chart on a surface whose user scale shows the frame: graticule with
+// opaque values, then the navaids; on paper also the scale bar when "Scale
+// draw" is ticked.
+void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper);
+
+// The file a Print without printer writes: kartovo-chart.pdf in the current
+// directory, or the first of kartovo-chart-2.pdf, -3, ... that does not exist.
+QString fallbackPdfPath();
+
+namespace chartcommands_testing {
+// Makes the surfaces the commands draw on (the Draw Box image or the
+// printer), so a test can keep what was drawn; nullptr brings back the
+// painting surfaces.
+using SurfaceMaker =
+    std::function<std::shared_ptr<DrawingSurface>(QPaintDevice& device, const QFont& font)>;
+void setSurfaceMaker(SurfaceMaker maker);
+} // namespace chartcommands_testing

@@ -1,0 +1,69 @@
+#include "render/chartframe.h"
+
+#include "render/drawingsurface.h"
+
+ChartFrame computeFrame(double h, double w, OriginPosition origin)
+{
+    ChartFrame frame;
+    switch (origin) {
+    case OriginPosition::LeftTop:
+    case OriginPosition::Left:
+    case OriginPosition::LeftBottom:
+        frame.xLeft = 0;
+        frame.xRight = w;
+        break;
+    case OriginPosition::Top:
+    case OriginPosition::Center:
+    case OriginPosition::Bottom:
+        frame.xLeft = -w / 2;
+        frame.xRight = w / 2;
+        break;
+    case OriginPosition::RightTop:
+    case OriginPosition::Right:
+    case OriginPosition::RightBottom:
+        frame.xLeft = -w;
+        frame.xRight = 0;
+        break;
+    }
+    switch (origin) {
+    case OriginPosition::LeftTop:
+    case OriginPosition::Top:
+    case OriginPosition::RightTop:
+        frame.yBottom = -h;
+        frame.yTop = 0;
+        break;
+    case OriginPosition::Left:
+    case OriginPosition::Center:
+    case OriginPosition::Right:
+        frame.yBottom = -h / 2;
+        frame.yTop = h / 2;
+        break;
+    case OriginPosition::LeftBottom:
+    case OriginPosition::Bottom:
+    case OriginPosition::RightBottom:
+        frame.yBottom = 0;
+        frame.yTop = h;
+        break;
+    }
+    return frame;
+}
+
+bool isInFrame(double x, double y, double xRight, double yTop, double xLeft, double yBottom)
+{
+    return xLeft <= x && x <= xRight && yBottom <= y && y <= yTop;
+}
+
+void setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
+                     double widthDeg)
+{
+    surface.setScaleMode(ScaleMode::User);
+    surface.setScaleHeight(-heightDeg);
+    surface.setScaleWidth(widthDeg);
+    surface.setScaleTop(frame.yTop);
+    surface.setScaleLeft(frame.xLeft);
+}
+
+void setPrinterScale(DrawingSurface& surface, const ChartFrame& frame)
+{
+    surface.scale(frame.xLeft, frame.yTop, frame.xRight, frame.yBottom);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The chart frame: the rectangle of chart coordinates a surface shows, placed
+// around the origin (0, 0) by the "Origin Position" choice. Chart coordinates
+// run x east and y north, one unit a degree of arc. The four values always
+// travel in the order xRight, yTop, xLeft, yBottom.
+
+struct ChartFrame
+{
+    double xRight = 0;
+    double yTop = 0;
+    double xLeft = 0;
+    double yBottom = 0;
+};
+
+// Where the origin lies in the drawn rectangle: the nine buttons of the
+// "Origin Position" grid, row by row from the top left.
+enum class OriginPosition {
+    LeftTop,      // olefttop
+    Top,          // otop
+    RightTop,     // orighttop
+    Left,         // oleft
+    Center,       // ocenter
+    Right,        // oright
+    LeftBottom,   // oleftbtm
+    Bottom,       // obtm
+    RightBottom,  // orightbtm
+};
+
+// The frame of a range h high and w wide with the origin at `origin`.
+ChartFrame computeFrame(double heightDeg, double widthDeg, OriginPosition origin);
+
+// The frame of chartState's range with the origin where the draw-settings
+// window says.
+ChartFrame computeFrame();
+
+// True when xLeft <= x <= xRight and yBottom <= y <= yTop: points on an edge
+// are inside.
+bool isInFrame(double x, double y, double xRight, double yTop, double xLeft, double yBottom);
+inline bool isInFrame(double x, double y, const ChartFrame& frame)
+{
+    return isInFrame(x, y, frame.xRight, frame.yTop, frame.xLeft, frame.yBottom);
+}
+
+class DrawingSurface;
+
+// The Draw Box's user scale for a frame: ScaleMode user, then ScaleHeight
+// -heightDeg, ScaleWidth widthDeg, ScaleTop yTop, ScaleLeft xLeft, so the
+// frame fills the drawable area, north up.
+void setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
+                     double widthDeg);
+
+// The printer's user scale for a frame: Scale(xLeft, yTop, xRight, yBottom).
+void setPrinterScale(DrawingSurface& surface, const ChartFrame& frame);

@@ -1,0 +1,95 @@
+#include "render/edgesegment.h"
+
+#include "numtext/numtext.h"
+#include "render/drawingsurface.h"
+
+
+namespace {
+
+int sgn(double v)
+{
+    return (v > 0) - (v < 0);
+}
+
+enum class Edge { Right, Top, Left, Bottom };
+
+} // namespace
+
+void drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
+                     const ChartFrame& frame, std::int16_t label, const EdgeLabels& edges)
+{
+    const double xi = inside.x(), yi = inside.y();
+    const double xo = outside.x(), yo = outside.y();
+
+    Edge edge;
+    QPointF crossing;
+    if (xi != xo && yi != yo) {
+        const double s = (yi - yo) / (xi - xo);
+        const double b = yo - s * xo;
+        const double yR = b + s * frame.xRight;
+        const double yL = b + s * frame.xLeft;
+        const double xT = (frame.yTop - b) / s;
+        const double xB = (frame.yBottom - b) / s;
+        if (xo >= frame.xRight && sgn(yi - yR) != sgn(yo - yR)) {
+            edge = Edge::Right;
+            crossing = {frame.xRight, yR};
+        } else if (yo >= frame.yTop && sgn(xi - xT) != sgn(xo - xT)) {
+            edge = Edge::Top;
+            crossing = {xT, frame.yTop};
+        } else if (xo <= frame.xLeft && sgn(yi - yL) != sgn(yo - yL)) {
+            edge = Edge::Left;
+            crossing = {frame.xLeft, yL};
+        } else {
+            edge = Edge::Bottom;
+            crossing = {xB, frame.yBottom};
+        }
+    } else if (xi != xo) {
+        // Horizontal chord.
+        if (xo > frame.xRight) {
+            edge = Edge::Right;
+            crossing = {frame.xRight, yo};
+        } else {
+            edge = Edge::Left;
+            crossing = {frame.xLeft, yo};
+        }
+    } else {
+        // Vertical chord.
+        if (yo > frame.yTop) {
+            edge = Edge::Top;
+            crossing = {xo, frame.yTop};
+        } else {
+            edge = Edge::Bottom;
+            crossing = {xo, frame.yBottom};
+        }
+    }
+
+    surface.line(xi, yi, crossing.x(), crossing.y());
+
+    if (label == NO_LABEL)
+        return;
+    bool wanted = false;
+    switch (edge) {
+    case Edge::Right: wanted = edges.right; break;
+    case Edge::Top: wanted = edges.top; break;
+    case Edge::Left: wanted = edges.left; break;
+    case Edge::Bottom: wanted = edges.bottom; break;
+    }
+    if (!wanted)
+        return;
+
+    // h is the text's height measured upward, w its width.
+    const QString text = patternText(label, u"##0");
+    const double h = -surface.textHeight(text);
+    const double w = surface.textWidth(text);
+    const double ex = crossing.x(), ey = crossing.y();
+    QPointF topLeft;
+    switch (edge) {
+    case Edge::Right: topLeft = {ex - 1.5 * w, ey + 0.5 * h}; break;
+    case Edge::Top: topLeft = {ex - 0.5 * w, ey - 0.5 * h}; break;
+    case Edge::Left: topLeft = {ex + 0.5 * w, ey + 0.5 * h}; break;
+    case Edge::Bottom: topLeft = {ex - 0.5 * w, ey + 1.5 * h}; break;
+    }
+    surface.setCurrentX(topLeft.x());
+    surface.setCurrentY(topLeft.y());
+    surface.print(text, true);
+}

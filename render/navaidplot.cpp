@@ -1,0 +1,77 @@
+#include "render/navaidplot.h"
+
+#include "navmath/projectpoint.h"
+#include "numtext/numtext.h"
+#include "render/drawingsurface.h"
+#include "shell/chartstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+std::int16_t labelFontSize(const QString& fieldText)
+{
+    const double value = leadingNumber(fieldText);
+    const std::optional<std::int16_t> size = toInt16(value);
+    if (!size)
+        return value > 0 ? std::numeric_limits<std::int16_t>::max() : std::int16_t{1};
+    return std::max<std::int16_t>(1, *size);
+}
+
+void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
+                    double symbolRadius, double leaderLength, double leaderAngle,
+                    std::int16_t fontSize)
+{
+    // Only the size changes; typeface and style stay the surface's own.
+    chartState.chartFont.setPointSize(std::max<int>(1, fontSize));
+    surface.setFont(chartState.chartFont);
+    surface.setFontTransparent(true);
+    surface.setFillStyle(FillStyle::Transparent);
+
+    const int count = picked.count();
+    if (count <= 0)
+        return;
+    const double leaderX = leaderLength * std::cos(leaderAngle);
+    const double leaderY = leaderLength * std::sin(leaderAngle);
+    for (int i = 0; i < count; ++i) {
+        const double lat = leadingNumber(picked.latText(i));
+        const double lon = leadingNumber(picked.lonText(i));
+        double x = 0, y = 0, dist = 0;
+        projectPoint(chartState.originLat, chartState.originLon, lat, lon, x, y, dist);
+        // Nothing at all of a navaid outside the frame, even where its
+        // leader or label would reach into it.
+        if (!isInFrame(x, y, frame))
+            continue;
+        const QString label = picked.label(i);
+        const double h = surface.textHeight(label);
+
+        surface.circle(x, y, symbolRadius);
+        surface.line(x, y, x + leaderX, y + leaderY);
+        const double xe = surface.currentX();
+        const double ye = surface.currentY();
+
+        // The leader's end becomes x = 0, where every line of the label
+        // starts, one under the other.
+        const double s = surface.scaleLeft();
+        surface.setScaleLeft(s - xe);
+        // Only the bottom edge holds the label in: its lower edge on it.
+        if (ye + h < frame.yBottom)
+            surface.setCurrentY(frame.yBottom - h);
+        surface.print(label, true);
+        surface.setScaleLeft(s);
+    }
+}
+
+void drawNavaids(DrawingSurface& surface, const ChartFrame& frame,
+                 std::span<const NavaidKindDrawing> kinds)
+{
+    for (const NavaidKindDrawing& kind : kinds) {
+        if (!kind.format.draw)
+            continue;
+        const double radius = chartState.printScale * 1;
+        const double length = chartState.printScale * leadingNumber(kind.format.lineLength);
+        const double angle = leadingNumber(kind.format.lineAngle) * DEG_TO_RAD;
+        drawNavaidList(surface, kind.picked, frame, radius, length, angle,
+                       labelFontSize(kind.format.fontSize));
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The picked navaids on a chart: every picked airport, VOR and NDB whose
+// projected position lies in the frame gets a circle, a straight leader line
+// and its label at the leader's end.
+
+#include "render/chartframe.h"
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+class DrawingSurface;
+
+// The picked entries of one kind, read entry by entry from index 0.
+class NavaidSource
+{
+public:
+    virtual ~NavaidSource() = default;
+    virtual int count() const = 0;
+    // Label lines joined by CR LF.
+    virtual QString label(int i) const = 0;
+    // Decimal degrees, north positive.
+    virtual QString latText(int i) const = 0;
+    // Decimal degrees east; a west longitude stored as 360 minus it.
+    virtual QString lonText(int i) const = 0;
+};
+
+// How one kind is drawn: the check box and the three fields of its row in the
+// draw-settings window, as their texts stand.
+struct NavaidFormat
+{
+    bool draw = true;
+    QString lineLength = QStringLiteral("5");  // millimetres of the page
+    QString lineAngle = QStringLiteral("30");  // degrees counter-clockwise from east
+    QString fontSize = QStringLiteral("6");    // points
+};
+
+struct NavaidKindDrawing
+{
+    const NavaidSource& picked;
+    NavaidFormat format;
+};
+
+// The font size a field's text gives: its number rounded half to even (6.5
+// gives 6, 7.5 gives 8). A size below 1 point, an empty field among them,
+// draws at 1 point; a size beyond the 16-bit range at the nearest end of it.
+std::int16_t labelFontSize(const QString& fieldText);
+
+// Draws the entries of one kind: the symbol radius and the leader length in
+// chart units, the leader angle in radians, the label font in points. Sets
+// chartState's chartFont to that size and makes it the surface's font; leaves
+// FontTransparent true and FillStyle transparent.
+void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
+                    double symbolRadius, double leaderLength, double leaderAngle,
+                    std::int16_t fontSize);
+
+// Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
+// ticked, with chartState's printScale turning page millimetres into chart
+// units.
+void drawNavaids(DrawingSurface& surface, const ChartFrame& frame,
+                 std::span<const NavaidKindDrawing> kinds);
+
+// The picked lists of the three pick-list windows with the formats of the
+// draw-settings window.
+void drawNavaids(DrawingSurface& surface, const ChartFrame& frame);

@@ -1,0 +1,396 @@
+// Display and Print from the main bar: what they draw and where, the Draw Box
+// window, the buttons during a drawing, the real print into a PDF file and the
+// PDF file written where there is no printer.
+
+#include "navdata/picklist.h"
+#include "entry/checkboxvalue.h"
+#include "entry/setting.h"
+#include "pdftext.h"
+#include "recordingsurface.h"
+#include "render/chartcommands.h"
+#include "render/drawbox.h"
+#include "render/projectiontable.h"
+#include "shell/activation.h"
+#include "shell/chartstate.h"
+#include "shell/lifecycle.h"
+#include "shell/navimap.h"
+#include "shell/printer.h"
+#include "shell/twips.h"
+#include "shell/windowregistry.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+struct Drawing
+{
+    std::shared_ptr<RecordingSurface> surface;
+    bool onPaper;
+    // Coordinate, File, Setting, Display, Print, Option, Close as the drawing
+    // found them.
+    QList<bool> buttons;
+};
+
+QList<bool> buttonStates()
+{
+    const navimap& bar = window<navimap>();
+    return {bar.Caxisinput->isEnabled(), bar.cfile->isEnabled(), bar.Csetting->isEnabled(),
+            bar.Cdrawdisplay->isEnabled(), bar.Cdrawprinter->isEnabled(),
+            bar.Coption->isEnabled(), bar.Command1->isEnabled()};
+}
+
+// Drawings are recorded on a page of the device's millimetres.
+void recordDrawings(std::vector<Drawing>& drawings)
+{
+    chartcommands_testing::setSurfaceMaker([&drawings](QPaintDevice& device, const QFont& font) {
+        const bool onPaper = device.devType() == QInternal::Printer;
+        QSizeF mm;
+        if (onPaper) {
+            mm = static_cast<QPrinter&>(device).pageLayout().paintRect(QPageLayout::Millimeter).size();
+        } else {
+            const auto& image = static_cast<QImage&>(device);
+            mm = {image.width() * 1000.0 / image.dotsPerMeterX(),
+                  image.height() * 1000.0 / image.dotsPerMeterY()};
+        }
+        auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font);
+        drawings.push_back({surface, onPaper, buttonStates()});
+        return std::shared_ptr<DrawingSurface>(surface);
+    });
+}
+
+// A click on a bar button, with the bar active as it is when the user
+// presses one of its buttons.
+void press(QPushButton* button)
+{
+    ActivationDispatcher::instance().activate(window<navimap>());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList sortedTexts(const RecordingSurface& surface)
+{
+    QStringList texts = surface.textList();
+    texts.sort();
+    return texts;
+}
+
+using Chord = std::pair<QPointF, QPointF>;
+
+std::vector<Chord> chartLines(const RecordingSurface& surface)
+{
+    std::vector<Chord> lines;
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.width == 1)  // the scale bar's lines are 5 pixels wide
+            lines.emplace_back(l.from, l.to);
+    return lines;
+}
+
+const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
+
+} // namespace
+
+class TestChartCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void displayDrawsOnceInsideTheClick();
+    void displayThenPrintGiveTheSameChart();
+    void scaleBarOnPaperOnlyWhenTicked();
+    void drawBoxWindow();
+    void closedDrawBoxIsLoadedAgain();
+    void activationRedrawsWithNewSettings();
+
+    void realPrintIntoPdf_data();
+    void realPrintIntoPdf();
+    void noPrinterWritesNumberedPdfFiles();
+    void printThatCannotStartIsReported();
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<Drawing> m_drawings;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+};
+
+void TestChartCommands::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    ActivationDispatcher::instance().install();
+}
+
+void TestChartCommands::init()
+{
+    unloadWindows();
+    delete &window<navimap>();
+    ActivationDispatcher::instance().reset();
+    printer_testing::reset();
+    chartState = ChartState{};
+    showWindow(window<navimap>());
+    startUp();
+
+    // An origin confirmed at 35 N 139 E, with an airport and a VOR picked.
+    chartState.originLat = 35;
+    chartState.originLon = 139;
+    fillProjectionTable();
+    chartState.tableStale = false;
+    enableDrawingButtons();
+    airportlist& airports = window<airportlist>();
+    airports.appendToAll({{"HND\r\nHaneda", "35.5533", "139.7811"}});
+    moveAllToPicked(airports);
+    vorlist& vors = window<vorlist>();
+    vors.appendToAll({{"SPENS", "35.2", "139.1"}});
+    moveAllToPicked(vors);
+
+    m_drawings.clear();
+    m_dialogs = std::make_unique<FakeDialogs>();
+    recordDrawings(m_drawings);
+}
+
+void TestChartCommands::cleanup()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    m_dialogs.reset();
+}
+
+void TestChartCommands::displayDrawsOnceInsideTheClick()
+{
+    const QList<bool> before = buttonStates();
+    QCOMPARE(before, (QList<bool>{true, true, true, true, true, true, true}));
+    press(window<navimap>().Cdrawdisplay);
+
+    QCOMPARE(m_drawings.size(), std::size_t(1));
+    const Drawing& drawing = m_drawings[0];
+    QVERIFY(!drawing.onPaper);
+    // The five drawing buttons are disabled while it draws; Option and Close
+    // stay enabled. Afterwards each has its state back.
+    QCOMPARE(drawing.buttons, (QList<bool>{false, false, false, false, false, true, true}));
+    QCOMPARE(buttonStates(), before);
+
+    drawbox& box = window<drawbox>();
+    QVERIFY(box.isVisible());
+    QCOMPARE(ActivationDispatcher::instance().activeWindow(), &box);
+    QCOMPARE(box.cursor().shape(), Qt::ArrowCursor);  // the hourglass is gone
+    const QStringList texts = drawing.surface->textList();
+    QVERIFY(texts.contains("35"));
+    QVERIFY(texts.contains("139"));
+    QVERIFY(texts.contains("HND"));
+    QVERIFY(texts.contains("Haneda"));
+    QVERIFY(texts.contains("SPENS"));
+    QVERIFY(!texts.contains(" km"));
+
+    // The platform's own activation of the window, when it comes, draws
+    // nothing more.
+    QTest::qWait(50);
+    QCOMPARE(m_drawings.size(), std::size_t(1));
+
+    // A button that was off before a drawing is off after it.
+    window<navimap>().Caxisinput->setEnabled(false);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    QCOMPARE(m_drawings[1].buttons, (QList<bool>{false, false, false, false, false, true, true}));
+    QCOMPARE(buttonStates(), (QList<bool>{false, true, true, true, true, true, true}));
+}
+
+void TestChartCommands::displayThenPrintGiveTheSameChart()
+{
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    const RecordingSurface& screen = *m_drawings[0].surface;
+    const RecordingSurface& paper = *m_drawings[1].surface;
+    QVERIFY(m_drawings[1].onPaper);
+
+    const std::vector<Chord> screenLines = chartLines(screen);
+    QVERIFY(screenLines.size() > 150);
+    QVERIFY(screenLines == chartLines(paper));
+
+    QStringList paperTexts = sortedTexts(paper);
+    for (const QString& text : SCALE_BAR_TEXTS)
+        QVERIFY2(paperTexts.removeOne(text), qPrintable(text));
+    QCOMPARE(sortedTexts(screen), paperTexts);
+
+    // Symbols and leaders have the same size in page millimetres: the same
+    // in chart units on both.
+    QCOMPARE(screen.circles.size(), std::size_t(2));
+    QCOMPARE(paper.circles.size(), std::size_t(2));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(screen.circles[i].centre, paper.circles[i].centre);
+        QCOMPARE(screen.circles[i].radius, paper.circles[i].radius);
+    }
+    QCOMPARE(paper.circles[0].pageRadius, 1.0);
+    // Values are 6 points on paper and in the window's font on the screen.
+    QCOMPARE(paper.texts.front().fontSize, 6.0);
+    QCOMPARE(screen.texts.front().fontSize, window<drawbox>().font().pointSizeF());
+    QCOMPARE(paper.endDocs, 1);
+    QCOMPARE(screen.endDocs, 0);
+}
+
+void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
+{
+    setting& settings = window<setting>();
+    for (const bool ticked : {true, false}) {
+        setCheckBoxValue(*settings.Ckscale, ticked ? 1 : 0);
+        m_drawings.clear();
+        press(window<navimap>().Cdrawprinter);
+        press(window<navimap>().Cdrawdisplay);
+        QCOMPARE(m_drawings.size(), std::size_t(2));
+        const QStringList paper = m_drawings[0].surface->textList();
+        for (const QString& text : SCALE_BAR_TEXTS)
+            QCOMPARE(paper.contains(text), ticked);
+        const QStringList screen = m_drawings[1].surface->textList();
+        QVERIFY(!screen.contains(" km") && !screen.contains(" NM"));
+        // Displayed once; activate the bar in between as a click would.
+        ActivationDispatcher::instance().activate(window<navimap>());
+    }
+}
+
+void TestChartCommands::drawBoxWindow()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    press(window<navimap>().Cdrawdisplay);
+    drawbox& box = window<drawbox>();
+    QCOMPARE(box.windowTitle(), QStringLiteral("Draw Box"));
+    QVERIFY(box.windowFlags() & Qt::WindowCloseButtonHint
+            || !(box.windowFlags() & Qt::CustomizeWindowHint));
+    QVERIFY(box.testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(qAbs(windowLeftTwips(box) - 1095) <= 15);
+    QVERIFY(qAbs(windowTopTwips(box) - 1875) <= 15);
+
+    // The page's proportions at 20 twips a millimetre: 3800 x 5540 twips
+    // outside, the client area less the frame.
+    const QSize outer = box.frameGeometry().size();
+    QVERIFY2(qAbs(pixelsToTwips(outer.width()) - 3800) <= 150, qPrintable(QString::number(outer.width())));
+    QVERIFY(qAbs(pixelsToTwips(outer.height()) - 5540) <= 500);
+    QCOMPARE(box.image().size(), box.size());
+
+    // Something was drawn, and the window paints itself from its image.
+    const QImage& image = box.image();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    QVERIFY(dark > 1000);
+    QCOMPARE(box.grab().toImage().convertToFormat(QImage::Format_RGB32),
+             image.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestChartCommands::closedDrawBoxIsLoadedAgain()
+{
+    press(window<navimap>().Cdrawdisplay);
+    QVERIFY(isLoaded<drawbox>());
+    window<drawbox>().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!isLoaded<drawbox>());
+
+    press(window<navimap>().Cdrawdisplay);
+    QVERIFY(isLoaded<drawbox>());
+    QVERIFY(window<drawbox>().isVisible());
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    QVERIFY(!m_drawings[1].surface->lines.empty());
+}
+
+void TestChartCommands::activationRedrawsWithNewSettings()
+{
+    press(window<navimap>().Cdrawdisplay);
+    setting& settings = window<setting>();
+    ActivationDispatcher::instance().activate(settings);
+    QTest::mouseClick(settings.Olineint[3], Qt::LeftButton);  // 10 deg
+    QCOMPARE(chartState.gridStepDeg, std::int16_t(10));
+    QCOMPARE(m_drawings.size(), std::size_t(1));
+
+    // Back to the open Draw Box: drawn again, with the new interval.
+    ActivationDispatcher::instance().activate(window<drawbox>());
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    QVERIFY(m_drawings[1].surface->lines.size() < m_drawings[0].surface->lines.size() / 5);
+    for (const QString& value : m_drawings[1].surface->textList())
+        QVERIFY2(QStringList({"30", "40", "140", "HND", "Haneda", "SPENS"}).contains(value),
+                 qPrintable(value));
+}
+
+void TestChartCommands::realPrintIntoPdf_data()
+{
+    QTest::addColumn<bool>("scaleDraw");
+    QTest::newRow("Scale draw ticked") << true;
+    QTest::newRow("Scale draw clear") << false;
+}
+
+void TestChartCommands::realPrintIntoPdf()
+{
+    QFETCH(bool, scaleDraw);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    setCheckBoxValue(*window<setting>().Ckscale, scaleDraw ? 1 : 0);
+    const QString path = QDir(m_dir.path()).absoluteFilePath(
+        scaleDraw ? QStringLiteral("ticked.pdf") : QStringLiteral("clear.pdf"));
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(path);
+
+    press(window<navimap>().Cdrawprinter);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(file.size() > 1000);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    const QStringList lines = pdfText(path).split(u'\n');
+    QVERIFY(lines.contains("35"));
+    QVERIFY(lines.contains("Haneda"));
+    for (const QString& text : SCALE_BAR_TEXTS)
+        QVERIFY2(lines.contains(text) == scaleDraw, qPrintable(text));
+}
+
+void TestChartCommands::noPrinterWritesNumberedPdfFiles()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    // A PDF printer without a file is what a machine without print queue
+    // gives.
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(QString());
+    const QString first = QDir::current().absoluteFilePath("kartovo-chart.pdf");
+    const QString second = QDir::current().absoluteFilePath("kartovo-chart-2.pdf");
+    QFile::remove(first);
+    QFile::remove(second);
+
+    press(window<navimap>().Cdrawprinter);
+    press(window<navimap>().Cdrawprinter);
+
+    QVERIFY(QFileInfo(first).size() > 1000);
+    QVERIFY(QFileInfo(second).size() > 1000);
+    QVERIFY(pdfText(second).split(u'\n').contains(" km"));
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QVERIFY(m_dialogs->messages[0].text.contains(QDir::toNativeSeparators(first)));
+    QVERIFY(m_dialogs->messages[1].text.contains(QDir::toNativeSeparators(second)));
+    // The printer is given back as it was, page and all.
+    QCOMPARE(printer().outputFileName(), QString());
+    readPageMetrics();
+    QCOMPARE(chartState.pageHeightMm, 277.0);
+    QCOMPARE(chartState.pageWidthMm, 190.0);
+    QCOMPARE(buttonStates(), (QList<bool>{true, true, true, true, true, true, true}));
+}
+
+void TestChartCommands::printThatCannotStartIsReported()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(QDir(m_dir.path()).absoluteFilePath("no/such/folder/x.pdf"));
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("The chart could not be printed."));
+    QCOMPARE(buttonStates(), (QList<bool>{true, true, true, true, true, true, true}));
+}
+
+QTEST_MAIN(TestChartCommands)
+#include "test_chartcommands.moc"

@@ -1,0 +1,238 @@
+// The graticule: which passes run for which interval and division, which
+// chords are drawn, cut or left out, and the values along the edges.
+
+#include "navmath/projectpoint.h"
+#include "recordingsurface.h"
+#include "render/graticule.h"
+#include "render/navmathlibrary.h"
+#include "render/projectiontable.h"
+
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace {
+
+// A flat table whose geometry is obvious: grid point (i, j) lies at
+// x = i - 180, y = j - 90, all near the origin. Parallels are horizontal
+// chords, meridians vertical ones.
+std::unique_ptr<ProjectionTable> flatTable()
+{
+    auto table = std::make_unique<ProjectionTable>();
+    for (int j = 0; j < ProjectionTable::latCount; ++j)
+        for (int i = 0; i < ProjectionTable::lonCount; ++i)
+            table->at(i, j) = {double(i - 180), double(j - 90), 0};
+    return table;
+}
+
+// The table the program fills for an origin.
+std::unique_ptr<ProjectionTable> projectedTable(double originLat, double originLon)
+{
+    auto table = std::make_unique<ProjectionTable>();
+    for (int lat = -90; lat <= 90; ++lat)
+        for (int lon = 0; lon <= 360; ++lon) {
+            ProjectionTable::Cell& cell = table->at(lon, lat + 90);
+            projectPoint(originLat, originLon, lat, lon, cell.x, cell.y, cell.dist);
+        }
+    return table;
+}
+
+std::size_t countStyle(const RecordingSurface& surface, DrawStyle style)
+{
+    return std::count_if(surface.lines.begin(), surface.lines.end(),
+                         [&](const RecordingSurface::Line& l) { return l.style == style; });
+}
+
+bool hasLine(const RecordingSurface& surface, QPointF from, QPointF to, DrawStyle style)
+{
+    const auto same = [](QPointF a, QPointF b) {
+        return qAbs(a.x() - b.x()) < 1e-12 && qAbs(a.y() - b.y()) < 1e-12;
+    };
+    return std::any_of(surface.lines.begin(), surface.lines.end(),
+                       [&](const RecordingSurface::Line& l) {
+                           return l.style == style && same(l.from, from) && same(l.to, to);
+                       });
+}
+
+void draw(RecordingSurface& surface, const ChartFrame& frame, int m, int n,
+          const ProjectionTable& table, EdgeLabels edges = {})
+{
+    setPrinterScale(surface, frame);
+    drawGraticule(surface, frame,
+                  {static_cast<std::int16_t>(m), static_cast<std::int16_t>(n), edges}, table,
+                  hanteiRoutine());
+}
+
+} // namespace
+
+class TestGraticule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void auxiliaryLinesOnlyForOneDegreeGrid_data();
+    void auxiliaryLinesOnlyForOneDegreeGrid();
+    void tenDegreeGridLines();
+    void chordsWithBothEndsOutsideAreLeftOut();
+    void tenMinuteChordsInEveryCellWithACornerInside();
+    void chordsStartingOnTheFarSideAreLeftOut();
+    void edgeValuesOfParallelsAndMeridians();
+    void chartAroundTokyo();
+};
+
+void TestGraticule::auxiliaryLinesOnlyForOneDegreeGrid_data()
+{
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("dotted");
+    QTest::newRow("1 deg, none") << 1 << 1 << false;
+    QTest::newRow("1 deg, 30'") << 1 << 2 << true;
+    QTest::newRow("1 deg, 10'") << 1 << 6 << true;
+    QTest::newRow("2 deg, 10'") << 2 << 6 << false;
+    QTest::newRow("5 deg, 20'") << 5 << 3 << false;
+    QTest::newRow("10 deg, 30'") << 10 << 2 << false;
+}
+
+void TestGraticule::auxiliaryLinesOnlyForOneDegreeGrid()
+{
+    QFETCH(int, m);
+    QFETCH(int, n);
+    QFETCH(bool, dotted);
+    const auto table = flatTable();
+    RecordingSurface surface;
+    draw(surface, {3.5, 5, -3.5, -5}, m, n, *table);
+    QCOMPARE(countStyle(surface, DrawStyle::Dot) > 0, dotted);
+    QVERIFY(countStyle(surface, DrawStyle::Solid) > 0);
+    // Dotted lines first, and the style is solid again afterwards.
+    if (dotted)
+        QCOMPARE(surface.lines.front().style, DrawStyle::Dot);
+    QCOMPARE(surface.lines.back().style, DrawStyle::Solid);
+    QCOMPARE(surface.drawStyle(), DrawStyle::Solid);
+    QCOMPARE(surface.drawWidth(), 1);
+}
+
+void TestGraticule::tenDegreeGridLines()
+{
+    const auto table = flatTable();
+    RecordingSurface surface;
+    // Everything inside: every chord of the passes is drawn whole.
+    draw(surface, {181, 91, -181, -91}, 10, 6, *table);
+
+    std::set<double> parallels, meridians;
+    for (const RecordingSurface::Line& l : surface.lines) {
+        if (l.from.y() == l.to.y())
+            parallels.insert(l.from.y());
+        else if (l.from.x() == l.to.x())
+            meridians.insert(l.from.x());
+    }
+    std::set<double> expectedParallels, expectedMeridians;
+    for (int lat = -90; lat <= 80; lat += 10)  // +90 is a point: never drawn
+        expectedParallels.insert(lat);
+    for (int lon = 0; lon <= 350; lon += 10)
+        expectedMeridians.insert(lon - 180);
+    QCOMPARE(parallels, expectedParallels);
+    QCOMPARE(meridians, expectedMeridians);
+    QCOMPARE(surface.lines.size(), std::size_t(18 * 360 + 36 * 180));
+    QVERIFY(surface.texts.empty());
+}
+
+void TestGraticule::chordsWithBothEndsOutsideAreLeftOut()
+{
+    const auto table = flatTable();
+    RecordingSurface surface;
+    // Less than a degree, no grid point in it, crossed by the parallel y = 0
+    // and, with n = 6, by auxiliary chords of the cell around it.
+    draw(surface, {0.6, 0.1, 0.4, -0.1}, 1, 6, *table);
+    QVERIFY(surface.lines.empty());
+    QVERIFY(surface.texts.empty());
+}
+
+void TestGraticule::tenMinuteChordsInEveryCellWithACornerInside()
+{
+    const auto table = flatTable();
+    RecordingSurface surface;
+    const ChartFrame frame{1, 1, -1, -1};
+    draw(surface, frame, 1, 6, *table);
+
+    // The cell from (0, 0) to (1, 1) lies inside: 5 dotted chords each way,
+    // 10 minutes apart.
+    for (int k = 1; k <= 5; ++k) {
+        const double f = k / 6.0;
+        QVERIFY2(hasLine(surface, {0, f}, {1, f}, DrawStyle::Dot), qPrintable(QString::number(k)));
+        QVERIFY2(hasLine(surface, {f, 0}, {f, 1}, DrawStyle::Dot), qPrintable(QString::number(k)));
+    }
+    // The four inner cells give 10 whole chords each; the twelve around
+    // them, with a corner on the edge, only cut or empty ones.
+    const std::size_t wholeDotted = std::count_if(
+        surface.lines.begin(), surface.lines.end(), [](const RecordingSurface::Line& l) {
+            return l.style == DrawStyle::Dot && QLineF(l.from, l.to).length() > 0.99;
+        });
+    QCOMPARE(wholeDotted, std::size_t(40));
+    // Every line starts inside the frame: no chord with both ends outside.
+    for (const RecordingSurface::Line& l : surface.lines)
+        QVERIFY(isInFrame(l.from.x(), l.from.y(), frame));
+}
+
+void TestGraticule::chordsStartingOnTheFarSideAreLeftOut()
+{
+    auto table = flatTable();
+    // Grid point (180, 90) at (0, 0) lies 171 degrees away, (181, 90) at
+    // (1, 0) just under it.
+    table->at(180, 90).dist = 171;
+    table->at(181, 90).dist = 170.99;
+    RecordingSurface surface;
+    draw(surface, {3.5, 5, -3.5, -5}, 1, 1, *table);
+    // Starting there: the parallel chord to (1, 0) and the meridian chord to
+    // (0, 1) are left out, though both ends are inside.
+    QVERIFY(!hasLine(surface, {0, 0}, {1, 0}, DrawStyle::Solid));
+    QVERIFY(!hasLine(surface, {0, 0}, {0, 1}, DrawStyle::Solid));
+    // Ending there is no reason to leave a chord out.
+    QVERIFY(hasLine(surface, {-1, 0}, {0, 0}, DrawStyle::Solid));
+    QVERIFY(hasLine(surface, {0, -1}, {0, 0}, DrawStyle::Solid));
+    QVERIFY(hasLine(surface, {1, 0}, {2, 0}, DrawStyle::Solid));
+}
+
+void TestGraticule::edgeValuesOfParallelsAndMeridians()
+{
+    const auto table = flatTable();
+    RecordingSurface surface;
+    // Meridians at x = -10, 0, 10 (longitudes 170 east, 180, 170 west)
+    // cross the top and bottom edges; the equator crosses left and right.
+    draw(surface, {10.5, 0.5, -10.5, -0.5}, 10, 1, *table);
+    QStringList values = surface.textList();
+    values.sort();
+    QCOMPARE(values, (QStringList{"0", "0", "170", "170", "170", "170", "180", "180"}));
+
+    RecordingSurface cleared;
+    draw(cleared, {10.5, 0.5, -10.5, -0.5}, 10, 1, *table, EdgeLabels{false, false, false, false});
+    QVERIFY(cleared.texts.empty());
+    QCOMPARE(cleared.lines.size(), surface.lines.size());
+
+    RecordingSurface topOnly;
+    draw(topOnly, {10.5, 0.5, -10.5, -0.5}, 10, 1, *table, EdgeLabels{true, false, false, false});
+    values = topOnly.textList();
+    values.sort();
+    QCOMPARE(values, (QStringList{"170", "170", "180"}));
+}
+
+void TestGraticule::chartAroundTokyo()
+{
+    const auto table = projectedTable(35, 139);
+    RecordingSurface surface;
+    const ChartFrame frame = computeFrame(10, 10 * 190 / 277.0, OriginPosition::Center);
+    draw(surface, frame, 1, 6, *table);
+    for (const RecordingSurface::Line& l : surface.lines)
+        QVERIFY(isInFrame(l.from.x(), l.from.y(), frame));
+    // The parallel and the meridian through the origin reach the edges.
+    const QStringList values = surface.textList();
+    QVERIFY(values.contains("35"));
+    QVERIFY(values.contains("139"));
+    QVERIFY(values.contains("31"));
+    QVERIFY(values.contains("39"));
+    QVERIFY(!values.contains("29"));
+    QVERIFY(countStyle(surface, DrawStyle::Dot) > 5 * 2 * 7 * 10);
+}
+
+QTEST_MAIN(TestGraticule)
+#include "test_graticule.moc"

@@ -1,0 +1,237 @@
+// Navaid plotting: symbol, leader and label geometry in page millimetres, the
+// frame test, the bottom clamp, font sizes and the three kinds.
+
+#include "navaidlist.h"
+#include "navmath/projectpoint.h"
+#include "recordingsurface.h"
+#include "render/navaidplot.h"
+#include "shell/chartstate.h"
+
+#include <QTest>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// A 10-degree chart about 0 N 0 E on a 190 x 277 mm page, in the page's
+// proportions: 27.7 mm a degree both ways, the origin at (95, 138.5).
+constexpr double PAGE_W = 190, PAGE_H = 277;
+const ChartFrame FRAME = computeFrame(10, 10 * PAGE_W / PAGE_H, OriginPosition::Center);
+
+struct Chart
+{
+    RecordingSurface surface;
+    Chart()
+    {
+        chartState = ChartState{};
+        chartState.heightDeg = 10;
+        chartState.printScale = 10 / PAGE_H;
+        setPrinterScale(surface, FRAME);
+        chartState.chartFont = surface.font();
+    }
+    void draw(const NavaidSource& list, double lengthMm, double angleDeg, int fontSize = 6)
+    {
+        drawNavaidList(surface, list, FRAME, chartState.printScale,
+                       lengthMm * chartState.printScale, angleDeg * DEG_TO_RAD,
+                       static_cast<std::int16_t>(fontSize));
+    }
+};
+
+bool near(QPointF a, QPointF b, double tolerance = 1e-6)
+{
+    return qAbs(a.x() - b.x()) < tolerance && qAbs(a.y() - b.y()) < tolerance;
+}
+
+QString show(QPointF p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x(), 0, 'g', 12).arg(p.y(), 0, 'g', 12);
+}
+
+double projectedX(double lat, double lon)
+{
+    double x = 0, y = 0, dist = 0;
+    projectPoint(0, 0, lat, lon, x, y, dist);
+    return x;
+}
+
+} // namespace
+
+class TestNavaidPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void symbolLeaderAndLabel();
+    void leaderAngles_data();
+    void leaderAngles();
+    void navaidsOnAndOutsideTheEdge();
+    void labelRaisedAtTheBottomEdgeOnly();
+    void fontSizeFromTheField_data();
+    void fontSizeFromTheField();
+    void kindsInOrderWithTheirOwnFormat();
+};
+
+void TestNavaidPlot::symbolLeaderAndLabel()
+{
+    Chart chart;
+    const NavaidList list{{"HND\r\nHaneda", "0", "0"}, {"HND\r\nHaneda", "0", "0"}};
+    const double scaleLeft = chart.surface.scaleLeft();
+    chart.draw(list, 5, 30);
+
+    // Picked twice, drawn twice at the same place.
+    QCOMPARE(chart.surface.circles.size(), std::size_t(2));
+    QCOMPARE(chart.surface.lines.size(), std::size_t(2));
+    QCOMPARE(chart.surface.texts.size(), std::size_t(4));
+    const QPointF end(95 + 5 * std::cos(30 * DEG_TO_RAD), 138.5 - 5 * std::sin(30 * DEG_TO_RAD));
+    for (int n = 0; n < 2; ++n) {
+        const RecordingSurface::Circle& circle = chart.surface.circles[n];
+        QVERIFY(near(circle.pageCentre, {95, 138.5}));
+        QCOMPARE(circle.pageRadius, 1.0);  // 1 mm of the page
+        QCOMPARE(circle.fill, FillStyle::Transparent);
+        const RecordingSurface::Line& leader = chart.surface.lines[n];
+        QVERIFY(near(leader.pageFrom, {95, 138.5}));
+        QVERIFY2(near(leader.pageTo, end), qPrintable(show(leader.pageTo)));
+        // Both label lines start at the leader's end, one under the other
+        // (at 6 points a line is 3 mm high).
+        QVERIFY(near(chart.surface.texts[2 * n].page, end));
+        QVERIFY(near(chart.surface.texts[2 * n + 1].page, end + QPointF(0, 3)));
+        QCOMPARE(chart.surface.texts[2 * n].text, "HND");
+        QCOMPARE(chart.surface.texts[2 * n + 1].text, "Haneda");
+        QCOMPARE(chart.surface.texts[2 * n].fontSize, 6.0);
+        QVERIFY(chart.surface.texts[2 * n].transparent);
+    }
+    QCOMPARE(chart.surface.scaleLeft(), scaleLeft);
+    QCOMPARE(chart.surface.fontTransparent(), true);
+    QCOMPARE(chart.surface.fillStyle(), FillStyle::Transparent);
+    QCOMPARE(chartState.chartFont.pointSize(), 6);
+}
+
+void TestNavaidPlot::leaderAngles_data()
+{
+    QTest::addColumn<double>("lengthMm");
+    QTest::addColumn<double>("angleDeg");
+    QTest::addColumn<QPointF>("end");  // page millimetres from the symbol's centre
+
+    const double c = 5 * std::cos(30 * DEG_TO_RAD), s = 5 * std::sin(30 * DEG_TO_RAD);
+    QTest::newRow("0: right") << 5.0 << 0.0 << QPointF(5, 0);
+    QTest::newRow("90: up") << 5.0 << 90.0 << QPointF(0, -5);
+    QTest::newRow("-90: down") << 5.0 << -90.0 << QPointF(0, 5);
+    QTest::newRow("-30: down to the right") << 5.0 << -30.0 << QPointF(c, s);
+    QTest::newRow("length 0: label at the centre") << 0.0 << -30.0 << QPointF(0, 0);
+}
+
+void TestNavaidPlot::leaderAngles()
+{
+    QFETCH(double, lengthMm);
+    QFETCH(double, angleDeg);
+    QFETCH(QPointF, end);
+    Chart chart;
+    chart.draw(NavaidList{{"A", "0", "0"}}, lengthMm, angleDeg);
+    const QPointF expected = QPointF(95, 138.5) + end;
+    QVERIFY2(near(chart.surface.lines[0].pageTo, expected, 1e-5),
+             qPrintable(show(chart.surface.lines[0].pageTo)));
+    QVERIFY(near(chart.surface.texts[0].page, expected, 1e-5));
+}
+
+void TestNavaidPlot::navaidsOnAndOutsideTheEdge()
+{
+    // A frame whose right edge runs exactly through the navaid at 3 E.
+    ChartFrame frame = FRAME;
+    frame.xRight = projectedX(0, 3);
+    Chart chart;
+    drawNavaidList(chart.surface, NavaidList{{"ON", "0", "3"}, {"OUT", "0", "3.0001"}}, frame,
+                   chartState.printScale, 5 * chartState.printScale, 180 * DEG_TO_RAD, 6);
+    // The one just outside is not drawn at all, though its leader points
+    // back into the frame and its label would lie inside.
+    QCOMPARE(chart.surface.circles.size(), std::size_t(1));
+    QCOMPARE(chart.surface.lines.size(), std::size_t(1));
+    QCOMPARE(chart.surface.textList(), QStringList{"ON"});
+}
+
+void TestNavaidPlot::labelRaisedAtTheBottomEdgeOnly()
+{
+    Chart chart;
+    // 0.3 degrees above the bottom edge (8.3 mm); a 5 mm leader straight
+    // down ends 3.3 mm above it, and a three-line label 9 mm high would
+    // reach 5.7 mm below it.
+    const NavaidList low{{"A\r\nB\r\nC", "-4.7", "0"}};
+    chart.draw(low, 5, -90);
+    const RecordingSurface::Line& leader = chart.surface.lines[0];
+    // Not shortened (the program's degree factor leaves it 2e-6 mm off the
+    // vertical).
+    QVERIFY(near(leader.pageTo, leader.pageFrom + QPointF(0, 5), 1e-5));
+    QCOMPARE(chart.surface.texts.size(), std::size_t(3));
+    // The third line ends on the bottom edge; the label no longer touches
+    // the leader's end.
+    QVERIFY(near(chart.surface.texts[2].page + QPointF(0, 3), {leader.pageTo.x(), PAGE_H}));
+    QVERIFY(near(chart.surface.texts[0].page, {leader.pageTo.x(), PAGE_H - 9}));
+    QVERIFY(chart.surface.texts[0].page.y() < leader.pageTo.y());
+
+    // Near the right and the top edges the label is not moved and may run
+    // past the frame.
+    Chart corner;
+    corner.draw(NavaidList{{"LONGNAME\r\nX", "4.95", "3.35"}}, 5, 30);
+    const QPointF end = corner.surface.lines[0].pageTo;
+    QVERIFY(end.y() < 0);
+    QVERIFY(near(corner.surface.texts[0].page, end));
+    QVERIFY(corner.surface.texts[0].page.x() + 8 * 1.5 > PAGE_W);
+}
+
+void TestNavaidPlot::fontSizeFromTheField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("points");
+    QTest::newRow("6") << "6" << 6;
+    QTest::newRow("7.5 rounds to 8") << "7.5" << 8;
+    QTest::newRow("6.5 rounds to 6") << "6.5" << 6;
+    QTest::newRow("empty field") << "" << 1;
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("beyond 16 bits") << "40000" << 32767;
+}
+
+void TestNavaidPlot::fontSizeFromTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(int, points);
+    QCOMPARE(int(labelFontSize(field)), points);
+    if (points > 100)
+        return;
+    Chart chart;
+    chart.draw(NavaidList{{"A", "0", "0"}}, 5, 30, labelFontSize(field));
+    QCOMPARE(chart.surface.texts[0].fontSize, double(points));
+}
+
+void TestNavaidPlot::kindsInOrderWithTheirOwnFormat()
+{
+    const NavaidList airports{{"APT", "1", "1"}};
+    const NavaidList vors{{"VOR", "-1", "1"}};
+    const NavaidList none;
+
+    Chart chart;
+    NavaidFormat airportFormat{true, "5", "30", "7.5"};
+    NavaidFormat vorFormat{true, "10", "-30", "6"};
+    NavaidFormat ndbFormat{true, "5", "-30", "9"};
+    std::array<NavaidKindDrawing, 3> kinds{NavaidKindDrawing{airports, airportFormat},
+                                           NavaidKindDrawing{vors, vorFormat},
+                                           NavaidKindDrawing{none, ndbFormat}};
+    drawNavaids(chart.surface, FRAME, kinds);
+    QCOMPARE(chart.surface.textList(), (QStringList{"APT", "VOR"}));
+    QCOMPARE(chart.surface.texts[0].fontSize, 8.0);
+    QCOMPARE(chart.surface.texts[1].fontSize, 6.0);
+    QCOMPARE(QLineF(chart.surface.lines[1].pageFrom, chart.surface.lines[1].pageTo).length(), 10.0);
+    // The font is left at the size of the last kind ticked, even with an
+    // empty list.
+    QCOMPARE(chartState.chartFont.pointSize(), 9);
+
+    // All three boxes clear: nothing at all.
+    Chart cleared;
+    for (NavaidKindDrawing* kind : {&kinds[0], &kinds[1], &kinds[2]})
+        kind->format.draw = false;
+    drawNavaids(cleared.surface, FRAME, kinds);
+    QVERIFY(cleared.surface.lines.empty());
+    QVERIFY(cleared.surface.circles.empty());
+    QVERIFY(cleared.surface.texts.empty());
+}
+
+QTEST_MAIN(TestNavaidPlot)
+#include "test_navaidplot.moc"

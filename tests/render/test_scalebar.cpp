@@ -1,0 +1,85 @@
+// The scale bar: its bar and ticks in page millimetres, its values, its font,
+// and the surface given back as it was.
+
+#include "recordingsurface.h"
+#include "render/scalebar.h"
+#include "shell/chartstate.h"
+
+#include <QTest>
+
+class TestScaleBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { chartState = ChartState{}; }
+    void barValuesAndPlaces_data();
+    void barValuesAndPlaces();
+    void surfaceIsGivenBack();
+};
+
+void TestScaleBar::barValuesAndPlaces_data()
+{
+    QTest::addColumn<double>("heightDeg");
+    QTest::addColumn<double>("pageHeightMm");
+    QTest::addColumn<QString>("km");
+    QTest::addColumn<QString>("nm");
+
+    // K = 1111 x heightDeg / page height; NM = K / 1.85.
+    QTest::newRow("10 deg on 277 mm") << 10.0 << 277.0 << "40.1" << "21.7";
+    QTest::newRow("below 1 keeps its zero") << 0.2 << 277.0 << "0.8" << "0.4";
+    QTest::newRow("whole earth") << 360.0 << 277.0 << "1443.9" << "780.5";
+    QTest::newRow("landscape page") << 10.0 << 190.0 << "58.5" << "31.6";
+}
+
+void TestScaleBar::barValuesAndPlaces()
+{
+    QFETCH(double, heightDeg);
+    QFETCH(double, pageHeightMm);
+    QFETCH(QString, km);
+    QFETCH(QString, nm);
+
+    chartState.heightDeg = heightDeg;
+    RecordingSurface surface(pageHeightMm == 277 ? 190 : 277, pageHeightMm);
+    surface.scale(-3.5, 5, 3.5, -5);
+    chartState.chartFont = surface.font();
+    drawScaleBar(surface);
+
+    QCOMPARE(surface.lines.size(), std::size_t(3));
+    const QList<QPair<QPointF, QPointF>> expected = {
+        {{10, 10}, {20, 10}}, {{10, 9}, {10, 11}}, {{20, 9}, {20, 11}}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(surface.lines[i].pageFrom, expected[i].first);
+        QCOMPARE(surface.lines[i].pageTo, expected[i].second);
+        QCOMPARE(surface.lines[i].width, 5);
+    }
+    QCOMPARE(surface.textList(), (QStringList{km, " km", nm, " NM"}));
+    // At 9 points a character is 2.25 mm wide: the unit follows the value.
+    QCOMPARE(surface.texts[0].page, QPointF(10, 5));
+    QCOMPARE(surface.texts[1].page, QPointF(10 + 2.25 * km.size(), 5));
+    QCOMPARE(surface.texts[2].page, QPointF(10, 12));
+    QCOMPARE(surface.texts[3].page, QPointF(10 + 2.25 * nm.size(), 12));
+    for (const RecordingSurface::Text& text : surface.texts)
+        QCOMPARE(text.fontSize, 9.0);
+}
+
+void TestScaleBar::surfaceIsGivenBack()
+{
+    chartState.heightDeg = 10;
+    RecordingSurface surface;
+    surface.scale(-3.5, 5, 3.5, -5);
+    QFont font = surface.font();
+    font.setPointSize(6);
+    surface.setFont(font);
+    chartState.chartFont = surface.font();
+    drawScaleBar(surface);
+    QCOMPARE(surface.scaleMode(), ScaleMode::User);
+    QCOMPARE(surface.scaleLeft(), -3.5);
+    QCOMPARE(surface.scaleHeight(), -10.0);
+    QCOMPARE(surface.fontSize(), 6.0);
+    QCOMPARE(surface.drawWidth(), 1);
+    QCOMPARE(chartState.chartFont.pointSize(), 9);
+}
+
+QTEST_MAIN(TestScaleBar)
+#include "test_scalebar.moc"
