@@ -3,6 +3,7 @@
 #include "entry/axisinput.h"
 #include "entry/setting.h"
 #include "numtext/numtext.h"
+#include "settings/settings.h"
 #include "shell/chartstate.h"
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
@@ -22,7 +23,8 @@ void startUp()
     chartState.widthDeg = chartState.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
     chartState.tableStale = true;
 
-    // settings load runs here
+    // May replace origin and range and select other buttons in the windows.
+    loadSettings();
 
     // Read after the settings load, which may have selected other buttons.
     const setting& settings = window<setting>();
@@ -32,5 +34,7 @@ void startUp()
 
 void shutDown()
 {
+    // Before any window is unloaded: the save reads their controls.
+    saveSettings();
     unloadWindows();
 }

@@ -1,0 +1,304 @@
+#include "settings/settings.h"
+
+#include "entry/axisinput.h"
+#include "entry/checkboxvalue.h"
+#include "entry/setting.h"
+#include "navdata/filedialog.h"
+#include "navdata/picklist.h"
+#include "numtext/numtext.h"
+#include "render/drawbox.h"
+#include "settings/optionbox.h"
+#include "settings/settingsfile.h"
+#include "shell/chartstate.h"
+#include "shell/dialogs.h"
+#include "shell/navimap.h"
+#include "shell/twips.h"
+#include "shell/windowregistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <array>
+
+namespace {
+
+// The run's one record: what was read at start, refreshed group by group at exit.
+SettingsRecord& theRecord()
+{
+    static SettingsRecord record;
+    return record;
+}
+
+const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
+
+// Option buttons of one group in the order of their codes.
+template <std::size_t N>
+using Options = std::array<QRadioButton*, N>;
+
+// Selects the option of `code`; a code outside the list selects nothing and
+// leaves the current choice in place.
+template <std::size_t N>
+void selectOption(const Options<N>& options, int code)
+{
+    if (code < 0 || code >= int(N))
+        return;
+    options[code]->setChecked(true);
+}
+
+// The code of the selected option, or `unchanged` when none is selected.
+template <std::size_t N>
+std::int16_t selectedOption(const Options<N>& options, std::int16_t unchanged)
+{
+    std::int16_t code = 0;
+    for (QRadioButton* option : options) {
+        if (option->isChecked())
+            return code;
+        ++code;
+    }
+    return unchanged;
+}
+
+// The 22 boxes of the option window in record order.
+struct OptionBoxes
+{
+    std::array<QCheckBox*, 10> load;
+    QCheckBox* loadWindows;
+    std::array<QCheckBox*, 10> save;
+    QCheckBox* saveWindows;
+};
+
+OptionBoxes optionBoxes()
+{
+    optionbox& box = window<optionbox>();
+    return {box.Cl, box.Clwindow, box.C, box.Cswindow};
+}
+
+// The nine windows whose positions the record keeps, in its order.
+std::array<QWidget*, SETTINGS_WINDOW_COUNT> positionedWindows()
+{
+    return {&window<navimap>(),     &window<axisinput>(),   &window<Filedialog>(),
+            &window<setting>(),     &window<drawbox>(),     &window<optionbox>(),
+            &window<airportlist>(), &window<vorlist>(),     &window<ndblist>()};
+}
+
+void restoreNumber(QLineEdit& field, std::int16_t stored)
+{
+    field.setText(plainNumberText(stored));
+}
+
+std::int16_t fieldNumber(const QLineEdit& field)
+{
+    return toRecordInt16(leadingNumber(field.text()));
+}
+
+// The unit options exist in both range windows under the same names.
+Options<3> heightUnits(const auto& w) { return {w.Otakasadeg, w.Otakasakm, w.Otakasanm}; }
+Options<3> widthUnits(const auto& w) { return {w.Ohabadeg, w.Ohabakm, w.Ohabanm}; }
+
+// Origin position codes 0 to 8: bottom row, middle row, top row, each from the left.
+Options<9> originPositions(const setting& s)
+{
+    return {s.oleftbtm, s.obtm,     s.orightbtm, s.oleft,    s.ocenter,
+            s.oright,   s.olefttop, s.otop,      s.orighttop};
+}
+
+void restoreGroup(int group, const SettingsRecord& r)
+{
+    switch (group) {
+    case 0:
+        chartState.originLat = r.originLat;
+        chartState.originLon = r.originLon;
+        break;
+    case 1: {
+        Filedialog& f = window<Filedialog>();
+        selectOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, r.importKind);
+        break;
+    }
+    case 2: {
+        Filedialog& f = window<Filedialog>();
+        selectOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
+        restoreNumber(*f.Tidopos, r.latPosition);
+        restoreNumber(*f.Tkeidopos, r.lonPosition);
+        restoreNumber(*f.Tfield, r.fieldCount);
+        break;
+    }
+    case 3: {
+        chartState.heightDeg = r.heightDeg;
+        chartState.widthDeg = r.widthDeg;
+        axisinput& a = window<axisinput>();
+        setting& s = window<setting>();
+        selectOption(heightUnits(a), r.heightUnit);
+        selectOption(heightUnits(s), r.heightUnit);
+        selectOption(widthUnits(a), r.widthUnit);
+        selectOption(widthUnits(s), r.widthUnit);
+        break;
+    }
+    case 4:
+        selectOption(originPositions(window<setting>()), r.originPosition);
+        break;
+    case 5: {
+        setting& s = window<setting>();
+        setCheckBoxValue(*s.Ckright, r.edgeRight);
+        setCheckBoxValue(*s.Cktop, r.edgeTop);
+        setCheckBoxValue(*s.Ckleft, r.edgeLeft);
+        setCheckBoxValue(*s.Ckbottom, r.edgeBottom);
+        break;
+    }
+    case 6:
+        setCheckBoxValue(*window<setting>().Ckscale, r.scaleBar);
+        break;
+    case 7:
+        // The draw-settings window carries a selection to gridStepDeg and
+        // auxDivision whoever makes it; an index outside 0..3 selects nothing.
+        selectOption(window<setting>().Olineint, r.lineInterval);
+        break;
+    case 8:
+        selectOption(window<setting>().Oauxdiv, r.auxDivision);
+        break;
+    case 9: {
+        setting& s = window<setting>();
+        setCheckBoxValue(*s.ckapt, r.symbols[0]);
+        setCheckBoxValue(*s.ckvor, r.symbols[1]);
+        setCheckBoxValue(*s.ckndb, r.symbols[2]);
+        const std::array<QLineEdit*, 9> fields = {s.llapt, s.llvor, s.llndb, s.laapt, s.lavor,
+                                                  s.landb, s.fsapt, s.fsvor, s.fsndb};
+        for (int k = 0; k < 3; ++k) {
+            restoreNumber(*fields[k], r.leaderLengths[k]);
+            restoreNumber(*fields[3 + k], r.leaderAngles[k]);
+            restoreNumber(*fields[6 + k], r.fontSizes[k]);
+        }
+        break;
+    }
+    }
+}
+
+void refreshGroup(int group, SettingsRecord& r)
+{
+    switch (group) {
+    case 0:
+        r.originLat = toRecordInt32(chartState.originLat);
+        r.originLon = toRecordInt32(chartState.originLon);
+        break;
+    case 1: {
+        Filedialog& f = window<Filedialog>();
+        r.importKind = selectedOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, r.importKind);
+        break;
+    }
+    case 2: {
+        Filedialog& f = window<Filedialog>();
+        r.delimiter = selectedOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
+        r.latPosition = fieldNumber(*f.Tidopos);
+        r.lonPosition = fieldNumber(*f.Tkeidopos);
+        r.fieldCount = fieldNumber(*f.Tfield);
+        break;
+    }
+    case 3: {
+        setting& s = window<setting>();
+        r.heightDeg = chartState.heightDeg;
+        r.widthDeg = chartState.widthDeg;
+        r.heightUnit = selectedOption(heightUnits(s), r.heightUnit);
+        r.widthUnit = selectedOption(widthUnits(s), r.widthUnit);
+        break;
+    }
+    case 4:
+        r.originPosition = selectedOption(originPositions(window<setting>()), r.originPosition);
+        break;
+    case 5: {
+        setting& s = window<setting>();
+        r.edgeRight = checkBoxValue(*s.Ckright);
+        r.edgeTop = checkBoxValue(*s.Cktop);
+        r.edgeLeft = checkBoxValue(*s.Ckleft);
+        r.edgeBottom = checkBoxValue(*s.Ckbottom);
+        break;
+    }
+    case 6:
+        r.scaleBar = checkBoxValue(*window<setting>().Ckscale);
+        break;
+    case 7:
+        r.lineInterval = selectedOption(window<setting>().Olineint, r.lineInterval);
+        break;
+    case 8:
+        r.auxDivision = selectedOption(window<setting>().Oauxdiv, r.auxDivision);
+        break;
+    case 9: {
+        setting& s = window<setting>();
+        r.symbols = {checkBoxValue(*s.ckapt), checkBoxValue(*s.ckvor), checkBoxValue(*s.ckndb)};
+        r.leaderLengths = {fieldNumber(*s.llapt), fieldNumber(*s.llvor), fieldNumber(*s.llndb)};
+        r.leaderAngles = {fieldNumber(*s.laapt), fieldNumber(*s.lavor), fieldNumber(*s.landb)};
+        r.fontSizes = {fieldNumber(*s.fsapt), fieldNumber(*s.fsvor), fieldNumber(*s.fsndb)};
+        break;
+    }
+    }
+}
+
+// Only a ticked box counts; grey does not.
+bool isSet(std::int16_t flag)
+{
+    return flag == 1;
+}
+
+} // namespace
+
+void loadSettings()
+{
+    SettingsRecord& record = theRecord();
+    record = SettingsRecord{};
+
+    const SettingsFileRead read = readSettingsFile(fileName);
+    if (!read.error.isEmpty()) {
+        dialogs().message(nullptr, read.error, QStringLiteral("Kartovo"));
+        return;
+    }
+    if (!read.record)
+        return;
+    record = *read.record;
+
+    // The boxes always come back; a value outside 0..2 leaves its box as it is.
+    const OptionBoxes boxes = optionBoxes();
+    for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i)
+        setCheckBoxValue(*boxes.load[i], record.loadFlags[i]);
+    setCheckBoxValue(*boxes.loadWindows, record.loadWindowsFlag);
+    for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i)
+        setCheckBoxValue(*boxes.save[i], record.saveFlags[i]);
+    setCheckBoxValue(*boxes.saveWindows, record.saveWindowsFlag);
+
+    // The groups follow the flags as stored, that is the boxes as the user
+    // left them at the end of the previous run.
+    for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
+        if (isSet(record.loadFlags[group]))
+            restoreGroup(group, record);
+
+    if (isSet(record.loadWindowsFlag)) {
+        const auto windows = positionedWindows();
+        for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w)
+            moveWindowTwips(*windows[w], record.windows[w].left, record.windows[w].top);
+    }
+}
+
+void saveSettings()
+{
+    SettingsRecord& record = theRecord();
+
+    const OptionBoxes boxes = optionBoxes();
+    for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
+        record.loadFlags[i] = checkBoxValue(*boxes.load[i]);
+        record.saveFlags[i] = checkBoxValue(*boxes.save[i]);
+    }
+    record.loadWindowsFlag = checkBoxValue(*boxes.loadWindows);
+    record.saveWindowsFlag = checkBoxValue(*boxes.saveWindows);
+
+    for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
+        if (isSet(record.saveFlags[group]))
+            refreshGroup(group, record);
+
+    if (isSet(record.saveWindowsFlag)) {
+        const auto windows = positionedWindows();
+        for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w)
+            record.windows[w] = {toRecordInt32(windowTopTwips(*windows[w])),
+                                 toRecordInt32(windowLeftTwips(*windows[w]))};
+    }
+
+    const QString error = writeSettingsFile(fileName, record);
+    if (!error.isEmpty())
+        dialogs().message(nullptr, error, QStringLiteral("Kartovo"));
+}

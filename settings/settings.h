@@ -1,0 +1,20 @@
+#pragma once
+// The settings that survive from one run to the next. The program holds one
+// settings record for its whole run: all zeros at start, filled from the
+// settings file by loadSettings, partly refreshed and written whole by
+// saveSettings.
+//
+// The option window chooses per group: its "Load" boxes as stored in the file
+// decide at start which groups are put back, its "save" boxes at exit which
+// groups are refreshed. The 22 boxes themselves are always stored and always
+// put back.
+
+// Start-up: reads kartovo.cfg from the current directory when it exists and
+// puts back the option window's boxes and every group whose stored "Load"
+// flag is 1. Creates, hidden, the windows it sets.
+void loadSettings();
+
+// Shut-down, before any window is unloaded: refreshes each group whose "save"
+// box is ticked and writes kartovo.cfg. A file that cannot be written is
+// reported in a message naming it and the reason; the program still closes.
+void saveSettings();

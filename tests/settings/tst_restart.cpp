@@ -1,0 +1,685 @@
+// The settings through real restarts of the program's windows: each run starts
+// up, the user changes windows, the main bar is closed, every window is
+// unloaded, and the next run starts up again in the same directory.
+
+#include "entry/axisinput.h"
+#include "entry/checkboxvalue.h"
+#include "entry/setting.h"
+#include "navdata/filedialog.h"
+#include "navdata/picklist.h"
+#include "render/drawbox.h"
+#include "settings/optionbox.h"
+#include "shell/activation.h"
+#include "shell/chartstate.h"
+#include "shell/lifecycle.h"
+#include "shell/navimap.h"
+#include "shell/printer.h"
+#include "shell/twips.h"
+#include "shell/windowregistry.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <array>
+#include <memory>
+
+namespace {
+
+const QString fileName = QStringLiteral("kartovo.cfg");
+
+// Brings the program up as it starts: the main bar, then the start-up sequence.
+void startRun()
+{
+    ActivationDispatcher::instance().reset();
+    printer_testing::reset();
+    chartState = ChartState{};
+    window<navimap>();
+    startUp();
+}
+
+// Closes the main bar, which saves the settings and unloads the other windows,
+// then lets the bar go too.
+void endRun()
+{
+    window<navimap>().close();
+    delete &window<navimap>();
+}
+
+void restart()
+{
+    endRun();
+    startRun();
+}
+
+QByteArray fileBytes()
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QByteArray& bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+int value(const QCheckBox* box)
+{
+    return checkBoxValue(*box);
+}
+
+void tick(QCheckBox* box, int v)
+{
+    QVERIFY(setCheckBoxValue(*box, std::int16_t(v)));
+}
+
+std::array<QWidget*, 9> recordWindows()
+{
+    return {&window<navimap>(),     &window<axisinput>(), &window<Filedialog>(),
+            &window<setting>(),     &window<drawbox>(),   &window<optionbox>(),
+            &window<airportlist>(), &window<vorlist>(),   &window<ndblist>()};
+}
+
+// Bytes of the file written by a first run closed at once, on the default
+// 190 x 277 mm page, field by field.
+struct ExpectedField
+{
+    int offset;
+    const char* what;
+    QByteArray bytes;
+};
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+QList<ExpectedField> firstRunFields()
+{
+    return {
+        {0, "Load flags of groups 0 to 9", QByteArray(20, '\0')},
+        {20, "Load flag of the window positions", hex("0000")},
+        {22, "save flags of groups 0 to 9", hex("0100010001000100010001000100010001000100")},
+        {42, "save flag of the window positions", hex("0000")},
+        {44, "origin latitude", hex("00000000")},
+        {48, "origin longitude", hex("00000000")},
+        {52, "kind of import file", hex("0000")},
+        {54, "delimiter", hex("0000")},
+        {56, "latitude field position", hex("0100")},
+        {58, "longitude field position", hex("0200")},
+        {60, "fields per coordinate", hex("0100")},
+        {62, "height 10", hex("0000000000002440")},
+        {70, "width 10 x 190 / 277", hex("52cb94a3d36f1b40")},
+        {78, "height unit", hex("0000")},
+        {80, "width unit", hex("0000")},
+        {82, "origin position (centre)", hex("0400")},
+        {84, "edge value boxes right, top, left, bottom", hex("0100010001000100")},
+        {92, "scale-bar box", hex("0100")},
+        {94, "line-interval index", hex("0000")},
+        {96, "auxiliary-division index", hex("0000")},
+        {98, "symbol boxes", hex("010001000100")},
+        {104, "leader lengths 5, 5, 5", hex("050005000500")},
+        {110, "leader angles 30, -30, -30", hex("1e00e2ffe2ff")},
+        {116, "font sizes 6, 6, 6", hex("060006000600")},
+        {122, "window positions", QByteArray(72, '\0')},
+    };
+}
+
+QByteArray firstRunBytes()
+{
+    QByteArray bytes;
+    for (const ExpectedField& field : firstRunFields())
+        bytes += field.bytes;
+    return bytes;
+}
+
+void putInt16(QByteArray& bytes, int offset, std::int16_t v)
+{
+    bytes[offset] = char(quint16(v) & 0xFF);
+    bytes[offset + 1] = char(quint16(v) >> 8);
+}
+
+std::int16_t int16At(const QByteArray& bytes, int offset)
+{
+    return std::int16_t(quint8(bytes[offset]) | (quint8(bytes[offset + 1]) << 8));
+}
+
+qint32 int32At(const QByteArray& bytes, int offset)
+{
+    return qint32(quint32(quint8(bytes[offset])) | quint32(quint8(bytes[offset + 1])) << 8
+                  | quint32(quint8(bytes[offset + 2])) << 16
+                  | quint32(quint8(bytes[offset + 3])) << 24);
+}
+
+// Per group: a change away from the windows' defaults, the check that the
+// change came back, and the check that the defaults stand.
+void changeGroup(int group)
+{
+    setting& s = window<setting>();
+    Filedialog& f = window<Filedialog>();
+    switch (group) {
+    case 0:
+        chartState.originLat = 35.5;
+        chartState.originLon = 140.5;
+        break;
+    case 1:
+        f.Ondb->setChecked(true);
+        break;
+    case 2:
+        f.Odemis->setChecked(true);
+        f.Tidopos->setText("3");
+        f.Tkeidopos->setText("4");
+        f.Tfield->setText("2");
+        break;
+    case 3:
+        chartState.heightDeg = 20;
+        chartState.widthDeg = 7.25;  // not the page's proportions
+        s.Otakasakm->setChecked(true);
+        s.Ohabanm->setChecked(true);
+        break;
+    case 4:
+        s.orighttop->setChecked(true);
+        break;
+    case 5:
+        tick(s.Ckright, 0);
+        tick(s.Cktop, 2);
+        tick(s.Ckleft, 0);
+        break;
+    case 6:
+        tick(s.Ckscale, 0);
+        break;
+    case 7:
+        s.Olineint[2]->setChecked(true);
+        break;
+    case 8:
+        s.Oauxdiv[3]->setChecked(true);
+        break;
+    case 9:
+        tick(s.ckvor, 0);
+        tick(s.ckndb, 2);
+        s.llapt->setText("12");
+        s.llvor->setText("7.5");
+        s.llndb->setText("0");
+        s.laapt->setText("45");
+        s.lavor->setText("-45");
+        s.fsapt->setText("9");
+        s.fsndb->setText("10abc");
+        break;
+    }
+}
+
+void checkRestored(int group)
+{
+    setting& s = window<setting>();
+    axisinput& a = window<axisinput>();
+    Filedialog& f = window<Filedialog>();
+    switch (group) {
+    case 0:
+        QCOMPARE(chartState.originLat, 36.0);
+        QCOMPARE(chartState.originLon, 140.0);
+        break;
+    case 1:
+        QVERIFY(f.Ondb->isChecked());
+        break;
+    case 2:
+        QVERIFY(f.Odemis->isChecked());
+        QCOMPARE(f.Tidopos->text(), " 3");
+        QCOMPARE(f.Tkeidopos->text(), " 4");
+        QCOMPARE(f.Tfield->text(), " 2");
+        break;
+    case 3:
+        QCOMPARE(chartState.heightDeg, 20.0);
+        QCOMPARE(chartState.widthDeg, 7.25);
+        QVERIFY(a.Otakasakm->isChecked());
+        QVERIFY(a.Ohabanm->isChecked());
+        QVERIFY(s.Otakasakm->isChecked());
+        QVERIFY(s.Ohabanm->isChecked());
+        break;
+    case 4:
+        QVERIFY(s.orighttop->isChecked());
+        break;
+    case 5:
+        QCOMPARE(value(s.Ckright), 0);
+        QCOMPARE(value(s.Cktop), 2);
+        QCOMPARE(value(s.Ckleft), 0);
+        QCOMPARE(value(s.Ckbottom), 1);
+        break;
+    case 6:
+        QCOMPARE(value(s.Ckscale), 0);
+        break;
+    case 7:
+        QVERIFY(s.Olineint[2]->isChecked());
+        QCOMPARE(chartState.gridStepDeg, std::int16_t(5));
+        break;
+    case 8:
+        QVERIFY(s.Oauxdiv[3]->isChecked());
+        QCOMPARE(chartState.auxDivision, std::int16_t(6));
+        break;
+    case 9:
+        QCOMPARE(value(s.ckapt), 1);
+        QCOMPARE(value(s.ckvor), 0);
+        QCOMPARE(value(s.ckndb), 2);
+        // Whole numbers, a leading blank unless negative.
+        QCOMPARE(s.llapt->text(), " 12");
+        QCOMPARE(s.llvor->text(), " 8");
+        QCOMPARE(s.llndb->text(), " 0");
+        QCOMPARE(s.laapt->text(), " 45");
+        QCOMPARE(s.lavor->text(), "-45");
+        QCOMPARE(s.landb->text(), "-30");
+        QCOMPARE(s.fsapt->text(), " 9");
+        QCOMPARE(s.fsvor->text(), " 6");
+        QCOMPARE(s.fsndb->text(), " 10");
+        break;
+    }
+}
+
+void checkDefaults(int group)
+{
+    setting& s = window<setting>();
+    axisinput& a = window<axisinput>();
+    Filedialog& f = window<Filedialog>();
+    switch (group) {
+    case 0:
+        QCOMPARE(chartState.originLat, 0.0);
+        QCOMPARE(chartState.originLon, 0.0);
+        break;
+    case 1:
+        QVERIFY(f.Oairport->isChecked());
+        break;
+    case 2:
+        QVERIFY(f.Odemic->isChecked());
+        QCOMPARE(f.Tidopos->text(), "1");
+        QCOMPARE(f.Tkeidopos->text(), "2");
+        QCOMPARE(f.Tfield->text(), "1");
+        break;
+    case 3:
+        QCOMPARE(chartState.heightDeg, 10.0);
+        QCOMPARE(chartState.widthDeg, 10.0 * 190 / 277);
+        QVERIFY(a.Otakasadeg->isChecked());
+        QVERIFY(a.Ohabadeg->isChecked());
+        QVERIFY(s.Otakasadeg->isChecked());
+        QVERIFY(s.Ohabadeg->isChecked());
+        break;
+    case 4:
+        QVERIFY(s.ocenter->isChecked());
+        break;
+    case 5:
+        for (QCheckBox* box : {s.Ckright, s.Cktop, s.Ckleft, s.Ckbottom})
+            QCOMPARE(value(box), 1);
+        break;
+    case 6:
+        QCOMPARE(value(s.Ckscale), 1);
+        break;
+    case 7:
+        QVERIFY(s.Olineint[0]->isChecked());
+        QCOMPARE(chartState.gridStepDeg, std::int16_t(1));
+        break;
+    case 8:
+        QVERIFY(s.Oauxdiv[0]->isChecked());
+        QCOMPARE(chartState.auxDivision, std::int16_t(1));
+        break;
+    case 9:
+        for (QCheckBox* box : {s.ckapt, s.ckvor, s.ckndb})
+            QCOMPARE(value(box), 1);
+        QCOMPARE(s.llapt->text(), "5");
+        QCOMPARE(s.laapt->text(), "30");
+        QCOMPARE(s.lavor->text(), "-30");
+        QCOMPARE(s.fsndb->text(), "6");
+        break;
+    }
+}
+
+} // namespace
+
+class SettingsRestartTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+    QString m_previousDir;
+
+private slots:
+    void initTestCase() { ActivationDispatcher::instance().install(); }
+
+    void init()
+    {
+        m_previousDir = QDir::currentPath();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_dialogs = std::make_unique<FakeDialogs>();
+    }
+
+    void cleanup()
+    {
+        unloadWindows();
+        if (isLoaded<navimap>())
+            delete &window<navimap>();
+        m_dialogs.reset();
+        QDir::setCurrent(m_previousDir);
+        m_dir.reset();
+    }
+
+    void firstRunClosedAtOnceWritesTheDefaults()
+    {
+        startRun();
+        QVERIFY(!QFile::exists(fileName));
+        endRun();
+
+        const QByteArray bytes = fileBytes();
+        QCOMPARE(bytes.size(), 194);
+        for (const ExpectedField& field : firstRunFields())
+            QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
+                     qPrintable(QStringLiteral("%1 at %2: %3, expected %4")
+                                    .arg(field.what)
+                                    .arg(field.offset)
+                                    .arg(bytes.mid(field.offset, field.bytes.size()).toHex(' '),
+                                         field.bytes.toHex(' '))));
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
+    // Every group is changed; only the group whose "Load" box was ticked at
+    // exit comes back, the others show the windows' defaults.
+    void aGroupComesBackOnlyWhenItsLoadBoxIsTicked_data()
+    {
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("no group") << -1;
+        for (int g = 0; g < 10; ++g)
+            QTest::newRow(qPrintable(QStringLiteral("group %1").arg(g))) << g;
+    }
+
+    void aGroupComesBackOnlyWhenItsLoadBoxIsTicked()
+    {
+        QFETCH(int, loaded);
+        startRun();
+        for (int g = 0; g < 10; ++g)
+            changeGroup(g);
+        if (loaded >= 0)
+            tick(window<optionbox>().Cl[loaded], 1);
+        restart();
+
+        for (int g = 0; g < 10; ++g) {
+            QCOMPARE(value(window<optionbox>().Cl[g]), g == loaded ? 1 : 0);
+            if (g == loaded)
+                checkRestored(g);
+            else
+                checkDefaults(g);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("group %1").arg(g)));
+        }
+        // Restored or not, nothing enables drawing before an origin is confirmed.
+        QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
+        QVERIFY(chartState.tableStale);
+    }
+
+    void originIsStoredInWholeDegreesHalvesToEven_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("restoredLat");
+        QTest::addColumn<double>("restoredLon");
+        QTest::newRow("35.5 N 140.5 E") << 35.5 << 140.5 << 36.0 << 140.0;
+        QTest::newRow("34.5 and 34.4") << 34.5 << 34.4 << 34.0 << 34.0;
+        QTest::newRow("south, west") << -35.5 << 359.5 << -36.0 << 360.0;
+    }
+
+    void originIsStoredInWholeDegreesHalvesToEven()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(double, restoredLat);
+        QFETCH(double, restoredLon);
+        startRun();
+        chartState.originLat = lat;
+        chartState.originLon = lon;
+        tick(window<optionbox>().Cl[0], 1);
+        restart();
+        QCOMPARE(chartState.originLat, restoredLat);
+        QCOMPARE(chartState.originLon, restoredLon);
+    }
+
+    void windowPositionsComeBackWhenClwindowIsTicked_data()
+    {
+        QTest::addColumn<bool>("load");
+        QTest::newRow("Clwindow ticked") << true;
+        QTest::newRow("Clwindow clear") << false;
+    }
+
+    void windowPositionsComeBackWhenClwindowIsTicked()
+    {
+        QFETCH(bool, load);
+        startRun();
+        std::array<QPoint, 9> designed;
+        const auto windows = recordWindows();
+        for (int w = 0; w < 9; ++w) {
+            designed[w] = QPoint(int(windowLeftTwips(*windows[w])), int(windowTopTwips(*windows[w])));
+            moveWindowTwips(*windows[w], 150 * (w + 1), 90 * (w + 1));
+        }
+        optionbox& box = window<optionbox>();
+        tick(box.Cswindow, 1);
+        tick(box.Clwindow, load ? 1 : 0);
+        endRun();
+
+        // Top then Left of each window, in the record's order.
+        const QByteArray bytes = fileBytes();
+        for (int w = 0; w < 9; ++w) {
+            QCOMPARE(int32At(bytes, 122 + 8 * w), 90 * (w + 1));
+            QCOMPARE(int32At(bytes, 122 + 8 * w + 4), 150 * (w + 1));
+        }
+
+        startRun();
+        const auto again = recordWindows();
+        for (int w = 0; w < 9; ++w) {
+            const QPoint expected = load ? QPoint(150 * (w + 1), 90 * (w + 1)) : designed[w];
+            QCOMPARE(windowLeftTwips(*again[w]), double(expected.x()));
+            QCOMPARE(windowTopTwips(*again[w]), double(expected.y()));
+        }
+    }
+
+    // A "Load" box ticked for a group that no run ever saved puts back the
+    // zeros of the record: window positions at the screen's top-left corner.
+    void loadOfAGroupNeverSavedRestoresZeros()
+    {
+        startRun();
+        optionbox& box = window<optionbox>();
+        tick(box.C[9], 0);
+        tick(box.Cl[9], 1);
+        tick(box.Cswindow, 0);
+        tick(box.Clwindow, 1);
+        restart();
+
+        setting& s = window<setting>();
+        for (QCheckBox* check : {s.ckapt, s.ckvor, s.ckndb})
+            QCOMPARE(value(check), 0);
+        for (QLineEdit* field : {s.llapt, s.llvor, s.llndb, s.laapt, s.lavor, s.landb, s.fsapt,
+                                 s.fsvor, s.fsndb})
+            QCOMPARE(field->text(), " 0");
+        for (QWidget* w : recordWindows()) {
+            QCOMPARE(windowLeftTwips(*w), 0.0);
+            QCOMPARE(windowTopTwips(*w), 0.0);
+        }
+    }
+
+    void optionWindowShowsTheBoxesLeftAtExit()
+    {
+        startRun();
+        optionbox& box = window<optionbox>();
+        std::array<int, 22> left;
+        for (int i = 0; i < 10; ++i) {
+            left[i] = i % 2;
+            left[11 + i] = i % 3 == 0 ? 1 : 0;
+        }
+        left[11 + 4] = 2;  // grey: kept as it is, and not counted as set
+        left[10] = 0;
+        left[21] = 1;
+        for (int i = 0; i < 10; ++i) {
+            tick(box.Cl[i], left[i]);
+            tick(box.C[i], left[11 + i]);
+        }
+        tick(box.Clwindow, left[10]);
+        tick(box.Cswindow, left[21]);
+
+        for (int run = 0; run < 2; ++run) {
+            restart();
+            optionbox& again = window<optionbox>();
+            for (int i = 0; i < 10; ++i) {
+                QCOMPARE(value(again.Cl[i]), left[i]);
+                QCOMPARE(value(again.C[i]), left[11 + i]);
+            }
+            QCOMPARE(value(again.Clwindow), left[10]);
+            QCOMPARE(value(again.Cswindow), left[21]);
+        }
+    }
+
+    // Values outside their lists restore nothing for their control.
+    void valuesOutsideTheirListsRestoreNothing()
+    {
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 5);        // Load flag of group 0: not a box value
+        putInt16(bytes, 2, 1);        // group 1 loaded, with kind code 3
+        putInt16(bytes, 52, 3);
+        putInt16(bytes, 8, 1);        // group 4 loaded, with origin position 9
+        putInt16(bytes, 82, 9);
+        putInt16(bytes, 10, 1);       // group 5 loaded, two edge boxes out of range
+        putInt16(bytes, 84, 7);
+        putInt16(bytes, 86, -1);
+        putInt16(bytes, 88, 0);
+        putInt16(bytes, 14, 1);       // group 7 loaded, index 4
+        putInt16(bytes, 94, 4);
+        putInt16(bytes, 16, 1);       // group 8 loaded, index -1
+        putInt16(bytes, 96, -1);
+        putInt16(bytes, 20, 2);       // Clwindow grey: not set
+        putInt16(bytes, 26, 3);       // C(2) out of range
+        putInt16(bytes, 44, 0x1234);  // an origin that must not come back
+        putFile(bytes);
+
+        startRun();
+        const optionbox& box = window<optionbox>();
+        QCOMPARE(value(box.Cl[0]), 0);
+        QCOMPARE(value(box.C[2]), 1);
+        QCOMPARE(value(box.Clwindow), 2);
+        QCOMPARE(chartState.originLat, 0.0);
+        QVERIFY(window<Filedialog>().Oairport->isChecked());
+        const setting& s = window<setting>();
+        QVERIFY(s.ocenter->isChecked());
+        QCOMPARE(value(s.Ckright), 1);
+        QCOMPARE(value(s.Cktop), 1);
+        QCOMPARE(value(s.Ckleft), 0);  // in range: restored
+        QVERIFY(s.Olineint[0]->isChecked());
+        QVERIFY(s.Oauxdiv[0]->isChecked());
+        QCOMPARE(chartState.gridStepDeg, std::int16_t(1));
+        QCOMPARE(chartState.auxDivision, std::int16_t(1));
+        QCOMPARE(windowLeftTwips(window<navimap>()), 1050.0);
+        endRun();
+
+        // The boxes as they stood go back into the file.
+        const QByteArray saved = fileBytes();
+        QCOMPARE(int16At(saved, 0), std::int16_t(0));
+        QCOMPARE(int16At(saved, 26), std::int16_t(1));
+    }
+
+    void shortFileReadsAsFarAsItGoesAndIsWrittenWhole()
+    {
+        // A record that loads every group, cut after the first symbol box.
+        QByteArray bytes = firstRunBytes();
+        for (int i = 0; i < 10; ++i)
+            putInt16(bytes, 2 * i, 1);
+        putInt16(bytes, 44, 12);
+        putInt16(bytes, 48, 34);
+        putInt16(bytes, 94, 1);
+        putFile(bytes.left(100));
+
+        startRun();
+        QCOMPARE(chartState.originLat, 12.0);
+        QCOMPARE(chartState.originLon, 34.0);
+        QCOMPARE(chartState.heightDeg, 10.0);
+        QCOMPARE(chartState.gridStepDeg, std::int16_t(2));
+        const setting& s = window<setting>();
+        QCOMPARE(value(s.ckapt), 1);
+        QCOMPARE(value(s.ckvor), 0);  // past the end: zero
+        QCOMPARE(s.llapt->text(), " 0");
+        QVERIFY(m_dialogs->messages.isEmpty());
+        endRun();
+
+        QCOMPARE(fileBytes().size(), 194);
+    }
+
+    void longFileKeepsItsTailThroughARun()
+    {
+        const QByteArray tail("\x01\x02 kept as it is \xFF", 18);
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1);
+        putInt16(bytes, 44, 7);
+        putFile(bytes + tail);
+
+        startRun();
+        QCOMPARE(chartState.originLat, 7.0);
+        chartState.originLat = 8;
+        endRun();
+
+        const QByteArray saved = fileBytes();
+        QCOMPARE(saved.size(), 194 + tail.size());
+        QCOMPARE(saved.mid(194), tail);
+        QCOMPARE(int32At(saved, 44), 8);
+    }
+
+    // A number beyond a 16-bit field is clamped to it; the rest is saved as usual.
+    void numbersBeyondAFieldAreClamped()
+    {
+        startRun();
+        Filedialog& f = window<Filedialog>();
+        setting& s = window<setting>();
+        f.Tidopos->setText("123456789");
+        s.llapt->setText("99999");
+        s.lavor->setText("-70000");
+        s.fsndb->setText("7");
+        chartState.originLat = 1e12;
+        chartState.originLon = 45;
+        endRun();
+
+        const QByteArray saved = fileBytes();
+        QCOMPARE(saved.size(), 194);
+        QCOMPARE(int16At(saved, 56), std::int16_t(32767));
+        QCOMPARE(int16At(saved, 58), std::int16_t(2));
+        QCOMPARE(int16At(saved, 104), std::int16_t(32767));
+        QCOMPARE(int16At(saved, 112), std::int16_t(-32768));
+        QCOMPARE(int16At(saved, 120), std::int16_t(7));
+        QCOMPARE(int32At(saved, 44), qint32(2147483647));
+        QCOMPARE(int32At(saved, 48), qint32(45));
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
+    // A file that cannot be written is reported, naming it and the reason, and
+    // the program still closes.
+    void fileThatCannotBeWrittenIsReportedAndTheProgramCloses()
+    {
+        QVERIFY(QDir().mkdir(fileName));
+        const QString shown = QDir::current().absoluteFilePath(fileName);
+
+        startRun();
+        QCOMPARE(m_dialogs->messages.size(), 1);  // it cannot be read either
+        QVERIFY2(m_dialogs->messages[0].text.contains(shown), qPrintable(m_dialogs->messages[0].text));
+        QCOMPARE(value(window<optionbox>().C[0]), 1);  // defaults stand
+
+        window<setting>();
+        QVERIFY(window<navimap>().close());
+        QCOMPARE(m_dialogs->messages.size(), 2);
+        const QString text = m_dialogs->messages[1].text;
+        QVERIFY2(text.contains(shown) && text.contains("directory"), qPrintable(text));
+        QVERIFY(!isLoaded<setting>());
+        QVERIFY(!isLoaded<optionbox>());
+        QVERIFY(QFileInfo(fileName).isDir());
+        delete &window<navimap>();
+    }
+};
+
+QTEST_MAIN(SettingsRestartTest)
+#include "tst_restart.moc"
