@@ -20,6 +20,8 @@ private slots:
     void cleanup()
     {
         unloadWindows();
+        if (isLoaded<navimap>())
+            delete &window<navimap>();
         ActivationDispatcher::instance().reset();
     }
 
