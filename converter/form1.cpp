@@ -38,8 +38,27 @@ Control *place(QWidget *parent, const char *name, const QString &caption, int le
 {
     auto *control = new Control(caption, parent);
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(twipsRect(*parent, left, top, width, height));
+    QRect r = twipsRect(*parent, left, top, width, height);
+    // A caption wider than its box in this font gets the room up to the
+    // enclosing frame's edge, so that it is not cut off.
+    const int room = parent->width() - r.left() - 2;
+    if (control->sizeHint().width() > r.width())
+        r.setWidth(std::max(r.width(), std::min(control->sizeHint().width(), room)));
+    control->setGeometry(r);
     return control;
+}
+
+// A frame with its caption on the top border line, the children placed from
+// the frame's own top-left corner below it.
+QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *box = new QGroupBox(QLatin1String(name), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(twipsRect(*parent, left, top, width, height));
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    return box;
 }
 
 // Restores the default mouse pointer however the command ends.
@@ -62,13 +81,13 @@ Form1::Form1(ConverterDialogs &dialogs, QWidget *parent) : QWidget(parent), dial
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("BGL to TEXT Converter"));
 
-    Frame1 = place<QGroupBox>(this, "Frame1", QStringLiteral("Frame1"), 360, 120, 1815, 1695);
+    Frame1 = frame(this, "Frame1", 360, 120, 1815, 1695);
     Check3 = place<QCheckBox>(Frame1, "Check3", QStringLiteral("Airport"), 360, 240, 1095, 255);
     Check2 = place<QCheckBox>(Frame1, "Check2", QStringLiteral("ILS"), 360, 600, 735, 255);
     Check1 = place<QCheckBox>(Frame1, "Check1", QStringLiteral("VOR"), 360, 960, 735, 255);
     Check4 = place<QCheckBox>(Frame1, "Check4", QStringLiteral("NDB"), 360, 1320, 975, 255);
 
-    Frame2 = place<QGroupBox>(this, "Frame2", QStringLiteral("Frame2"), 2400, 120, 1575, 975);
+    Frame2 = frame(this, "Frame2", 2400, 120, 1575, 975);
     Option2 = place<QRadioButton>(Frame2, "Option2", QStringLiteral("over write"), 240, 240,
                                   1095, 255);
     Option1 = place<QRadioButton>(Frame2, "Option1", QStringLiteral("append"), 240, 600, 855,

@@ -221,7 +221,13 @@ void TestForm1::windowAsLaidOut()
     QCOMPARE(f.List1->count(), 0);
 
     QCOMPARE(f.List1->geometry(), twipsRect(f, 360, 2040, 4695, 1500));
-    QCOMPARE(f.Option1->geometry(), twipsRect(f, 240, 600, 855, 255));
+    QCOMPARE(f.Frame2->geometry(), twipsRect(f, 2400, 120, 1575, 975));
+    const QRect option1 = twipsRect(f, 240, 600, 855, 255);
+    QCOMPARE(f.Option1->pos(), option1.topLeft());
+    QCOMPARE(f.Option1->height(), option1.height());
+    // No caption is cut off, whatever the font makes of the twips.
+    for (const auto &[button, caption] : captions)
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(caption));
     // The progress list is never cut off by the window's lower edge.
     QVERIFY(f.height() > f.List1->geometry().bottom());
 

@@ -59,7 +59,7 @@ void TestSceneryLine::coordinateTexts_data()
     QTest::newRow("35.3 cut, not rounded") << true << 35.3 << QByteArray("N0351759");
     QTest::newRow("35.1") << true << 35.1 << QByteArray("N0350600");
     QTest::newRow("seconds a hair below zero cut to 0")
-        << true << 0.38333333333333336 << QByteArray("N0002300");
+        << true << 0.3833333333333333 << QByteArray("N0002300");
     QTest::newRow("0") << true << 0.0 << QByteArray("N0000000");
     QTest::newRow("just south of the equator") << true << -90.0 / 5000875 << QByteArray("S0000000");
     QTest::newRow("-90") << true << -90.0 << QByteArray("S0900000");
