@@ -1,0 +1,359 @@
+#include "numtext/numtext.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+// Every conversion here goes through std::to_chars / std::from_chars, which
+// never look at the C or C++ locale, and builds its text from ASCII itself;
+// QString::number, QLocale, printf and strtod are avoided on purpose.
+
+namespace {
+
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// More significant digits than any double needs for correct rounding (767);
+// further digits only tell whether something nonzero follows.
+constexpr int kMaxDigits = 800;
+
+// Exponent digits beyond this change nothing: no text is long enough for its
+// digit count to outweigh it.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+
+// Decimal digits of a finite, nonzero magnitude: value = 0.d1d2...dn x 10^pointPos.
+struct DecimalDigits {
+    std::array<char, 24> digit {};
+    int count = 0;
+    int pointPos = 0;
+};
+
+// Parses the output of std::to_chars in scientific form ("d.ddde+XX" or "de-XX").
+DecimalDigits splitScientific(const char *first, const char *last)
+{
+    DecimalDigits d;
+    const char *p = first;
+    for (; p != last && *p != 'e'; ++p) {
+        if (*p != '.')
+            d.digit[static_cast<std::size_t>(d.count++)] = *p;
+    }
+    int exponent = 0;
+    if (p != last)
+        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, last, exponent);
+    d.pointPos = exponent + 1;
+    while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0')
+        --d.count;
+    return d;
+}
+
+QString nonFiniteText(double x, bool leadingBlank)
+{
+    if (std::isnan(x))
+        return leadingBlank ? QStringLiteral(" nan") : QStringLiteral("nan");
+    if (x < 0)
+        return QStringLiteral("-inf");
+    return leadingBlank ? QStringLiteral(" inf") : QStringLiteral("inf");
+}
+
+// The shared body of plainNumberText and decimalText. Fixed notation covers
+// 1E-15 <= |x| < 1E+15, which holds every number an entry field, a settings
+// value or a coordinate takes in practice; beyond it the exponent form keeps
+// the text short. The bounds apply to the value after rounding to 15 digits.
+QString significantText(double x, bool leadingBlank)
+{
+    if (!std::isfinite(x))
+        return nonFiniteText(x, leadingBlank);
+
+    std::array<char, 48> out {};
+    std::size_t n = 0;
+    if (x < 0)
+        out[n++] = '-';
+    else if (leadingBlank)
+        out[n++] = ' ';
+
+    if (x == 0) {
+        out[n++] = '0';
+        return QString::fromLatin1(out.data(), static_cast<qsizetype>(n));
+    }
+
+    std::array<char, 32> buf {};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                   std::chars_format::scientific, 14);
+    const DecimalDigits d = splitScientific(buf.data(), res.ptr);
+    const auto digitAt = [&d](int j) {
+        return j < d.count ? d.digit[static_cast<std::size_t>(j)] : '0';
+    };
+
+    const int exponent = d.pointPos - 1;
+    if (exponent >= 15 || exponent < -15) {
+        out[n++] = d.digit[0];
+        if (d.count > 1) {
+            out[n++] = '.';
+            for (int j = 1; j < d.count; ++j)
+                out[n++] = d.digit[static_cast<std::size_t>(j)];
+        }
+        out[n++] = 'E';
+        out[n++] = exponent < 0 ? '-' : '+';
+        const auto e = std::to_chars(out.data() + n, out.data() + out.size(), std::abs(exponent));
+        n = static_cast<std::size_t>(e.ptr - out.data());
+    } else if (d.pointPos > 0) {
+        for (int j = 0; j < d.pointPos; ++j)
+            out[n++] = digitAt(j);
+        if (d.count > d.pointPos) {
+            out[n++] = '.';
+            for (int j = d.pointPos; j < d.count; ++j)
+                out[n++] = d.digit[static_cast<std::size_t>(j)];
+        }
+    } else {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int j = d.pointPos; j < 0; ++j)
+            out[n++] = '0';
+        for (int j = 0; j < d.count; ++j)
+            out[n++] = d.digit[static_cast<std::size_t>(j)];
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(n));
+}
+
+} // namespace
+
+double leadingNumber(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    const auto skipBlanks = [&p, end] {
+        while (p != end && isBlank(*p))
+            ++p;
+    };
+
+    skipBlanks();
+    bool negative = false;
+    if (p != end && (*p == u'+' || *p == u'-')) {
+        negative = *p == u'-';
+        ++p;
+    }
+
+    // The significant digits are collected as 0.ddd... x 10^pointPos; leading
+    // zeros only move the point.
+    std::array<char, kMaxDigits + 48> buf {};
+    std::size_t n = 0;
+    buf[n++] = '0';
+    buf[n++] = '.';
+    int digits = 0;
+    bool droppedNonZero = false;
+    bool anyDigit = false;
+    bool seenPoint = false;
+    std::int64_t pointPos = 0;
+
+    for (;;) {
+        skipBlanks();
+        if (p == end)
+            break;
+        const char16_t c = *p;
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (digits == 0 && c == u'0') {
+                if (seenPoint)
+                    --pointPos;
+            } else {
+                if (digits < kMaxDigits) {
+                    buf[n++] = static_cast<char>(c);
+                    ++digits;
+                } else if (c != u'0') {
+                    droppedNonZero = true;
+                }
+                if (!seenPoint)
+                    ++pointPos;
+            }
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+        ++p;
+    }
+    if (!anyDigit || digits == 0)
+        return 0.0;
+
+    // An exponent counts only when at least one digit follows the E and its sign.
+    if (p != end && (*p == u'e' || *p == u'E')) {
+        const char16_t *q = p + 1;
+        const auto skipBlanksAt = [&q, end] {
+            while (q != end && isBlank(*q))
+                ++q;
+        };
+        skipBlanksAt();
+        bool exponentNegative = false;
+        if (q != end && (*q == u'+' || *q == u'-')) {
+            exponentNegative = *q == u'-';
+            ++q;
+        }
+        std::int64_t exponent = 0;
+        bool exponentDigit = false;
+        for (;;) {
+            skipBlanksAt();
+            if (q == end || !isDigit(*q))
+                break;
+            exponentDigit = true;
+            if (exponent < kExponentCap)
+                exponent = exponent * 10 + (*q - u'0');
+            ++q;
+        }
+        if (exponentDigit)
+            pointPos += exponentNegative ? -exponent : exponent;
+    }
+
+    // A trailing 1 stands for the dropped digits, so the rounding still sees
+    // that the value lies above the kept ones.
+    if (droppedNonZero)
+        buf[n++] = '1';
+    buf[n++] = 'e';
+    const std::int64_t clamped = pointPos > 1000 ? 1000 : (pointPos < -1000 ? -1000 : pointPos);
+    n = static_cast<std::size_t>(
+            std::to_chars(buf.data() + n, buf.data() + buf.size(), clamped).ptr - buf.data());
+
+    double value = 0.0;
+    const auto res = std::from_chars(buf.data(), buf.data() + n, value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // The digits are 0.1 or more, so a positive point position means overflow.
+        if (clamped <= 0)
+            return 0.0;
+        value = std::numeric_limits<double>::max();
+    }
+    if (value == 0.0)
+        return 0.0;
+    return negative ? -value : value;
+}
+
+QString plainNumberText(double x)
+{
+    return significantText(x, true);
+}
+
+QString decimalText(double x)
+{
+    return significantText(x, false);
+}
+
+QString patternText(double x, QStringView pattern)
+{
+    int integerZeros = 0;
+    int decimals = 0;
+    int fixedDecimals = 0; // decimals up to the last "0" after the point
+    bool hasPoint = false;
+    for (const QChar ch : pattern) {
+        const char16_t c = ch.unicode();
+        if (c == u'.') {
+            hasPoint = true;
+        } else if (c == u'0') {
+            if (hasPoint)
+                fixedDecimals = ++decimals;
+            else
+                ++integerZeros;
+        } else if (c == u'#' && hasPoint) {
+            ++decimals;
+        }
+    }
+
+    if (!std::isfinite(x))
+        return nonFiniteText(x, false);
+
+    // The shortest decimal text of |x| is the value that gets rounded, so a
+    // number rounds the way its written form suggests.
+    DecimalDigits d;
+    if (x != 0) {
+        std::array<char, 32> buf {};
+        const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                       std::chars_format::scientific);
+        d = splitScientific(buf.data(), res.ptr);
+    }
+
+    const int kept = d.count == 0 ? 0 : d.pointPos + decimals;
+    if (d.count > kept) {
+        if (kept < 0) {
+            d.count = 0;
+        } else if (kept == 0) {
+            if (d.digit[0] >= '5') {
+                d.digit[0] = '1';
+                d.count = 1;
+                ++d.pointPos;
+            } else {
+                d.count = 0;
+            }
+        } else {
+            const bool up = d.digit[static_cast<std::size_t>(kept)] >= '5';
+            d.count = kept;
+            if (up) {
+                int j = kept - 1;
+                while (j >= 0 && d.digit[static_cast<std::size_t>(j)] == '9')
+                    d.digit[static_cast<std::size_t>(j--)] = '0';
+                if (j < 0) {
+                    d.digit[0] = '1';
+                    d.count = 1;
+                    ++d.pointPos;
+                } else {
+                    ++d.digit[static_cast<std::size_t>(j)];
+                }
+            }
+        }
+    }
+    const bool zero = d.count == 0;
+    const auto digitAt = [&d](int j) -> char16_t {
+        return j >= 0 && j < d.count ? static_cast<char16_t>(d.digit[static_cast<std::size_t>(j)])
+                                     : u'0';
+    };
+
+    const int integerDigits = zero ? 0 : std::max(d.pointPos, 0);
+    const int integerWidth = std::max(integerDigits, integerZeros);
+    int shownDecimals = hasPoint ? decimals : 0;
+    while (shownDecimals > fixedDecimals && digitAt(d.pointPos - 1 + shownDecimals) == u'0')
+        --shownDecimals;
+    const bool negative = x < 0 && !zero;
+
+    const qsizetype size = (negative ? 1 : 0) + integerWidth + (shownDecimals > 0 ? 1 + shownDecimals : 0);
+    QString out(size, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    if (negative)
+        *o++ = u'-';
+    for (int k = integerDigits; k < integerWidth; ++k)
+        *o++ = u'0';
+    for (int j = 0; j < integerDigits; ++j)
+        *o++ = digitAt(j);
+    if (shownDecimals > 0) {
+        *o++ = u'.';
+        for (int i = 1; i <= shownDecimals; ++i)
+            *o++ = digitAt(d.pointPos - 1 + i);
+    }
+    return out;
+}
+
+QString coordinateText(double x)
+{
+    return patternText(x, u"##0.0###");
+}
+
+std::optional<std::int16_t> toInt16(double x)
+{
+    // Written out instead of std::nearbyint so the result does not depend on
+    // the floating-point rounding mode.
+    if (!(x > -32769.0 && x < 32768.0))
+        return std::nullopt;
+    const double below = std::floor(x);
+    const double fraction = x - below;
+    double nearest = below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
+        nearest = below + 1.0;
+    if (nearest < -32768.0 || nearest > 32767.0)
+        return std::nullopt;
+    return static_cast<std::int16_t>(nearest);
+}

@@ -1,0 +1,299 @@
+#include "numtext/numtext.h"
+
+#include <QLocale>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <optional>
+
+namespace {
+
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QByteArray exact(double v)
+{
+    return QByteArray::number(v, 'g', 17);
+}
+
+// The checks every locale must leave untouched: point as separator, no
+// grouping, and a comma ending the number that is read.
+void checkPointTexts()
+{
+    QCOMPARE(plainNumberText(1234567.25), QStringLiteral(" 1234567.25"));
+    QCOMPARE(plainNumberText(-0.25), QStringLiteral("-0.25"));
+    QCOMPARE(decimalText(35.5125), QStringLiteral("35.5125"));
+    QCOMPARE(decimalText(2.5e20), QStringLiteral("2.5E+20"));
+    QCOMPARE(patternText(12345.67, u"####0.0"), QStringLiteral("12345.7"));
+    QCOMPARE(coordinateText(35.25), QStringLiteral("35.25"));
+    QCOMPARE(leadingNumber(u"2.5"), 2.5);
+    QCOMPARE(leadingNumber(u"2,5"), 2.0);
+}
+
+} // namespace
+
+class TestNumText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void leadingNumberReadsTheLeadingNumber_data();
+    void leadingNumberReadsTheLeadingNumber();
+    void leadingNumberCopesWithHugeTexts();
+    void numberTexts_data();
+    void numberTexts();
+    void patternTexts_data();
+    void patternTexts();
+    void toInt16RoundsHalfToEven_data();
+    void toInt16RoundsHalfToEven();
+    void pointUnderQtCommaLocale();
+    void pointUnderCCommaLocale();
+};
+
+void TestNumText::leadingNumberReadsTheLeadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("blank then 10") << " 10" << 10.0;
+    QTest::newRow("second point ends") << "1.2.3" << 1.2;
+    QTest::newRow("coordinate with two points") << "35.30.15" << 35.3;
+    QTest::newRow("minus inside ends") << "5-3" << 5.0;
+    QTest::newRow("inner blank skipped") << "15 30" << 1530.0;
+    QTest::newRow("tab, line feed, return skipped") << "\t1\n2\r3 " << 123.0;
+    QTest::newRow("blank after sign") << "- 5" << -5.0;
+    QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("two signs") << "+-5" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("only blanks") << "  \t" << 0.0;
+    QTest::newRow("lone point") << "." << 0.0;
+    QTest::newRow("lone minus") << "-" << 0.0;
+    QTest::newRow("minus zero reads as plain zero") << "-0.000" << 0.0;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("point last") << "5." << 5.0;
+    QTest::newRow("negative fraction") << "-0.25" << -0.25;
+    QTest::newRow("leading zeros") << "000123" << 123.0;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("negative exponent, capital E") << "2E-1" << 0.2;
+    QTest::newRow("exponent with plus and blanks") << "1 e + 2" << 100.0;
+    QTest::newRow("exponent after point") << "1.e2" << 100.0;
+    QTest::newRow("zeros move the point") << "0.0001e4" << 1.0;
+    QTest::newRow("E without digits") << "2E" << 2.0;
+    QTest::newRow("E and sign without digits") << "2E-x" << 2.0;
+    QTest::newRow("E without mantissa") << "e5" << 0.0;
+    QTest::newRow("point and E only") << ".e5" << 0.0;
+    QTest::newRow("letters after digits") << "12abc" << 12.0;
+    QTest::newRow("letters only") << "abc" << 0.0;
+    QTest::newRow("comma ends") << "3,75" << 3.0;
+    QTest::newRow("non-ASCII digits end") << QString::fromUtf8("4\u0661") << 4.0;
+    QTest::newRow("15 digits back") << "35.5125000000001" << 35.5125000000001;
+    QTest::newRow("half between doubles goes even") << "9007199254740993" << 9007199254740992.0;
+    QTest::newRow("digits past 800 still round up")
+            << QStringLiteral("9007199254740993.") + QString(1000, u'0') + u'1' << 9007199254740994.0;
+    QTest::newRow("smallest subnormal") << "4.9406564584124654e-324"
+                                        << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("largest double") << "1.7976931348623157e308" << kMax;
+    QTest::newRow("overflow gives the largest double") << "1e400" << kMax;
+    QTest::newRow("negative overflow") << "-2.5e99999999999999999999999" << -kMax;
+    QTest::newRow("underflow gives zero") << "1e-400" << 0.0;
+    QTest::newRow("negative underflow gives zero") << "-1e-99999999999999999999" << 0.0;
+}
+
+void TestNumText::leadingNumberReadsTheLeadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+
+    const double got = leadingNumber(text);
+    QVERIFY2(got == expected, exact(got) + " != " + exact(expected));
+    if (got == 0)
+        QVERIFY2(!std::signbit(got), "zero carries a sign");
+}
+
+void TestNumText::leadingNumberCopesWithHugeTexts()
+{
+    // Megabytes of digits: the point position and the exponent must both be
+    // counted beyond any int, and the reading must stay linear.
+    const QString manyOnes = QString(4'000'000, u'1') + QStringLiteral("e-4000000");
+    QCOMPARE(exact(leadingNumber(manyOnes)), exact(0.11111111111111111));
+
+    const QString manyZeros = QStringLiteral("0.") + QString(3'000'000, u'0')
+            + QStringLiteral("25e3000001");
+    QCOMPARE(exact(leadingNumber(manyZeros)), exact(2.5));
+
+    const QString longExponent = QStringLiteral("1e") + QString(1'000'000, u'9');
+    QCOMPARE(leadingNumber(longExponent), kMax);
+}
+
+void TestNumText::numberTexts_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("decimal");
+
+    QTest::newRow("10") << 10.0 << " 10" << "10";
+    QTest::newRow("2.5") << 2.5 << " 2.5" << "2.5";
+    QTest::newRow("-3") << -3.0 << "-3" << "-3";
+    QTest::newRow("1111") << 1111.0 << " 1111" << "1111";
+    QTest::newRow("-30") << -30.0 << "-30" << "-30";
+    QTest::newRow("35.5") << 35.5 << " 35.5" << "35.5";
+    QTest::newRow("-35.5") << -35.5 << "-35.5" << "-35.5";
+    QTest::newRow("350") << 350.0 << " 350" << "350";
+    QTest::newRow("360") << 360.0 << " 360" << "360";
+    QTest::newRow("35.5125") << 35.5125 << " 35.5125" << "35.5125";
+    QTest::newRow("zero") << 0.0 << " 0" << "0";
+    QTest::newRow("negative zero") << -0.0 << " 0" << "0";
+    QTest::newRow("fraction keeps its zero") << 0.5 << " 0.5" << "0.5";
+    QTest::newRow("negative fraction") << -0.25 << "-0.25" << "-0.25";
+    QTest::newRow("binary noise dropped") << 0.1 + 0.2 << " 0.3" << "0.3";
+    QTest::newRow("third cut to 15 digits") << 1.0 / 3.0 << " 0.333333333333333" << "0.333333333333333";
+    QTest::newRow("15 digits rounded") << 12.3456789012345678 << " 12.3456789012346" << "12.3456789012346";
+    QTest::newRow("km conversion") << 10.0 * 111.1 << " 1111" << "1111";
+    QTest::newRow("largest fixed") << 999999999999999.0 << " 999999999999999" << "999999999999999";
+    QTest::newRow("rounds up into exponent form") << 999999999999999.9 << " 1E+15" << "1E+15";
+    QTest::newRow("1E+15") << 1e15 << " 1E+15" << "1E+15";
+    QTest::newRow("negative large") << -2.5e20 << "-2.5E+20" << "-2.5E+20";
+    QTest::newRow("smallest fixed") << 1e-15 << " 0.000000000000001" << "0.000000000000001";
+    QTest::newRow("small exponent form") << -1.5e-16 << "-1.5E-16" << "-1.5E-16";
+    QTest::newRow("largest double") << kMax << " 1.79769313486232E+308" << "1.79769313486232E+308";
+    QTest::newRow("infinity") << kInf << " inf" << "inf";
+    QTest::newRow("negative infinity") << -kInf << "-inf" << "-inf";
+    QTest::newRow("nan") << kNaN << " nan" << "nan";
+}
+
+void TestNumText::numberTexts()
+{
+    QFETCH(double, x);
+    QFETCH(QString, plain);
+    QFETCH(QString, decimal);
+
+    QCOMPARE(plainNumberText(x), plain);
+    QCOMPARE(decimalText(x), decimal);
+    // The written digits read back to the same text, exponent form included.
+    if (std::isfinite(x))
+        QCOMPARE(decimalText(leadingNumber(decimal)), decimal);
+}
+
+void TestNumText::patternTexts_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("coordinate whole") << 35.0 << "##0.0###" << "35.0";
+    QTest::newRow("coordinate two decimals") << 35.25 << "##0.0###" << "35.25";
+    QTest::newRow("coordinate rounded") << 35.123456 << "##0.0###" << "35.1235";
+    QTest::newRow("coordinate zero") << 0.0 << "##0.0###" << "0.0";
+    QTest::newRow("coordinate trailing zeros on #") << 35.10001 << "##0.0###" << "35.1";
+    QTest::newRow("coordinate tiny") << 0.00004 << "##0.0###" << "0.0";
+    QTest::newRow("coordinate tiny rounds up") << 0.00005 << "##0.0###" << "0.0001";
+    QTest::newRow("coordinate carries through") << 999.99996 << "##0.0###" << "1000.0";
+    QTest::newRow("heading 7") << 7.0 << "000" << "007";
+    QTest::newRow("heading rounds up") << 359.6 << "000" << "360";
+    QTest::newRow("minutes") << 5.0 << "00" << "05";
+    QTest::newRow("NDB 90") << 90.0 << "000.0" << "090.0";
+    QTest::newRow("integer wider than pattern") << 1700.0 << "000.0" << "1700.0";
+    QTest::newRow("VOR 108") << 108.0 << "000.00" << "108.00";
+    QTest::newRow("VOR 112.2") << 112.2 << "000.00" << "112.20";
+    QTest::newRow("scale 40.108") << 40.108 << "####0.0" << "40.1";
+    QTest::newRow("scale 0.4") << 0.4 << "####0.0" << "0.4";
+    QTest::newRow("scale carry") << 99.95 << "####0.0" << "100.0";
+    QTest::newRow("edge 45") << 45.0 << "##0" << "45";
+    QTest::newRow("edge 0") << 0.0 << "##0" << "0";
+    QTest::newRow("edge -3") << -3.0 << "##0" << "-3";
+    QTest::newRow("half away from zero") << 2.5 << "##0" << "3";
+    QTest::newRow("negative half away from zero") << -2.5 << "##0" << "-3";
+    QTest::newRow("half below one") << 0.5 << "##0" << "1";
+    QTest::newRow("half on the written digits") << 2.675 << "0.00" << "2.68";
+    QTest::newRow("exact binary half") << 0.125 << "0.00" << "0.13";
+    QTest::newRow("negative rounding to zero") << -0.004 << "0.00" << "0.00";
+    QTest::newRow("negative below half") << -0.4 << "##0" << "0";
+    QTest::newRow("negative zero") << -0.0 << "000" << "000";
+    QTest::newRow("large integer part") << 1e20 << "000.0" << "100000000000000000000.0";
+    QTest::newRow("infinity") << -kInf << "000" << "-inf";
+    QTest::newRow("nan") << kNaN << "##0" << "nan";
+}
+
+void TestNumText::patternTexts()
+{
+    QFETCH(double, x);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+
+    QCOMPARE(patternText(x, pattern), expected);
+    if (pattern == u"##0.0###")
+        QCOMPARE(coordinateText(x), expected);
+}
+
+void TestNumText::toInt16RoundsHalfToEven_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<std::optional<std::int16_t>>("expected");
+    using R = std::optional<std::int16_t>;
+
+    QTest::newRow("6.5 down to even") << 6.5 << R(6);
+    QTest::newRow("7.5 up to even") << 7.5 << R(8);
+    QTest::newRow("-2.5 to even") << -2.5 << R(-2);
+    QTest::newRow("-0.5 to zero") << -0.5 << R(0);
+    QTest::newRow("1.5 to even") << 1.5 << R(2);
+    QTest::newRow("just below a half") << 0.49999999999999994 << R(0);
+    QTest::newRow("-7.6") << -7.6 << R(-8);
+    QTest::newRow("whole") << 12.0 << R(12);
+    QTest::newRow("32767.4") << 32767.4 << R(32767);
+    QTest::newRow("32767.5 fails") << 32767.5 << R();
+    QTest::newRow("-32768.5 to even") << -32768.5 << R(-32768);
+    QTest::newRow("-32768.6 fails") << -32768.6 << R();
+    QTest::newRow("-32769 fails") << -32769.0 << R();
+    QTest::newRow("huge fails") << 1e300 << R();
+    QTest::newRow("infinity fails") << -kInf << R();
+    QTest::newRow("nan fails") << kNaN << R();
+}
+
+void TestNumText::toInt16RoundsHalfToEven()
+{
+    QFETCH(double, x);
+    QFETCH(std::optional<std::int16_t>, expected);
+
+    const auto got = toInt16(x);
+    QCOMPARE(got.has_value(), expected.has_value());
+    if (expected)
+        QCOMPARE(*got, *expected);
+}
+
+void TestNumText::pointUnderQtCommaLocale()
+{
+    const QLocale previous;
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+    checkPointTexts();
+}
+
+void TestNumText::pointUnderCCommaLocale()
+{
+    const char *found = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                             "nl_NL.UTF-8", "ru_RU.UTF-8", "de_DE", "fr_FR"}) {
+        if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
+            found = name;
+            break;
+        }
+    }
+    if (!found) {
+        std::setlocale(LC_ALL, "C");
+        QSKIP("no locale with a decimal comma is installed");
+    }
+    const std::locale previousGlobal = std::locale::global(std::locale(found));
+    const auto restore = qScopeGuard([&previousGlobal] {
+        std::locale::global(previousGlobal);
+        std::setlocale(LC_ALL, "C");
+    });
+    checkPointTexts();
+}
+
+QTEST_GUILESS_MAIN(TestNumText)
+#include "test_numtext.moc"
