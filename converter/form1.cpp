@@ -80,6 +80,9 @@ Form1::Form1(ConverterDialogs &dialogs, QWidget *parent) : QWidget(parent), dial
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("BGL to TEXT Converter"));
+    const QRect outer = twipsRect(*this, FormLeft, FormTop, FormWidth, FormHeight);
+    move(outer.topLeft());
+    resize(outer.size());
 
     Frame1 = frame(this, "Frame1", 360, 120, 1815, 1695);
     Check3 = place<QCheckBox>(Frame1, "Check3", QStringLiteral("Airport"), 360, 240, 1095, 255);
@@ -102,10 +105,6 @@ Form1::Form1(ConverterDialogs &dialogs, QWidget *parent) : QWidget(parent), dial
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twipsRect(*this, 360, 2040, 4695, 1500));
-
-    const QRect outer = twipsRect(*this, FormLeft, FormTop, FormWidth, FormHeight);
-    move(outer.topLeft());
-    resize(outer.size());
 
     connect(Command1, &QPushButton::clicked, this, &Form1::execute);
 }
@@ -148,8 +147,9 @@ void Form1::execute()
     if (!kinds)
         return;
 
-    const std::optional<QStringList> sceneryFiles = dialogs_.openFiles(
-        this, QStringLiteral("BGL File Selection"), QStringLiteral("Scenery file (*.bgl)"));
+    const std::optional<QStringList> sceneryFiles =
+        dialogs_.openFiles(this, QStringLiteral("BGL File Selection"),
+                           QStringLiteral("Scenery file (*.bgl *.BGL)"));
     if (!sceneryFiles || sceneryFiles->isEmpty())
         return;
 

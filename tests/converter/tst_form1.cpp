@@ -264,7 +264,7 @@ void TestForm1::cancelledDialogsTouchNothing()
     execute();
     QCOMPARE(dialogs_->kinds(), dialogs);
     QCOMPARE(dialogs_->calls.first().title, QStringLiteral("BGL File Selection"));
-    QCOMPARE(dialogs_->calls.first().text, QStringLiteral("Scenery file (*.bgl)"));
+    QCOMPARE(dialogs_->calls.first().text, QStringLiteral("Scenery file (*.bgl *.BGL)"));
     QCOMPARE(readFile("out.txt"), QByteArray("old\r\n"));
     QCOMPARE(form_->List1->count(), 0);
 }
