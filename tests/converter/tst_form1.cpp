@@ -158,6 +158,7 @@ private slots:
     void overwriteEmptiesFileEvenWhenEveryInputIsSkipped();
     void unreadableAndCutInputsAreReported();
     void writeFailureIsReportedNotShownAsSuccess();
+    void outputThatCannotBeOpenedIsReported();
 
 private:
     void tick(QAbstractButton *box);
@@ -453,6 +454,22 @@ void TestForm1::writeFailureIsReportedNotShownAsSuccess()
                           "End...  out.txt Write failed!"}));
     QCOMPARE(readFile("out.txt"), QByteArray("old lines\r\n"));
     QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestForm1::outputThatCannotBeOpenedIsReported()
+{
+    writeFile("in.bgl", sceneryWith("ALPHA"));
+    dialogs_->openAnswers.push_back(QStringList{"in.bgl"});
+    dialogs_->saveAnswers.push_back(QString("no such folder/out.txt"));
+    tick(form_->Check1);
+    execute();
+
+    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save", "message"}));
+    QVERIFY2(dialogs_->calls[2].text.startsWith(
+                 "no such folder/out.txt\rCannot open this file for writing !\r"),
+             qPrintable(dialogs_->calls[2].text));
+    QCOMPARE(dialogs_->calls[2].title, QStringLiteral("  Error"));
+    QCOMPARE(form_->List1->count(), 0);
 }
 
 QTEST_MAIN(TestForm1)
