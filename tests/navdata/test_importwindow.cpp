@@ -241,9 +241,14 @@ void TestImportWindow::importsTheDefaultExample()
     FakeDialogs fake;
     fake.openAnswers << writeFile("apt.txt", "N0353045,E1353045,ALPHA,000.0\r\n");
     Filedialog& w = window<Filedialog>();
+    airportlist& target = window<airportlist>();
+    // The entries arrive while the hourglass stands on the import window.
+    Qt::CursorShape whileAppending = Qt::ArrowCursor;
+    connect(target.List1[0]->model(), &QAbstractItemModel::rowsInserted, this,
+            [&] { whileAppending = w.cursor().shape(); });
     w.Cfileopen->click();
 
-    airportlist& target = window<airportlist>();
+    QCOMPARE(whileAppending, Qt::WaitCursor);
     QVERIFY(target.isVisible());
     QCOMPARE(allList(target), (QList<Entry>{{"ALPHA\r\n000.0", "35.5125", "135.5125"}}));
     QCOMPARE(target.List1[0]->displayText(0), QStringLiteral("ALPHA / 000.0"));

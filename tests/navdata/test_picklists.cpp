@@ -263,8 +263,13 @@ void TestPickLists::sorting()
 
     ndblist& w = window<ndblist>();
     w.appendToAll(entries(labels));
+    Qt::CursorShape whileSorting = Qt::ArrowCursor;
+    connect(w.List1[0]->model(), &QAbstractItemModel::modelReset, this,
+            [&] { whileSorting = w.cursor().shape(); });
     w.Command1->click();
     QCOMPARE(labelsOf(w.List1), sorted);
+    if (labels.size() > 1)
+        QCOMPARE(whileSorting, Qt::WaitCursor);
     QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
 
     // The picked list's own "Sort" leaves the all-list alone.
