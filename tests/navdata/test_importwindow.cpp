@@ -84,6 +84,7 @@ class TestImportWindow : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -114,6 +115,13 @@ private:
 void TestImportWindow::initTestCase()
 {
     ActivationDispatcher::instance().install();
+}
+
+void TestImportWindow::cleanupTestCase()
+{
+    // The main bar is the one window that shut-down leaves alone.
+    if (isLoaded<navimap>())
+        delete &window<navimap>();
 }
 
 void TestImportWindow::init()

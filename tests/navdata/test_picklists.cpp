@@ -77,6 +77,7 @@ class TestPickLists : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -96,6 +97,13 @@ private slots:
 void TestPickLists::initTestCase()
 {
     ActivationDispatcher::instance().install();
+}
+
+void TestPickLists::cleanupTestCase()
+{
+    // The main bar is the one window that shut-down leaves alone.
+    if (isLoaded<navimap>())
+        delete &window<navimap>();
 }
 
 void TestPickLists::init()
