@@ -214,9 +214,15 @@ void TestPickLists::doubleClickMovesOneEntry()
     QCOMPARE(labelsOf(w.List1), (QStringList{"P", "R"}));
     QCOMPARE(labelsOf(w.List2), (QStringList{"X", "Q"}));
 
+    QCOMPARE(w.List1[0]->selectedIndex(), -1);
+
     doubleClickItem(*w.List2[0], 0);
     QCOMPARE(labelsOf(w.List1), (QStringList{"P", "R", "X"}));
     QCOMPARE(labelsOf(w.List2), (QStringList{"Q"}));
+    // The selection does not pass on to the neighbour: no origin is set.
+    QCOMPARE(w.List2[0]->selectedIndex(), -1);
+    w.Command3->click();
+    QVERIFY(chartState.tableStale);
 
     // Below the last item nothing is hit and nothing moves.
     w.List1[0]->setSelectedIndex(-1);
