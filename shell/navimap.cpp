@@ -1,5 +1,6 @@
 #include "shell/navimap.h"
 
+#include "navdata/filedialog.h"
 #include "shell/lifecycle.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
@@ -35,6 +36,7 @@ navimap::navimap()
     Cdrawdisplay->setEnabled(false);
     Cdrawprinter->setEnabled(false);
 
+    connect(cfile, &QPushButton::clicked, this, [] { showWindow(::window<Filedialog>()); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
