@@ -22,11 +22,16 @@ constexpr double FIELD_HEIGHT = 315;
 
 const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
+// A frame with its caption on the top border line; its controls are placed
+// from the frame's own top-left corner.
 QGroupBox* makeFrame(QWidget* parent, const QString& caption, double left, double top,
                      double width, double height)
 {
     auto* frame = new QGroupBox(caption, parent);
     setGeometryTwips(*frame, left, top, width, height);
+    frame->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     return frame;
 }
 

@@ -129,8 +129,14 @@ void ListBox::append(const QStringList& items)
 
 void ListBox::removeAt(int index)
 {
-    if (index >= 0 && index < count())
-        m_model->removeAt(index);
+    if (index < 0 || index >= count())
+        return;
+    // The view would hand the selection on to a neighbour; a list box whose
+    // selected item is removed has no item selected.
+    const bool selected = selectedIndex() == index;
+    m_model->removeAt(index);
+    if (selected)
+        selectionModel()->clearSelection();
 }
 
 void ListBox::clear()

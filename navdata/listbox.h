@@ -27,6 +27,7 @@ public:
 
     void append(const QString& item);
     void append(const QStringList& items);
+    // Removes one item; when it was the selected one, no item is selected.
     void removeAt(int index);
     void clear();
     // All items, in their order; the list is empty afterwards.

@@ -79,6 +79,41 @@ QStringList permuted(const QStringList& items, const std::vector<int>& order)
     return result;
 }
 
+// The indices of `labels` in ascending order, case ignored, in the collation
+// of the user's locale. Stable: labels that compare equal keep their order,
+// as picking the smallest label again and again, with equality never
+// replacing the first one found, would leave them. Each label's sort key is
+// made once, so the sort compares keys, not texts through the collation.
+std::vector<int> ascendingByLabel(const QStringList& labels)
+{
+    std::vector<int> order(static_cast<std::size_t>(labels.size()));
+    std::iota(order.begin(), order.end(), 0);
+
+    QCollator collator;  // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    if (collator.locale().language() == QLocale::C) {
+        // The C locale collates by character code, and its sort keys keep
+        // case: the case-folded texts are the keys there.
+        std::vector<QString> keys;
+        keys.reserve(order.size());
+        for (const QString& label : labels)
+            keys.push_back(label.toCaseFolded());
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+        });
+        return order;
+    }
+
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(order.size());
+    for (const QString& label : labels)
+        keys.push_back(collator.sortKey(label));
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+    });
+    return order;
+}
+
 } // namespace
 
 PickListWindow::PickListWindow(const PickListLayout& layout)
@@ -208,27 +243,10 @@ void moveAllToAll(PickListWindow& window)
 
 void sortEntries(ListBox& labels, ListBox& latTexts, ListBox& lonTexts)
 {
-    const int n = labels.count();
-    if (n <= 1)
+    if (labels.count() <= 1)
         return;
-
-    QCollator collator;  // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const QStringList& texts = labels.texts();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(static_cast<std::size_t>(n));
-    for (const QString& label : texts)
-        keys.push_back(collator.sortKey(label));
-
-    // Stable: labels that compare equal keep their order, as a selection of
-    // the smallest label that equality never replaces would leave them.
-    std::vector<int> order(static_cast<std::size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
-    });
-
-    labels.setTexts(permuted(texts, order));
+    const std::vector<int> order = ascendingByLabel(labels.texts());
+    labels.setTexts(permuted(labels.texts(), order));
     latTexts.setTexts(permuted(latTexts.texts(), order));
     lonTexts.setTexts(permuted(lonTexts.texts(), order));
 }
