@@ -42,15 +42,22 @@ private:
         return w->findChild<QLineEdit*>(name);
     }
 
-    // Control with a letter, as a real keyboard sends it (the control
-    // character) and as synthetic input sends it (the plain letter).
-    static void controlKey(QLineEdit& field, Qt::Key key, bool asControlCharacter)
+    enum class ControlForm
     {
-        if (!asControlCharacter) {
+        Character,  // a real keyboard: the control character
+        Synthetic,  // QTest's own key click
+        NoText,     // a platform that sends no text with it
+    };
+
+    static void controlKey(QLineEdit& field, Qt::Key key, ControlForm form)
+    {
+        if (form == ControlForm::Synthetic) {
             QTest::keyClick(&field, key, Qt::ControlModifier);
             return;
         }
-        const QString text(QChar(char16_t(key - Qt::Key_A + 1)));
+        const QString text = form == ControlForm::Character
+                                 ? QString(QChar(char16_t(key - Qt::Key_A + 1)))
+                                 : QString();
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
         QApplication::sendEvent(&field, &press);
@@ -117,21 +124,22 @@ private slots:
 
     void clipboardKeysDoNothing_data()
     {
-        QTest::addColumn<bool>("asControlCharacter");
-        QTest::newRow("from a keyboard") << true;
-        QTest::newRow("from synthetic input") << false;
+        QTest::addColumn<int>("form");
+        QTest::newRow("from a keyboard") << int(ControlForm::Character);
+        QTest::newRow("from synthetic input") << int(ControlForm::Synthetic);
+        QTest::newRow("without text") << int(ControlForm::NoText);
     }
 
     void clipboardKeysDoNothing()
     {
-        QFETCH(bool, asControlCharacter);
+        QFETCH(int, form);
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("77"));
         QLineEdit* edit = shownField(QStringLiteral("axisinput"), QStringLiteral("Tlon"));
         typeInto(*edit, QStringLiteral("12"));
         edit->selectAll();
         for (const Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_C}) {
-            controlKey(*edit, key, asControlCharacter);
+            controlKey(*edit, key, ControlForm(form));
             QCOMPARE(edit->text(), QStringLiteral("12"));
             QCOMPARE(clipboard->text(), QStringLiteral("77"));
         }
