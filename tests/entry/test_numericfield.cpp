@@ -77,7 +77,11 @@ private slots:
         layout->addWidget(new QLineEdit);
         makeNumericField(*m_digits, KeyFilter::Digits);
     }
-    void cleanupTestCase() { m_digitsWindow.reset(); }
+    void cleanupTestCase()
+    {
+        unloadEverything();
+        m_digitsWindow.reset();
+    }
     void init() { freshStart(); }
 
     void keyFilterLetsOnlyNumberCharactersThrough_data()

@@ -40,6 +40,7 @@ private:
 
 private slots:
     void initTestCase() { ActivationDispatcher::instance().install(); }
+    void cleanupTestCase() { unloadEverything(); }
     void init() { freshStart(); }
 
     void unitButtonRewritesItsField_data()

@@ -32,6 +32,7 @@ private:
 
 private slots:
     void initTestCase() { ActivationDispatcher::instance().install(); }
+    void cleanupTestCase() { unloadEverything(); }
     void init() { freshStart(); }
 
     void controlsStartAsDesigned_data()
