@@ -26,6 +26,14 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# A locale whose decimal separator is a comma, so that the tests can show that
+# number texts never follow the locale.
+ensure_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  ensure_packages locales
+  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: no comma locale could be made"
+}
+
 # build_preset name: configures (once) and builds the preset's tree.
 build_preset() {
   local preset=$1

@@ -1,0 +1,210 @@
+#include "converter/form1.h"
+
+#include "converter/converter_dialogs.h"
+#include "converter/scenery_conversion.h"
+#include "converter/scenery_text_output.h"
+#include "converter/twips.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+namespace {
+
+// Outer place and size of the window, in twips.
+constexpr int FormLeft = 960;
+constexpr int FormTop = 1515;
+constexpr int FormWidth = 5280;
+constexpr int FormHeight = 3705;
+
+// The lowest control's bottom edge plus the margin above the frames: the
+// window never gets a client area that cuts off the progress list.
+constexpr int ControlsBottom = 2040 + 1500 + 120;
+
+const QChar CR(u'\r');
+
+bool endsWithBgl(const QString &name)
+{
+    return name.right(4).toLower() == QLatin1String(".bgl");
+}
+
+template <typename Control>
+Control *place(QWidget *parent, const char *name, const QString &caption, int left, int top,
+               int width, int height)
+{
+    auto *control = new Control(caption, parent);
+    control->setObjectName(QLatin1String(name));
+    QRect r = twipsRect(*parent, left, top, width, height);
+    // A caption wider than its box in this font gets the room up to the
+    // enclosing frame's edge, so that it is not cut off.
+    const int room = parent->width() - r.left() - 2;
+    if (control->sizeHint().width() > r.width())
+        r.setWidth(std::max(r.width(), std::min(control->sizeHint().width(), room)));
+    control->setGeometry(r);
+    return control;
+}
+
+// A frame with its caption on the top border line, the children placed from
+// the frame's own top-left corner below it.
+QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *box = new QGroupBox(QLatin1String(name), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(twipsRect(*parent, left, top, width, height));
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    return box;
+}
+
+// Restores the default mouse pointer however the command ends.
+class Hourglass
+{
+public:
+    explicit Hourglass(QWidget *w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
+    ~Hourglass() { w_->unsetCursor(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    QWidget *w_;
+};
+
+} // namespace
+
+Form1::Form1(ConverterDialogs &dialogs, QWidget *parent) : QWidget(parent), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("BGL to TEXT Converter"));
+    const QRect outer = twipsRect(*this, FormLeft, FormTop, FormWidth, FormHeight);
+    move(outer.topLeft());
+    resize(outer.size());
+
+    Frame1 = frame(this, "Frame1", 360, 120, 1815, 1695);
+    Check3 = place<QCheckBox>(Frame1, "Check3", QStringLiteral("Airport"), 360, 240, 1095, 255);
+    Check2 = place<QCheckBox>(Frame1, "Check2", QStringLiteral("ILS"), 360, 600, 735, 255);
+    Check1 = place<QCheckBox>(Frame1, "Check1", QStringLiteral("VOR"), 360, 960, 735, 255);
+    Check4 = place<QCheckBox>(Frame1, "Check4", QStringLiteral("NDB"), 360, 1320, 975, 255);
+
+    Frame2 = frame(this, "Frame2", 2400, 120, 1575, 975);
+    Option2 = place<QRadioButton>(Frame2, "Option2", QStringLiteral("over write"), 240, 240,
+                                  1095, 255);
+    Option1 = place<QRadioButton>(Frame2, "Option1", QStringLiteral("append"), 240, 600, 855,
+                                  255);
+    auto *options = new QButtonGroup(this);
+    options->addButton(Option1);
+    options->addButton(Option2);
+    Option2->setChecked(true);
+
+    Command1 = place<QPushButton>(this, "Command1", QStringLiteral("Execute"), 2400, 1320, 1575,
+                                  495);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(twipsRect(*this, 360, 2040, 4695, 1500));
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::execute);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // The twips give the outer size; the title bar and borders come off it,
+    // as far as the window system has told them by now.
+    const QRect outer = twipsRect(*this, FormLeft, FormTop, FormWidth, FormHeight);
+    const QSize margins = frameGeometry().size() - geometry().size();
+    const int minHeight = twipsToPixels(ControlsBottom, logicalDpiY());
+    resize(outer.width() - margins.width(),
+           std::max(outer.height() - margins.height(), minHeight));
+}
+
+void Form1::addListLine(const QString &line)
+{
+    List1->addItem(line);
+    List1->setCurrentRow(List1->count() - 1);
+    // Shown at once, while the file is still being converted.
+    List1->scrollToItem(List1->currentItem());
+    List1->viewport()->repaint();
+}
+
+void Form1::execute()
+{
+    SceneryKinds kinds;
+    if (Check1->isChecked())
+        kinds |= SceneryKind::Vor;
+    if (Check2->isChecked())
+        kinds |= SceneryKind::Ils;
+    if (Check3->isChecked())
+        kinds |= SceneryKind::Airport;
+    if (Check4->isChecked())
+        kinds |= SceneryKind::Ndb;
+    if (!kinds)
+        return;
+
+    const std::optional<QStringList> sceneryFiles =
+        dialogs_.openFiles(this, QStringLiteral("BGL File Selection"),
+                           QStringLiteral("Scenery file (*.bgl *.BGL)"));
+    if (!sceneryFiles || sceneryFiles->isEmpty())
+        return;
+
+    QString outputName;
+    for (;;) {
+        const std::optional<QString> chosen = dialogs_.saveFile(this);
+        if (!chosen || chosen->isEmpty())
+            return;
+        if (!endsWithBgl(*chosen)) {
+            outputName = *chosen;
+            break;
+        }
+        dialogs_.message(this, QStringLiteral("Cannot write to BGL file !"),
+                         QStringLiteral("  Warning"));
+    }
+
+    const bool append = Option1->isChecked();
+    std::optional<Hourglass> hourglass(std::in_place, this);
+    SceneryTextOutput output(outputName);
+    if (!output.open(append ? SceneryTextOutput::Mode::Append
+                            : SceneryTextOutput::Mode::Overwrite)) {
+        hourglass.reset();
+        dialogs_.message(this,
+                         outputName + CR + QStringLiteral("Cannot open this file for writing !")
+                             + CR + output.errorString(),
+                         QStringLiteral("  Error"));
+        return;
+    }
+
+    for (const QString &path : *sceneryFiles) {
+        if (!endsWithBgl(path)
+            && !dialogs_.askYesNo(this,
+                                  path + CR + QStringLiteral("Extension is not .bgl !") + CR
+                                      + QStringLiteral("Processes this file ?"),
+                                  QStringLiteral("  Caution")))
+            continue;
+        addListLine(path + QStringLiteral("  Proccessing!"));
+        const SceneryFileResult result = convertSceneryFile(path, kinds, output);
+        if (result.outcome == SceneryFileResult::Outcome::Unreadable)
+            addListLine(path + QStringLiteral("  Cannot be read: ") + result.error);
+        else if (result.outcome == SceneryFileResult::Outcome::EndedEarly)
+            addListLine(path + QStringLiteral("  Ends early: stations may be missing."));
+        if (output.failed())
+            break;
+    }
+
+    if (!output.finish()) {
+        addListLine(QStringLiteral("End...  ") + outputName + QStringLiteral(" Write failed!"));
+        hourglass.reset();
+        dialogs_.message(this,
+                         outputName + CR + QStringLiteral("Cannot write to this file !") + CR
+                             + output.errorString(),
+                         QStringLiteral("  Error"));
+        return;
+    }
+    addListLine(QStringLiteral("End...  ") + outputName
+                + (append ? QStringLiteral(" Appendded.") : QStringLiteral(" OverWrited.")));
+}

@@ -1,0 +1,14 @@
+#include "converter/converter_dialogs.h"
+#include "converter/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QtConverterDialogs dialogs;
+    Form1 form(dialogs);
+    form.show();
+    // Closing the one window ends the program.
+    return app.exec();
+}

@@ -1,0 +1,225 @@
+// The main bar, the chart state at start, the printer page, and the pieces
+// every window relies on: twips, the window registry, activation order.
+
+#include "shell/activation.h"
+#include "shell/chartstate.h"
+#include "shell/lifecycle.h"
+#include "shell/navimap.h"
+#include "shell/printer.h"
+#include "shell/twips.h"
+#include "shell/windowregistry.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QStringList events;
+
+// Windows that log their activation and their unloading.
+template <const char* Name>
+class LoggingWindow : public QWidget, public ActivationAware
+{
+public:
+    static constexpr const char* windowName = Name;
+    ~LoggingWindow() override { events << QStringLiteral("unload ") + windowName; }
+    void activated() override { events << QStringLiteral("activate ") + windowName; }
+    void deactivated() override { events << QStringLiteral("deactivate ") + windowName; }
+};
+
+constexpr char settingName[] = "setting";
+constexpr char axisinputName[] = "axisinput";
+constexpr char ndblistName[] = "ndblist";
+constexpr char drawboxName[] = "drawbox";
+using FakeSetting = LoggingWindow<settingName>;
+using FakeAxisinput = LoggingWindow<axisinputName>;
+using FakeNdblist = LoggingWindow<ndblistName>;
+using FakeDrawbox = LoggingWindow<drawboxName>;
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ActivationDispatcher::instance().install();
+        QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
+    }
+
+    void cleanup()
+    {
+        unloadWindows();
+        ActivationDispatcher::instance().reset();
+        events.clear();
+        chartState = ChartState{};
+        printer_testing::reset();
+    }
+
+    void twipsAreFifteenToThePixel()
+    {
+        QCOMPARE(twipsToPixels(15), 1);
+        QCOMPARE(twipsToPixels(6495), 433);
+        QCOMPARE(pixelsToTwips(25), 375.0);
+        QCOMPARE(twipsToPixels(pixelsToTwips(433)), 433);
+    }
+
+    void mainBarLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("leftTwips");
+        QTest::addColumn<int>("widthTwips");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("Caxisinput") << "Caxisinput" << "Coordinate" << 0 << 975 << true;
+        QTest::newRow("cfile") << "cfile" << "File" << 960 << 975 << true;
+        QTest::newRow("Csetting") << "Csetting" << "Setting" << 1920 << 975 << true;
+        QTest::newRow("Cdrawdisplay") << "Cdrawdisplay" << "Display" << 2880 << 975 << false;
+        QTest::newRow("Cdrawprinter") << "Cdrawprinter" << "Print" << 3840 << 975 << false;
+        QTest::newRow("Coption") << "Coption" << "Option" << 4800 << 855 << true;
+        QTest::newRow("Command1") << "Command1" << "Close" << 5640 << 855 << true;
+    }
+
+    void mainBarLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(int, leftTwips);
+        QFETCH(int, widthTwips);
+        QFETCH(bool, enabled);
+
+        navimap& bar = window<navimap>();
+        QCOMPARE(bar.windowTitle(), QStringLiteral("Kartovo"));
+        QCOMPARE(bar.size(), QSize(433, 25));
+        QCOMPARE(bar.pos(), QPoint(70, 63));
+        QCOMPARE(bar.findChildren<QPushButton*>().size(), 7);
+
+        auto* button = bar.findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->geometry(),
+                 QRect(twipsToPixels(leftTwips), 0, twipsToPixels(widthTwips), 25));
+        QCOMPARE(button->isEnabled(), enabled);
+    }
+
+    void startUpWithoutSettingsFile()
+    {
+        window<navimap>();
+        startUp();
+        QCOMPARE(chartState.originLat, 0.0);
+        QCOMPARE(chartState.originLon, 0.0);
+        QCOMPARE(chartState.heightDeg, 10.0);
+        QCOMPARE(chartState.widthDeg, 10.0 * 190 / 277);
+        QCOMPARE(chartState.gridStepDeg, std::int16_t(1));
+        QCOMPARE(chartState.auxDivision, std::int16_t(1));
+        QVERIFY(chartState.tableStale);
+        QCOMPARE(chartState.printScale, 0.0);
+        QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
+        QVERIFY(!window<navimap>().Cdrawprinter->isEnabled());
+    }
+
+    void pageMetricsFollowThePrinter()
+    {
+        readPageMetrics();
+        QCOMPARE(chartState.pageHeightMm, 277.0);
+        QCOMPARE(chartState.pageWidthMm, 190.0);
+
+        printer().setPageOrientation(QPageLayout::Landscape);
+        readPageMetrics();
+        QCOMPARE(chartState.pageHeightMm, 190.0);
+        QCOMPARE(chartState.pageWidthMm, 277.0);
+    }
+
+    void drawingLocksTheFiveButtonsAndRestoresThem()
+    {
+        navimap& bar = window<navimap>();
+        bar.Cdrawdisplay->setEnabled(true);  // Print stays disabled
+        {
+            DrawingButtonsLock lock(bar);
+            for (QPushButton* b : {bar.Caxisinput, bar.cfile, bar.Csetting, bar.Cdrawdisplay,
+                                   bar.Cdrawprinter})
+                QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            QVERIFY(bar.Coption->isEnabled());
+            QVERIFY(bar.Command1->isEnabled());
+        }
+        QVERIFY(bar.Caxisinput->isEnabled());
+        QVERIFY(bar.cfile->isEnabled());
+        QVERIFY(bar.Csetting->isEnabled());
+        QVERIFY(bar.Cdrawdisplay->isEnabled());
+        QVERIFY(!bar.Cdrawprinter->isEnabled());
+    }
+
+    void windowsAreCreatedHiddenOnceAndUnloadedInOrder()
+    {
+        FakeNdblist& ndb = window<FakeNdblist>();
+        FakeSetting& setting = window<FakeSetting>();
+        window<FakeAxisinput>();
+        QCOMPARE(&window<FakeSetting>(), &setting);
+        QCOMPARE(setting.objectName(), QStringLiteral("setting"));
+        QVERIFY(!setting.isVisible());
+        QVERIFY(!ndb.isVisible());
+        QVERIFY(isLoaded<FakeSetting>());
+        QVERIFY(!isLoaded<FakeDrawbox>());
+
+        unloadWindows();
+        QCOMPARE(events, QStringList({"unload axisinput", "unload setting", "unload ndblist"}));
+        QVERIFY(!isLoaded<FakeSetting>());
+    }
+
+    void aClosedWindowIsLoadedAgain()
+    {
+        FakeDrawbox* first = &window<FakeDrawbox>();
+        first->setAttribute(Qt::WA_DeleteOnClose);
+        first->show();
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!isLoaded<FakeDrawbox>());
+        QVERIFY(!window<FakeDrawbox>().isVisible());
+    }
+
+    void theWindowLeftIsDeactivatedFirst()
+    {
+        ActivationDispatcher& dispatcher = ActivationDispatcher::instance();
+        FakeSetting& setting = window<FakeSetting>();
+        FakeAxisinput& axis = window<FakeAxisinput>();
+        setting.show();
+        axis.show();
+
+        dispatcher.activate(setting);
+        dispatcher.activate(axis);
+        dispatcher.activate(axis);
+        QCOMPARE(events, QStringList({"activate setting", "deactivate setting", "activate axisinput"}));
+
+        events.clear();
+        axis.hide();
+        QCOMPARE(events, QStringList({"deactivate axisinput"}));
+        QCOMPARE(dispatcher.activeWindow(), nullptr);
+    }
+
+    void platformActivationFollowsFocus()
+    {
+        FakeSetting& setting = window<FakeSetting>();
+        FakeAxisinput& axis = window<FakeAxisinput>();
+        showWindow(setting);
+        QVERIFY(QTest::qWaitForWindowActive(&setting));
+        showWindow(axis);
+        QVERIFY(QTest::qWaitForWindowActive(&axis));
+        QCOMPARE(events, QStringList({"activate setting", "deactivate setting", "activate axisinput"}));
+    }
+
+    void programMadeActivationIsNotRepeatedByThePlatform()
+    {
+        FakeDrawbox& box = window<FakeDrawbox>();
+        showWindow(box);
+        ActivationDispatcher::instance().activate(box);
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QCOMPARE(events, QStringList({"activate drawbox"}));
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
