@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -21,12 +22,22 @@ Control* placed(Control* control, const char* name, TwipsRect place)
     return control;
 }
 
+constexpr double FORM_FONT_POINTS = 8;
+
 } // namespace
+
+void useFormFont(QWidget& window)
+{
+    QFont font = window.font();
+    font.setPointSizeF(FORM_FONT_POINTS);
+    window.setFont(font);
+}
 
 QLabel* makeLabel(QWidget& parent, const char* name, const QString& caption, TwipsRect place)
 {
     auto* label = placed(new QLabel(caption, &parent), name, place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     return label;
 }
 

@@ -21,6 +21,12 @@ struct TwipsRect
     double height;
 };
 
+// The forms are laid out in twips for an 8-point font: their captions fit
+// their places at that size. A window sets it before it makes its controls.
+void useFormFont(QWidget& window);
+
+// A label whose caption is wider than its place in the font in use grows to
+// the right, so that no caption is cut.
 QLabel* makeLabel(QWidget& parent, const char* name, const QString& caption, TwipsRect place);
 QLineEdit* makeTextBox(QWidget& parent, const char* name, const QString& text, TwipsRect place);
 QPushButton* makeCommandButton(QWidget& parent, const char* name, const QString& caption,

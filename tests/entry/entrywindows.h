@@ -13,13 +13,20 @@
 #include <QTest>
 #include <QWidget>
 
+// Every window unloaded, the main bar too.
+inline void unloadEverything()
+{
+    unloadWindows();
+    if (isLoaded<navimap>())
+        delete &window<navimap>();
+    ActivationDispatcher::instance().reset();
+}
+
 // A fresh start: every window but the main bar unloaded, the chart state as
 // start-up leaves it, on the default 190 x 277 mm page.
 inline void freshStart()
 {
-    unloadWindows();
-    delete &window<navimap>();
-    ActivationDispatcher::instance().reset();
+    unloadEverything();
     printer_testing::reset();
     chartState = ChartState{};
     window<navimap>();

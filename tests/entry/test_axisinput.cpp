@@ -31,11 +31,22 @@ private:
 
 private slots:
     void initTestCase() { ActivationDispatcher::instance().install(); }
+    void cleanupTestCase() { unloadEverything(); }
     void init() { freshStart(); }
 
     void okRightAfterStartFillsOnceForTheSameOrigin()
     {
+        // Start-up took the window's initial texts.
+        QCOMPARE(chartState.originLat, 0.0);
+        QCOMPARE(chartState.originLon, 0.0);
+        QCOMPARE(chartState.heightDeg, 10.0);
+        QCOMPARE(chartState.widthDeg, 10.0 * 190 / 277);
+        QCOMPARE(chartState.gridStepDeg, 1);
+        QCOMPARE(chartState.auxDivision, 1);
+        QVERIFY(chartState.tableStale);
+
         navimap& bar = window<navimap>();
+        QVERIFY(!bar.Cdrawdisplay->isEnabled());
         bar.Caxisinput->click();
         axisinput& w = window<axisinput>();
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -1,0 +1,196 @@
+// Number fields of the entry windows: the key filters, the clipboard keys,
+// selection of the whole text on focus, and which focus changes count.
+
+#include "entry/axisinput.h"
+#include "entry/numericfield.h"
+#include "entry/setting.h"
+#include "entrywindows.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+class NumericFieldTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeDialogs m_dialogs;
+
+    // A field outside the two windows, for the digits-only filter of the
+    // import window's fields.
+    std::unique_ptr<QWidget> m_digitsWindow;
+    QLineEdit* m_digits = nullptr;
+
+    QLineEdit* shownField(const QString& windowName, const QString& name)
+    {
+        QWidget* w = nullptr;
+        if (windowName == QLatin1String("axisinput"))
+            w = &window<axisinput>();
+        else if (windowName == QLatin1String("setting"))
+            w = &window<setting>();
+        else
+            w = m_digitsWindow.get();
+        if (!showActive(*w))
+            qFatal("window %s did not become active", qPrintable(windowName));
+        return w->findChild<QLineEdit*>(name);
+    }
+
+    enum class ControlForm
+    {
+        Character,  // a real keyboard: the control character
+        Synthetic,  // QTest's own key click
+        NoText,     // a platform that sends no text with it
+    };
+
+    static void controlKey(QLineEdit& field, Qt::Key key, ControlForm form)
+    {
+        if (form == ControlForm::Synthetic) {
+            QTest::keyClick(&field, key, Qt::ControlModifier);
+            return;
+        }
+        const QString text = form == ControlForm::Character
+                                 ? QString(QChar(char16_t(key - Qt::Key_A + 1)))
+                                 : QString();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+        QApplication::sendEvent(&field, &press);
+        QApplication::sendEvent(&field, &release);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ActivationDispatcher::instance().install();
+        m_digitsWindow = std::make_unique<QWidget>();
+        m_digitsWindow->setObjectName(QStringLiteral("digits"));
+        auto* layout = new QVBoxLayout(m_digitsWindow.get());
+        m_digits = new QLineEdit(QStringLiteral("1"));
+        m_digits->setObjectName(QStringLiteral("Tidopos"));
+        layout->addWidget(m_digits);
+        layout->addWidget(new QLineEdit);
+        makeNumericField(*m_digits, KeyFilter::Digits);
+    }
+    void cleanupTestCase()
+    {
+        unloadEverything();
+        m_digitsWindow.reset();
+    }
+    void init() { freshStart(); }
+
+    void keyFilterLetsOnlyNumberCharactersThrough_data()
+    {
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("decimal latitude") << "axisinput" << "Tlat" << "a1,2 3-4.5" << "1234.5";
+        QTest::newRow("decimal height") << "axisinput" << "Ttakasa" << "x9.9.9E" << "9.9.9";
+        QTest::newRow("decimal width in settings") << "setting" << "Thaba" << "-2+5" << "25";
+        QTest::newRow("decimal font size") << "setting" << "fsapt" << "-6pt" << "6";
+        QTest::newRow("signed angle") << "setting" << "laapt" << "-1-2e" << "-1-2";
+        QTest::newRow("signed angle, blank and comma") << "setting" << "landb" << "- 4,5" << "-45";
+        QTest::newRow("digits only") << "digits" << "Tidopos" << "1.2-3a" << "123";
+    }
+
+    void keyFilterLetsOnlyNumberCharactersThrough()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLineEdit* edit = shownField(windowName, field);
+        QVERIFY(edit);
+        typeInto(*edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void keysWithoutCharacterPass()
+    {
+        QLineEdit* edit = shownField(QStringLiteral("setting"), QStringLiteral("llapt"));
+        typeInto(*edit, QStringLiteral("1234"));
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("124"));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QStringLiteral("24"));
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("2"));
+    }
+
+    void clipboardKeysDoNothing_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("from a keyboard") << int(ControlForm::Character);
+        QTest::newRow("from synthetic input") << int(ControlForm::Synthetic);
+        QTest::newRow("without text") << int(ControlForm::NoText);
+    }
+
+    void clipboardKeysDoNothing()
+    {
+        QFETCH(int, form);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("77"));
+        QLineEdit* edit = shownField(QStringLiteral("axisinput"), QStringLiteral("Tlon"));
+        typeInto(*edit, QStringLiteral("12"));
+        edit->selectAll();
+        for (const Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_C}) {
+            controlKey(*edit, key, ControlForm(form));
+            QCOMPARE(edit->text(), QStringLiteral("12"));
+            QCOMPARE(clipboard->text(), QStringLiteral("77"));
+        }
+    }
+
+    void focusByTabSelectsTheWholeText()
+    {
+        axisinput& w = window<axisinput>();
+        QVERIFY(showActive(w));
+        w.Tlat->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.Tlat, Qt::Key_Tab);
+        QVERIFY(w.Tlon->hasFocus());
+        QCOMPARE(w.Tlon->selectedText(), QStringLiteral("0.0"));
+        QTest::keyClicks(w.Tlon, QStringLiteral("5"));
+        QCOMPARE(w.Tlon->text(), QStringLiteral("5"));
+    }
+
+    void focusByMouseSelectsTheWholeText()
+    {
+        setting& w = window<setting>();
+        QVERIFY(showActive(w));
+        clickOn(*w.Thaba);
+        QVERIFY(w.Thaba->hasFocus());
+        QCOMPARE(w.Thaba->selectedText(), w.Thaba->text());
+        QTest::keyClicks(w.Thaba, QStringLiteral("5"));
+        QCOMPARE(w.Thaba->text(), QStringLiteral("5"));
+
+        // A click into the field that has the focus already places the cursor.
+        w.Thaba->selectAll();
+        clickOn(*w.Thaba);
+        QVERIFY(!w.Thaba->hasSelectedText());
+    }
+
+    // A context menu takes the focus for a moment only: its opening is no
+    // LostFocus, so the typed height is not taken then.
+    void contextMenuFocusChangeDoesNotCount()
+    {
+        setting& w = window<setting>();
+        QVERIFY(showActive(w));
+        typeInto(*w.Ttakasa, QStringLiteral("30"));
+        QFocusEvent popupOut(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(w.Ttakasa, &popupOut);
+        QCOMPARE(chartState.heightDeg, 10.0);
+        clickOn(*w.Thaba);
+        QCOMPARE(chartState.heightDeg, 30.0);
+    }
+};
+
+QTEST_MAIN(NumericFieldTest)
+#include "test_numericfield.moc"

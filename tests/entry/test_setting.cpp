@@ -1,0 +1,250 @@
+// The draw-settings window: its controls as they start, the leader-angle
+// limit, the grid options reaching the chart state, printer setup and Close;
+// the 0/1/2 values of check boxes.
+
+#include "entry/checkboxvalue.h"
+#include "entry/setting.h"
+#include "entrywindows.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class SettingTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeDialogs m_dialogs;
+
+    setting& shownWindow()
+    {
+        setting& w = window<setting>();
+        if (!showActive(w))
+            qFatal("the draw-settings window did not become active");
+        return w;
+    }
+
+private slots:
+    void initTestCase() { ActivationDispatcher::instance().install(); }
+    void cleanupTestCase() { unloadEverything(); }
+    void init() { freshStart(); }
+
+    void controlsStartAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("printer setup") << "Command1" << "Printer setup" << false;
+        QTest::newRow("close") << "cclose" << "Close" << false;
+        QTest::newRow("height unit") << "Otakasadeg" << "DEG" << true;
+        QTest::newRow("width unit") << "Ohabadeg" << "DEG" << true;
+        QTest::newRow("origin in the centre") << "ocenter" << "" << true;
+        QTest::newRow("origin elsewhere") << "olefttop" << "" << false;
+        QTest::newRow("edge values") << "Ckbottom" << "" << true;
+        QTest::newRow("scale bar") << "Ckscale" << "Scale draw" << true;
+        QTest::newRow("interval 1") << "Olineint[0]" << " 1 deg" << true;
+        QTest::newRow("interval 10") << "Olineint[3]" << "10 deg" << false;
+        QTest::newRow("no auxiliary lines") << "Oauxdiv[0]" << " none" << true;
+        QTest::newRow("auxiliary 20 minutes") << "Oauxdiv[2]" << " 3 ( 20' )" << false;
+        QTest::newRow("airports drawn") << "ckapt" << "" << true;
+        QTest::newRow("NDBs drawn") << "ckndb" << "" << true;
+        QTest::newRow("airport leader") << "llapt" << "5" << false;
+        QTest::newRow("airport angle") << "laapt" << "30" << false;
+        QTest::newRow("VOR angle") << "lavor" << "-30" << false;
+        QTest::newRow("NDB font size") << "fsndb" << "6" << false;
+    }
+
+    void controlsStartAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, set);
+        setting& w = window<setting>();
+        QWidget* control = w.findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        if (auto* field = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(field->text(), text);
+            return;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        QVERIFY(button);
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->isChecked(), set);
+        if (auto* box = qobject_cast<QCheckBox*>(control))
+            QCOMPARE(checkBoxValue(*box), std::int16_t(set ? 1 : 0));
+    }
+
+    void windowIsPlacedWithoutCloseBox()
+    {
+        setting& w = window<setting>();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Draw     Setting and Option"));
+        QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+        // Each option frame is one exclusive group.
+        QVERIFY(w.ocenter->group() && w.ocenter->group()->exclusive());
+        QCOMPARE(w.ocenter->group()->buttons().size(), 9);
+        QCOMPARE(w.Olineint[1]->group()->buttons().size(), 4);
+        QVERIFY(w.Olineint[1]->group() != w.Oauxdiv[1]->group());
+        QVERIFY(w.Otakasakm->group() != w.Ohabakm->group());
+    }
+
+    void leaderAngleIsLimitedOnLeaving_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("above 90") << "laapt" << "120" << "90";
+        QTest::newRow("below -90") << "landb" << "-135" << "-90";
+        QTest::newRow("within stays as typed") << "lavor" << "45.5" << "45.5";
+        QTest::newRow("90 itself") << "laapt" << "90.0" << "90.0";
+        QTest::newRow("no number") << "lavor" << "-" << "-";
+        QTest::newRow("minus in the middle") << "landb" << "100-5" << "90";
+    }
+
+    void leaderAngleIsLimitedOnLeaving()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        setting& w = shownWindow();
+        auto* edit = w.findChild<QLineEdit*>(field);
+        typeInto(*edit, typed);
+        clickOn(*w.fsapt);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void lengthAndFontSizeAreNotTested()
+    {
+        setting& w = shownWindow();
+        typeInto(*w.llvor, QStringLiteral("500"));
+        typeInto(*w.fsvor, QStringLiteral("0"));
+        clickOn(*w.laapt);
+        QCOMPARE(w.llvor->text(), QStringLiteral("500"));
+        QCOMPARE(w.fsvor->text(), QStringLiteral("0"));
+    }
+
+    void gridOptionsFollowTheButtons_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("byProgram");
+        QTest::addColumn<int>("gridStep");
+        QTest::addColumn<int>("auxDivision");
+        QTest::newRow("index 2 clicked") << 2 << false << 5 << 3;
+        QTest::newRow("index 3 clicked") << 3 << false << 10 << 6;
+        QTest::newRow("index 1 selected by the program") << 1 << true << 2 << 2;
+        QTest::newRow("index 3 selected by the program") << 3 << true << 10 << 6;
+    }
+
+    void gridOptionsFollowTheButtons()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, byProgram);
+        QFETCH(int, gridStep);
+        QFETCH(int, auxDivision);
+        setting& w = shownWindow();
+        QRadioButton* interval = w.Olineint[std::size_t(index)];
+        QRadioButton* division = w.Oauxdiv[std::size_t(index)];
+        if (byProgram) {
+            interval->setChecked(true);
+            division->setChecked(true);
+        } else {
+            clickOn(*interval);
+            clickOn(*division);
+        }
+        QCOMPARE(chartState.gridStepDeg, gridStep);
+        QCOMPARE(chartState.auxDivision, auxDivision);
+        QCOMPARE(w.selectedGridStep(), gridStep);
+        QCOMPARE(w.selectedAuxDivision(), auxDivision);
+
+        // Back to the first: no auxiliary lines.
+        clickOn(*w.Oauxdiv[0]);
+        QCOMPARE(chartState.auxDivision, 1);
+    }
+
+    // Start-up reads the buttons after the settings load has set them.
+    void startUpReadsTheGridButtons()
+    {
+        setting& w = window<setting>();
+        w.Olineint[2]->setChecked(true);
+        w.Oauxdiv[1]->setChecked(true);
+        chartState.gridStepDeg = 1;
+        chartState.auxDivision = 1;
+        startUp();
+        QCOMPARE(chartState.gridStepDeg, 5);
+        QCOMPARE(chartState.auxDivision, 2);
+    }
+
+    void printerSetupOpensTheDialog()
+    {
+        setting& w = shownWindow();
+        clickOn(*w.Command1);
+        QCOMPARE(m_dialogs.printerSetups, 1);
+        QVERIFY(w.isVisible());
+    }
+
+    // A typed height goes into the chart state when the field is left, also
+    // for another window; Close hides the window and fits the range.
+    void rangeIsStoredWithoutOk()
+    {
+        setting& w = shownWindow();
+        typeInto(*w.Ttakasa, QStringLiteral("20"));
+        QVERIFY(showActive(window<navimap>()));
+        QCOMPARE(chartState.heightDeg, 20.0);
+        QCOMPARE(chartState.widthDeg, 20.0 * 190 / 277);
+
+        QVERIFY(showActive(w));
+        QCOMPARE(w.Ttakasa->text(), QStringLiteral(" 20"));
+        // The field that had the focus is selected again after the rewrite.
+        QCOMPARE(w.Ttakasa->selectedText(), w.Ttakasa->text());
+        clickOn(*w.llapt);
+        chartState.widthDeg = 40;
+        clickOn(*w.cclose);
+        QVERIFY(w.isHidden());
+        QCOMPARE(chartState.widthDeg, 40.0);
+        QCOMPARE(chartState.heightDeg, 40.0 * 277 / 190);
+        QVERIFY(chartState.tableStale);
+    }
+
+    void checkBoxValuesMapExplicitly_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("state");
+        QTest::newRow("clear") << 0 << int(Qt::Unchecked);
+        QTest::newRow("ticked") << 1 << int(Qt::Checked);
+        QTest::newRow("grey") << 2 << int(Qt::PartiallyChecked);
+    }
+
+    void checkBoxValuesMapExplicitly()
+    {
+        QFETCH(int, value);
+        QFETCH(int, state);
+        QCheckBox* box = window<setting>().Ckscale;
+        QVERIFY(setCheckBoxValue(*box, std::int16_t(value)));
+        QCOMPARE(int(box->checkState()), state);
+        QCOMPARE(checkBoxValue(*box), std::int16_t(value));
+    }
+
+    void checkBoxRefusesOtherValuesAndLosesGreyToTheUser()
+    {
+        setting& w = shownWindow();
+        QCheckBox* box = w.ckvor;
+        QVERIFY(!setCheckBoxValue(*box, 3));
+        QVERIFY(!setCheckBoxValue(*box, -1));
+        QCOMPARE(checkBoxValue(*box), std::int16_t(1));
+
+        QVERIFY(setCheckBoxValue(*box, 2));
+        const std::int16_t expected[] = {1, 0, 1, 0};
+        for (const std::int16_t value : expected) {
+            clickOn(*box);
+            QCOMPARE(checkBoxValue(*box), value);
+        }
+    }
+};
+
+QTEST_MAIN(SettingTest)
+#include "test_setting.moc"

@@ -1,0 +1,89 @@
+// Loading the navigation-math library: from the program's own directory only,
+// and a missing library or routine reported by name.
+
+#include "render/navmathlibrary.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The failure handler must not return: it throws the message instead.
+struct LoadFailure
+{
+    QString message;
+};
+
+} // namespace
+
+class NavMathLibraryTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeDialogs m_dialogs;
+
+    static QString failureOf(void (*call)())
+    {
+        try {
+            call();
+        } catch (const LoadFailure& failure) {
+            return failure.message;
+        }
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        navmathlibrary_testing::reset();
+        navmathlibrary_testing::setFailureHandler(
+            [](const QString& message) { throw LoadFailure{message}; });
+    }
+    void cleanup() { navmathlibrary_testing::reset(); }
+
+    void routinesComeFromTheProgramDirectory()
+    {
+        QVERIFY(calcVectorRoutine());
+        QVERIFY(hanteiRoutine());
+        QCOMPARE(navMathLibraryPath(),
+                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libkartovo.so")));
+        QCOMPARE(hanteiRoutine()(1, 1, 2, 2, 0, 0), 1);
+        QCOMPARE(hanteiRoutine()(3, 1, 2, 2, 0, 0), 0);
+    }
+
+    // A library in the current directory is never taken instead.
+    void missingLibraryIsReportedByName()
+    {
+        QTemporaryDir current;
+        QTemporaryDir empty;
+        QVERIFY(QFile::copy(navMathLibraryPath(), current.filePath(QStringLiteral("libkartovo.so"))));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(current.path());
+        navmathlibrary_testing::setDirectory(empty.path());
+
+        const QString message = failureOf([] { calcVectorRoutine(); });
+        QDir::setCurrent(before);
+        QVERIFY2(message.contains(QDir(empty.path()).filePath(QStringLiteral("libkartovo.so"))),
+                 qPrintable(message));
+        QVERIFY(m_dialogs.messages.isEmpty());
+        QVERIFY(failureOf([] { hanteiRoutine(); }).contains(QStringLiteral("libkartovo.so")));
+    }
+
+    void missingRoutineIsReportedByName()
+    {
+        const QString lacking = QCoreApplication::applicationDirPath() + QStringLiteral("/lacking");
+        navmathlibrary_testing::setDirectory(lacking);
+        QVERIFY(hanteiRoutine());
+        const QString message = failureOf([] { calcVectorRoutine(); });
+        QVERIFY2(message.contains(QStringLiteral("calc_vector")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("lacking/libkartovo.so")), qPrintable(message));
+    }
+};
+
+QTEST_GUILESS_MAIN(NavMathLibraryTest)
+#include "test_navmathlibrary.moc"
