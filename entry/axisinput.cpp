@@ -32,7 +32,7 @@ axisinput::axisinput()
 {
     setWindowTitle(QStringLiteral("Coordinate"));
     removeCloseBox(*this);
-    useFormFont(*this);
+    useFormLook(*this);
     moveWindowTwips(*this, 1050, 1815);
     setFixedSize(twipsToPixels(5955), twipsToPixels(4260));
 
