@@ -1,7 +1,10 @@
 #include "settings/optionbox.h"
 
 #include "entry/checkboxvalue.h"
+#include "entry/formcontrols.h"
 #include "shell/twips.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,7 @@ constexpr double ROW_STEP = 360;
 constexpr double BOX_HEIGHT = 255;
 constexpr double LOAD_BOX_WIDTH = 255;
 constexpr double WINDOWS_ROW_TOP = 4080;
+constexpr double BOTTOM_MARGIN = 120;
 
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
                    double top, double width, std::int16_t value)
@@ -38,6 +42,9 @@ QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption,
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     setGeometryTwips(*box, left, top, width, BOX_HEIGHT);
+    // A caption wider than its box in this font gets the room it needs.
+    box->ensurePolished();  // the window's style sheet sets the font
+    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
     setCheckBoxValue(*box, value);
     return box;
 }
@@ -45,18 +52,19 @@ QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption,
 } // namespace
 
 optionbox::optionbox()
-    : Label1(new QLabel(QStringLiteral("Load   save"), this))
-    , Line1(new QFrame(this))
-    , Clwindow(makeBox(this, QStringLiteral("Clwindow"), QString(), LOAD_COLUMN_LEFT,
-                       WINDOWS_ROW_TOP, LOAD_BOX_WIDTH, 0))
-    , Cswindow(makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
-                       SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, 0))
-    , Cclose(new QPushButton(QStringLiteral("Close"), this))
 {
     removeCloseBox(*this);
     setWindowTitle(QStringLiteral("Option"));
+    useFormLook(*this);
     setWindowGeometryTwips(*this, 3675, 1830, 5190, 4485);
+    // The window positions' row stands below the line, near the bottom edge;
+    // a window frame taller than the one the size was made for would cut it
+    // off, so the client area grows to hold it.
+    const int neededHeight = twipsToPixels(WINDOWS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
+    if (height() < neededHeight)
+        resize(width(), neededHeight);
 
+    Label1 = new QLabel(QStringLiteral("Load   save"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     setGeometryTwips(*Label1, 240, 120, 2295, 255);
 
@@ -70,12 +78,19 @@ optionbox::optionbox()
     }
 
     // A horizontal line from 240 to 4080 twips at 3960, one pixel thick.
+    Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
     Line1->setLineWidth(1);
     Line1->setGeometry(twipsToPixels(240), twipsToPixels(3960),
                        twipsToPixels(4080) - twipsToPixels(240), 1);
 
+    Clwindow = makeBox(this, QStringLiteral("Clwindow"), QString(), LOAD_COLUMN_LEFT,
+                       WINDOWS_ROW_TOP, LOAD_BOX_WIDTH, 0);
+    Cswindow = makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
+                       SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, 0);
+
+    Cclose = new QPushButton(QStringLiteral("Close"), this);
     Cclose->setObjectName(QStringLiteral("Cclose"));
     setGeometryTwips(*Cclose, 3960, 240, 855, 495);
     connect(Cclose, &QPushButton::clicked, this, &QWidget::hide);

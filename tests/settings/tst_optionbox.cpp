@@ -89,8 +89,14 @@ private slots:
         const auto* check = box.findChild<QCheckBox*>(name);
         QVERIFY(check);
         QCOMPARE(check->text(), caption);
-        QCOMPARE(check->geometry(), QRect(twipsToPixels(left), twipsToPixels(top),
-                                          twipsToPixels(width), twipsToPixels(255)));
+        // Placed in twips; a caption wider than its box in this font widens it.
+        const QRect place = check->geometry();
+        QCOMPARE(place.topLeft(), QPoint(twipsToPixels(left), twipsToPixels(top)));
+        QCOMPARE(place.height(), twipsToPixels(255));
+        QVERIFY(place.width() >= twipsToPixels(width));
+        QVERIFY(place.width() >= check->sizeHint().width());
+        // Every box lies inside the window, the row below the line too.
+        QVERIFY(box.rect().contains(place));
         QCOMPARE(int(checkBoxValue(*check)), value);
         QVERIFY(!check->isTristate());
     }
