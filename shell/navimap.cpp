@@ -2,6 +2,7 @@
 
 #include "entry/axisinput.h"
 #include "entry/setting.h"
+#include "navdata/filedialog.h"
 #include "shell/lifecycle.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
@@ -38,6 +39,7 @@ navimap::navimap()
     Cdrawprinter->setEnabled(false);
 
     connect(Caxisinput, &QPushButton::clicked, this, [] { showWindow(::window<axisinput>()); });
+    connect(cfile, &QPushButton::clicked, this, [] { showWindow(::window<Filedialog>()); });
     connect(Csetting, &QPushButton::clicked, this, [] { showWindow(::window<setting>()); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -1,0 +1,252 @@
+#include "navdata/picklist.h"
+
+#include "navdata/hourglass.h"
+#include "numtext/numtext.h"
+#include "render/projectiontable.h"
+#include "shell/chartstate.h"
+#include "shell/navimap.h"
+#include "shell/twips.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr double WINDOW_WIDTH = 6780;
+constexpr double LIST_TOP = 840;
+constexpr double LIST_WIDTH = 2415;
+constexpr double LIST_HEIGHT = 3120;
+constexpr double ALL_LIST_LEFT = 360;
+constexpr double PICKED_LIST_LEFT = 3960;
+constexpr double BUTTON_HEIGHT = 375;
+// Room kept below the lowest control when the window's frame leaves less.
+constexpr double BOTTOM_MARGIN = 120;
+
+std::array<ListBox*, 3> makeTriple(QWidget* window, const char* name, double left,
+                                   double visibleHeight)
+{
+    std::array<ListBox*, 3> triple{};
+    for (std::size_t k = 0; k < triple.size(); ++k) {
+        auto* list = new ListBox(window);
+        list->setObjectName(QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(k));
+        triple[k] = list;
+    }
+    setGeometryTwips(*triple[0], left, LIST_TOP, LIST_WIDTH, visibleHeight);
+    triple[0]->showLineBreaksInline(true);
+    triple[1]->hide();
+    triple[2]->hide();
+    return triple;
+}
+
+QPushButton* makeButton(QWidget* window, const char* name, const QString& caption, double left,
+                        double top, double width)
+{
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QLatin1String(name));
+    setGeometryTwips(*button, left, top, width, BUTTON_HEIGHT);
+    return button;
+}
+
+// Moves item `index` of every box of `from` to the end of the same box of `to`.
+void moveEntry(std::array<ListBox*, 3>& from, std::array<ListBox*, 3>& to, int index)
+{
+    if (index < 0 || index >= from[0]->count())
+        return;
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        to[k]->append(from[k]->text(index));
+        from[k]->removeAt(index);
+    }
+}
+
+// Moves every entry of `from`, in order, to the end of `to`: one step per box.
+void moveEntries(std::array<ListBox*, 3>& from, std::array<ListBox*, 3>& to)
+{
+    if (from[0]->count() == 0)
+        return;
+    for (std::size_t k = 0; k < from.size(); ++k)
+        to[k]->append(from[k]->takeAll());
+}
+
+QStringList permuted(const QStringList& items, const std::vector<int>& order)
+{
+    QStringList result;
+    result.reserve(items.size());
+    for (const int i : order)
+        result.append(items.value(i));
+    return result;
+}
+
+// The indices of `labels` in ascending order, case ignored, in the collation
+// of the user's locale. Stable: labels that compare equal keep their order,
+// as picking the smallest label again and again, with equality never
+// replacing the first one found, would leave them. Each label's sort key is
+// made once, so the sort compares keys, not texts through the collation.
+std::vector<int> ascendingByLabel(const QStringList& labels)
+{
+    std::vector<int> order(static_cast<std::size_t>(labels.size()));
+    std::iota(order.begin(), order.end(), 0);
+
+    QCollator collator;  // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    if (collator.locale().language() == QLocale::C) {
+        // The C locale collates by character code, and its sort keys keep
+        // case: the case-folded texts are the keys there.
+        std::vector<QString> keys;
+        keys.reserve(order.size());
+        for (const QString& label : labels)
+            keys.push_back(label.toCaseFolded());
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+        });
+        return order;
+    }
+
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(order.size());
+    for (const QString& label : labels)
+        keys.push_back(collator.sortKey(label));
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+    });
+    return order;
+}
+
+} // namespace
+
+PickListWindow::PickListWindow(const PickListLayout& layout)
+    : List1(makeTriple(this, "List1", ALL_LIST_LEFT, LIST_HEIGHT))
+    , List2(makeTriple(this, "List2", PICKED_LIST_LEFT, layout.pickedListHeight))
+    , Cclear(makeButton(this, "Cclear", QStringLiteral("Clear"), 600, 360, 1095))
+    , Command1(makeButton(this, "Command1", QStringLiteral("Sort"), 2040, 360, 615))
+    , Command2(makeButton(this, "Command2", QStringLiteral("Sort"), layout.command2Left, 360, 615))
+    , Calladd(makeButton(this, "Calladd", QStringLiteral(">>"), 3000, 1560, 735))
+    , calldel(makeButton(this, "calldel", QStringLiteral("<<"), 3000, layout.calldelTop, 735))
+    , cclose(makeButton(this, "cclose", QStringLiteral("Close"), 5640, 240, 735))
+    , Command3(makeButton(this, "Command3", QStringLiteral("Set to Origin point"),
+                          layout.command3Left, layout.command3Top, 1815))
+{
+    setWindowTitle(QString::fromLatin1(layout.caption));
+    removeCloseBox(*this);
+    setOuterSizeTwips(*this, WINDOW_WIDTH, layout.height);
+    // "Set to Origin point" stands below the lists; a window frame taller than
+    // the one the sizes were made for would cut it off, so the client area
+    // grows to hold it.
+    const int neededHeight = twipsToPixels(layout.command3Top + BUTTON_HEIGHT + BOTTOM_MARGIN);
+    if (height() < neededHeight)
+        resize(width(), neededHeight);
+
+    connect(Calladd, &QPushButton::clicked, this, [this] { moveAllToPicked(*this); });
+    connect(calldel, &QPushButton::clicked, this, [this] { moveAllToAll(*this); });
+    connect(List1[0], &QListView::doubleClicked, this,
+            [this] { moveToPicked(*this, List1[0]->selectedIndex()); });
+    connect(List2[0], &QListView::doubleClicked, this,
+            [this] { moveToAll(*this, List2[0]->selectedIndex()); });
+    connect(Cclear, &QPushButton::clicked, this, [this] {
+        for (ListBox* list : List1)
+            list->clear();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        Hourglass hourglass(*this);
+        sortEntries(*List1[0], *List1[1], *List1[2]);
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        Hourglass hourglass(*this);
+        sortEntries(*List2[0], *List2[1], *List2[2]);
+    });
+    connect(Command3, &QPushButton::clicked, this, &PickListWindow::setToOrigin);
+    connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+int PickListWindow::pickedCount() const
+{
+    return List2[0]->count();
+}
+
+QString PickListWindow::pickedLabel(int index) const
+{
+    return List2[0]->text(index);
+}
+
+QString PickListWindow::pickedLatText(int index) const
+{
+    return List2[1]->text(index);
+}
+
+QString PickListWindow::pickedLonText(int index) const
+{
+    return List2[2]->text(index);
+}
+
+void PickListWindow::appendToAll(const QList<NavaidEntry>& entries)
+{
+    QStringList labels;
+    QStringList latTexts;
+    QStringList lonTexts;
+    labels.reserve(entries.size());
+    latTexts.reserve(entries.size());
+    lonTexts.reserve(entries.size());
+    for (const NavaidEntry& entry : entries) {
+        labels.append(entry.label);
+        latTexts.append(entry.latText);
+        lonTexts.append(entry.lonText);
+    }
+    List1[0]->append(labels);
+    List1[1]->append(latTexts);
+    List1[2]->append(lonTexts);
+}
+
+void PickListWindow::setToOrigin()
+{
+    const int index = List2[0]->selectedIndex();
+    if (index < 0)
+        return;
+    Hourglass hourglass(*this);
+    // Taken as stored: a longitude of 350 or 360 is not folded.
+    chartState.originLat = leadingNumber(List2[1]->text(index));
+    chartState.originLon = leadingNumber(List2[2]->text(index));
+    fillProjectionTable();
+    chartState.tableStale = false;
+    enableDrawingButtons();
+}
+
+airportlist::airportlist()
+    : PickListWindow({"Airport List", 4665, 2880, 4080, 4320, 4080, LIST_HEIGHT})
+{
+}
+
+vorlist::vorlist() : PickListWindow({"VOR List", 4605, 2640, 4080, 4200, 3960, 2940}) {}
+
+ndblist::ndblist() : PickListWindow({"NDB List", 4605, 2880, 4200, 4200, 4080, LIST_HEIGHT}) {}
+
+void moveToPicked(PickListWindow& window, int index)
+{
+    moveEntry(window.List1, window.List2, index);
+}
+
+void moveToAll(PickListWindow& window, int index)
+{
+    moveEntry(window.List2, window.List1, index);
+}
+
+void moveAllToPicked(PickListWindow& window)
+{
+    moveEntries(window.List1, window.List2);
+}
+
+void moveAllToAll(PickListWindow& window)
+{
+    moveEntries(window.List2, window.List1);
+}
+
+void sortEntries(ListBox& labels, ListBox& latTexts, ListBox& lonTexts)
+{
+    if (labels.count() <= 1)
+        return;
+    const std::vector<int> order = ascendingByLabel(labels.texts());
+    labels.setTexts(permuted(labels.texts(), order));
+    latTexts.setTexts(permuted(latTexts.texts(), order));
+    lonTexts.setTexts(permuted(lonTexts.texts(), order));
+}

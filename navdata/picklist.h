@@ -1,0 +1,102 @@
+#pragma once
+// The pick-list windows, one per kind of navaid: airportlist, vorlist and
+// ndblist. Each holds two lists of entries side by side: on the left the
+// all-list, which receives everything imported for its kind, on the right the
+// picked list, whose entries the chart shows.
+//
+// A list is a triple of parallel list boxes: entry i is item i of the label
+// box ([0], visible), the latitude box ([1], hidden) and the longitude box
+// ([2], hidden). Every operation adds to and removes from all three, so they
+// always hold the same number of items.
+
+#include "navdata/listbox.h"
+#include "navdata/navaidentry.h"
+
+#include <QList>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+
+// What sets the three windows apart, in twips.
+struct PickListLayout
+{
+    const char* caption;
+    double height;            // window height; all are 6780 wide
+    double calldelTop;        // top of "<<"
+    double command2Left;      // left of the picked list's "Sort"
+    double command3Left;      // "Set to Origin point"
+    double command3Top;
+    double pickedListHeight;  // height of the visible picked list
+};
+
+class PickListWindow : public QWidget
+{
+public:
+    // All-list: List1[0] labels, List1[1] latitude texts, List1[2] longitude texts.
+    std::array<ListBox*, 3> List1;
+    // Picked list, in the same order.
+    std::array<ListBox*, 3> List2;
+
+    QPushButton* Cclear;    // "Clear": empties the all-list
+    QPushButton* Command1;  // "Sort": sorts the all-list
+    QPushButton* Command2;  // "Sort": sorts the picked list
+    QPushButton* Calladd;   // ">>": moves the whole all-list to the picked list
+    QPushButton* calldel;   // "<<": moves the whole picked list back
+    QPushButton* cclose;    // "Close": hides the window
+    QPushButton* Command3;  // "Set to Origin point"
+
+    // The picked entries, as the chart drawing reads them, entry by entry
+    // from index 0 up to pickedCount() - 1. The label is the entry's own,
+    // its lines joined by CR LF (the list shows them on one line). The
+    // latitude and longitude texts are decimal degrees, read back with
+    // leadingNumber; an index out of range gives the empty text.
+    int pickedCount() const;
+    QString pickedLabel(int index) const;
+    QString pickedLatText(int index) const;
+    QString pickedLonText(int index) const;
+
+    // Adds entries at the end of the all-list, in their order.
+    void appendToAll(const QList<NavaidEntry>& entries);
+
+protected:
+    explicit PickListWindow(const PickListLayout& layout);
+
+private:
+    void setToOrigin();
+};
+
+class airportlist final : public PickListWindow
+{
+public:
+    static constexpr char windowName[] = "airportlist";
+    airportlist();
+};
+
+class vorlist final : public PickListWindow
+{
+public:
+    static constexpr char windowName[] = "vorlist";
+    vorlist();
+};
+
+class ndblist final : public PickListWindow
+{
+public:
+    static constexpr char windowName[] = "ndblist";
+    ndblist();
+};
+
+// Moves entry `index` of the all-list to the end of the picked list.
+void moveToPicked(PickListWindow& window, int index);
+// Moves entry `index` of the picked list to the end of the all-list.
+void moveToAll(PickListWindow& window, int index);
+// Moves the whole all-list, in its order, behind the picked entries.
+void moveAllToPicked(PickListWindow& window);
+// Moves the whole picked list, in its order, behind the all-list's entries.
+void moveAllToAll(PickListWindow& window);
+
+// Sorts one triple by label, ascending, ignoring case, in the collation of the
+// user's locale; the whole label counts, its later lines too. Labels that
+// compare equal keep their order. Latitude and longitude texts travel with
+// their labels.
+void sortEntries(ListBox& labels, ListBox& latTexts, ListBox& lonTexts);

@@ -1,0 +1,163 @@
+#include "navdata/recordfields.h"
+
+#include "numtext/numtext.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype NOT_FOUND = -1;
+
+// Index of the next delimiter at or after `from`; NOT_FOUND at the end of the
+// line. Without a delimiter the whole line is one field.
+qsizetype nextDelimiter(QStringView line, qsizetype from, QStringView delimiter)
+{
+    if (delimiter.isEmpty())
+        return NOT_FOUND;
+    return line.indexOf(delimiter, from);
+}
+
+// Where field `position` starts: right after the (position-1)-th delimiter,
+// field 1 at the first character. NOT_FOUND when the line ends before.
+qsizetype fieldStart(QStringView line, std::int16_t position, QStringView delimiter)
+{
+    qsizetype start = 0;
+    for (int passed = 1; passed < position; ++passed) {
+        const qsizetype found = nextDelimiter(line, start, delimiter);
+        if (found == NOT_FOUND)
+            return NOT_FOUND;
+        start = found + delimiter.size();
+    }
+    return start;
+}
+
+// Characters from `from` on as long as they are digits or points.
+qsizetype digitsOrPointsEnd(QStringView text, qsizetype from)
+{
+    while (from < text.size() && isDigitOrPoint(text[from]))
+        ++from;
+    return from;
+}
+
+double numberOf(QStringView text, qsizetype from, qsizetype length)
+{
+    if (from >= text.size())
+        return 0;
+    return leadingNumber(text.mid(from, std::min(length, text.size() - from)));
+}
+
+} // namespace
+
+QString getFields(QStringView line, std::int16_t position, std::int16_t count,
+                  QStringView delimiter)
+{
+    if (count <= 0)
+        return {};
+    const qsizetype start = fieldStart(line, position, delimiter);
+    if (start == NOT_FOUND)
+        return {};
+    qsizetype end = start;
+    for (int field = 1;; ++field) {
+        const qsizetype found = nextDelimiter(line, end, delimiter);
+        if (found == NOT_FOUND)
+            return line.mid(start).toString();
+        if (field == count)
+            return line.mid(start, found - start).toString();
+        end = found + delimiter.size();
+    }
+}
+
+QString cutFields(QStringView line, std::int16_t position, std::int16_t count,
+                  QStringView delimiter)
+{
+    const qsizetype start = fieldStart(line, position, delimiter);
+    if (start == NOT_FOUND)
+        return line.toString();
+
+    const QStringView left = position <= 1 ? QStringView() : line.left(start - delimiter.size());
+
+    QStringView right = line.mid(start);
+    for (int field = 0; field < count; ++field) {
+        const qsizetype found = nextDelimiter(right, 0, delimiter);
+        if (found == NOT_FOUND) {
+            right = QStringView();
+            break;
+        }
+        right = right.mid(found + delimiter.size());
+    }
+
+    QString result;
+    result.reserve(left.size() + delimiter.size() + right.size());
+    result.append(left);
+    if (!left.isEmpty() && !right.isEmpty())
+        result.append(delimiter);
+    result.append(right);
+    return result;
+}
+
+QString replaceAll(QStringView text, QStringView search, QStringView replacement)
+{
+    QString result = text.toString();
+    if (!search.isEmpty())
+        result.replace(search.toString(), replacement.toString(), Qt::CaseSensitive);
+    return result;
+}
+
+Degrees coordToDegrees(QStringView text)
+{
+    if (text.isEmpty())
+        return RecordRejected;
+    const QChar mark = text[0];
+
+    // Leading marks: a hemisphere letter, a sign or a blank, at most two.
+    QStringView rest = text;
+    if (!isDigitOrPoint(rest[0])) {
+        rest = rest.mid(1);
+        if (rest.isEmpty())
+            return RecordRejected;
+        if (!isDigitOrPoint(rest[0]))
+            rest = rest.mid(1);
+    }
+
+    double value = 0;
+    if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
+        // Packed DDDMMSS; characters after the seventh are ignored.
+        value = numberOf(rest, 0, 3) + numberOf(rest, 3, 2) / 60 + numberOf(rest, 5, 2) / 3600;
+    } else {
+        // Degrees, minutes and seconds with a separator after each of the
+        // first two; the seconds run to the end of the text.
+        const qsizetype degreesEnd = digitsOrPointsEnd(rest, 0);
+        const double degrees = leadingNumber(rest.left(degreesEnd));
+        if (degreesEnd == rest.size()) {
+            value = degrees;
+        } else {
+            const qsizetype minutesStart = degreesEnd + 1;
+            if (minutesStart == rest.size())
+                return RecordRejected;
+            const qsizetype minutesEnd = digitsOrPointsEnd(rest, minutesStart);
+            const double minutes = leadingNumber(rest.mid(minutesStart, minutesEnd - minutesStart));
+            if (minutesEnd == rest.size()) {
+                value = degrees + minutes / 60;
+            } else {
+                const double seconds = leadingNumber(rest.mid(minutesEnd + 1));
+                value = degrees + minutes / 60 + seconds / 3600;
+            }
+        }
+    }
+
+    if (mark == u's' || mark == u'S')
+        return -value;
+    if (mark == u'w' || mark == u'W')
+        return 360 - value;
+    return value;
+}
+
+bool isDigitChar(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isDigitOrPoint(QChar c)
+{
+    return isDigitChar(c) || c == u'.';
+}

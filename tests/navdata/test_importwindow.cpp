@@ -1,0 +1,449 @@
+#include "navdata/filedialog.h"
+#include "navdata/picklist.h"
+#include "shell/activation.h"
+#include "shell/navimap.h"
+#include "shell/windowregistry.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Entry
+{
+    QString label;
+    QString latText;
+    QString lonText;
+    bool operator==(const Entry&) const = default;
+};
+
+char* toString(const Entry& e)
+{
+    return QTest::toString(QStringLiteral("{%1 | %2 | %3}").arg(e.label, e.latText, e.lonText));
+}
+
+QList<Entry> allList(const PickListWindow& w)
+{
+    QList<Entry> entries;
+    for (int i = 0; i < w.List1[0]->count(); ++i)
+        entries.append({w.List1[0]->text(i), w.List1[1]->text(i), w.List1[2]->text(i)});
+    return entries;
+}
+
+void verifyEqualCounts(const PickListWindow& w)
+{
+    QCOMPARE(w.List1[1]->count(), w.List1[0]->count());
+    QCOMPARE(w.List1[2]->count(), w.List1[0]->count());
+    QCOMPARE(w.List2[1]->count(), w.List2[0]->count());
+    QCOMPARE(w.List2[2]->count(), w.List2[0]->count());
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(name));
+    return QFileInfo(file).absoluteFilePath();
+}
+
+// A device that delivers `goodBytes` and then fails every read.
+class FailingDevice final : public QIODevice
+{
+public:
+    FailingDevice(QByteArray bytes, qint64 goodBytes) : m_bytes(std::move(bytes)), m_good(goodBytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_pos >= m_good)
+            return -1;
+        const qint64 n = std::min(maxSize, m_good - m_pos);
+        std::memcpy(data, m_bytes.constData() + m_pos, static_cast<std::size_t>(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_good;
+    qint64 m_pos = 0;
+};
+
+} // namespace
+
+class TestImportWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void controlsAndDefaults();
+    void kindAndDelimiterCodes_data();
+    void kindAndDelimiterCodes();
+    void fileButtonShowsTheWindow();
+    void recordSelectShowsThePickList();
+    void fieldsTakeDigitsOnly();
+
+    void importsTheDefaultExample();
+    void importsTheSpaceExample();
+    void cancelChangesNothing();
+    void headerAndBlankLinesAreSkipped();
+    void importAppendsAndUsesTheSettingsOfTheClick();
+    void lineFeedsAloneMakeOneLine();
+    void settingsThatReadNoRecord_data();
+    void settingsThatReadNoRecord();
+    void unopenableFileIsReported_data();
+    void unopenableFileIsReported();
+    void readFailureKeepsTheEntriesBefore();
+    void binaryAndHugeFilesAreRead();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+};
+
+void TestImportWindow::initTestCase()
+{
+    ActivationDispatcher::instance().install();
+}
+
+void TestImportWindow::cleanupTestCase()
+{
+    // The main bar is the one window that shut-down leaves alone.
+    if (isLoaded<navimap>())
+        delete &window<navimap>();
+}
+
+void TestImportWindow::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void TestImportWindow::cleanup()
+{
+    unloadWindows();
+    ActivationDispatcher::instance().reset();
+    QDir::setCurrent(QDir::tempPath());
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestImportWindow::controlsAndDefaults()
+{
+    Filedialog& w = window<Filedialog>();
+    QCOMPARE(w.windowTitle(), QStringLiteral("File"));
+    QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
+
+    QCOMPARE(w.Oairport->text(), QStringLiteral("APT"));
+    QCOMPARE(w.Ovor->text(), QStringLiteral("VOR"));
+    QCOMPARE(w.Ondb->text(), QStringLiteral("NDB"));
+    QCOMPARE(w.Odemic->text(), QStringLiteral("COMMA"));
+    QCOMPARE(w.Odemit->text(), QStringLiteral("TAB"));
+    QCOMPARE(w.Odemis->text(), QStringLiteral("SPACE"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("Lat position"));
+    QCOMPARE(w.Label2->text(), QStringLiteral("Lon position"));
+    QCOMPARE(w.Label3->text(), QStringLiteral("Field numbers"));
+    QCOMPARE(w.Cfileopen->text(), QStringLiteral("Import"));
+    QCOMPARE(w.Cselect->text(), QStringLiteral("Record Select"));
+    QCOMPARE(w.Cclose->text(), QStringLiteral("Close"));
+    QCOMPARE(w.kindFrame->title(), QString());
+    QCOMPARE(w.recordFormatFrame->title(), QStringLiteral("Record Format"));
+    QCOMPARE(w.delimitFrame->title(), QStringLiteral("Delimit"));
+    QCOMPARE(w.fieldPositionFrame->title(), QStringLiteral("Field position "));
+    QCOMPARE(w.delimitFrame->parentWidget(), w.recordFormatFrame);
+    QCOMPARE(w.fieldPositionFrame->parentWidget(), w.recordFormatFrame);
+    QCOMPARE(w.Tidopos->parentWidget(), w.fieldPositionFrame);
+    QCOMPARE(w.Oairport->parentWidget(), w.kindFrame);
+    QCOMPARE(w.Odemis->parentWidget(), w.delimitFrame);
+
+    QVERIFY(w.Oairport->isChecked());
+    QVERIFY(w.Odemic->isChecked());
+    QCOMPARE(w.Tidopos->text(), QStringLiteral("1"));
+    QCOMPARE(w.Tkeidopos->text(), QStringLiteral("2"));
+    QCOMPARE(w.Tfield->text(), QStringLiteral("1"));
+    QCOMPARE(w.Tidopos->objectName(), QStringLiteral("Tidopos"));
+
+    // The kind frame stands right of "Import"; "Record Format" fills the lower half.
+    QVERIFY(w.kindFrame->geometry().left() >= w.Cfileopen->geometry().right());
+    QVERIFY(w.recordFormatFrame->geometry().top() >= w.height() / 3);
+    QVERIFY(w.recordFormatFrame->geometry().bottom() < w.height());
+
+    w.Cclose->click();
+    QVERIFY(!w.isVisible());
+}
+
+void TestImportWindow::kindAndDelimiterCodes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("delimiterText");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("APT, COMMA") << "Oairport" << "Odemic" << "1" << "," << "airportlist";
+    QTest::newRow("VOR, TAB") << "Ovor" << "Odemit" << "2" << "\t" << "vorlist";
+    QTest::newRow("NDB, SPACE") << "Ondb" << "Odemis" << "3" << " " << "ndblist";
+}
+
+void TestImportWindow::kindAndDelimiterCodes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, delimiter);
+    Filedialog& w = window<Filedialog>();
+    w.findChild<QRadioButton*>(kind)->click();
+    w.findChild<QRadioButton*>(delimiter)->click();
+    QTEST(w.getid(), "code");
+    QTEST(w.getdemi(), "delimiterText");
+    QTEST(pickListWindow(w.getid())->objectName(), "target");
+    // Each group keeps exactly one option selected.
+    QCOMPARE(int(w.Oairport->isChecked()) + int(w.Ovor->isChecked()) + int(w.Ondb->isChecked()), 1);
+    QCOMPARE(int(w.Odemic->isChecked()) + int(w.Odemit->isChecked()) + int(w.Odemis->isChecked()), 1);
+}
+
+void TestImportWindow::fileButtonShowsTheWindow()
+{
+    navimap& bar = window<navimap>();
+    QVERIFY(!isLoaded<Filedialog>());
+    bar.cfile->click();
+    QVERIFY(isLoaded<Filedialog>());
+    QVERIFY(window<Filedialog>().isVisible());
+}
+
+void TestImportWindow::recordSelectShowsThePickList()
+{
+    Filedialog& w = window<Filedialog>();
+    w.Ondb->click();
+    w.Cselect->click();
+    QVERIFY(window<ndblist>().isVisible());
+    QVERIFY(!isLoaded<airportlist>() || !window<airportlist>().isVisible());
+}
+
+void TestImportWindow::fieldsTakeDigitsOnly()
+{
+    Filedialog& w = window<Filedialog>();
+    showWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (QLineEdit* field : {w.Tidopos, w.Tkeidopos, w.Tfield}) {
+        field->setFocus(Qt::TabFocusReason);
+        QCOMPARE(field->selectedText(), field->text());
+        QTest::keyClicks(field, QStringLiteral("1-.a 2,3"));
+        QCOMPARE(field->text(), QStringLiteral("123"));
+    }
+}
+
+void TestImportWindow::importsTheDefaultExample()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("apt.txt", "N0353045,E1353045,ALPHA,000.0\r\n");
+    Filedialog& w = window<Filedialog>();
+    airportlist& target = window<airportlist>();
+    // The entries arrive while the hourglass stands on the import window.
+    Qt::CursorShape whileAppending = Qt::ArrowCursor;
+    connect(target.List1[0]->model(), &QAbstractItemModel::rowsInserted, this,
+            [&] { whileAppending = w.cursor().shape(); });
+    w.Cfileopen->click();
+
+    QCOMPARE(whileAppending, Qt::WaitCursor);
+    QVERIFY(target.isVisible());
+    QCOMPARE(allList(target), (QList<Entry>{{"ALPHA\r\n000.0", "35.5125", "135.5125"}}));
+    QCOMPARE(target.List1[0]->displayText(0), QStringLiteral("ALPHA / 000.0"));
+    QVERIFY(fake.messages.isEmpty());
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestImportWindow::importsTheSpaceExample()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("vor.txt", "N35 30 45 E135 30 45 ALPHA 113.80");
+    Filedialog& w = window<Filedialog>();
+    w.Ovor->click();
+    w.Odemis->click();
+    w.Tidopos->setText("1");
+    w.Tkeidopos->setText("4");
+    w.Tfield->setText("3");
+    w.Cfileopen->click();
+
+    vorlist& target = window<vorlist>();
+    QVERIFY(target.isVisible());
+    QCOMPARE(allList(target), (QList<Entry>{{"ALPHA\r\n113.80", "35.5125", "135.5125"}}));
+    QVERIFY(!isLoaded<airportlist>());
+}
+
+void TestImportWindow::cancelChangesNothing()
+{
+    FakeDialogs fake;
+    fake.openAnswers << QString();
+    window<Filedialog>().Cfileopen->click();
+    QVERIFY(!isLoaded<airportlist>());
+    QVERIFY(fake.messages.isEmpty());
+
+    // With entries present, a cancel leaves them as they are.
+    airportlist& target = window<airportlist>();
+    target.appendToAll({{"A", "1", "2"}});
+    fake.openAnswers << QString();
+    window<Filedialog>().Cfileopen->click();
+    QCOMPARE(allList(target), (QList<Entry>{{"A", "1", "2"}}));
+    QVERIFY(!target.isVisible());
+}
+
+void TestImportWindow::headerAndBlankLinesAreSkipped()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("apt.txt", "LAT,LON,NAME\r\n"
+                                             "\r\n"
+                                             "N0353045,E1353045,ALPHA\r\n"
+                                             "\r\n"
+                                             "S0100000,W0100000,BRAVO\r\n"
+                                             "\r\n");
+    window<Filedialog>().Cfileopen->click();
+    QCOMPARE(allList(window<airportlist>()),
+             (QList<Entry>{{"ALPHA", "35.5125", "135.5125"}, {"BRAVO", "-10", "350"}}));
+
+    // A file of blank lines only still shows the window, lists unchanged.
+    window<airportlist>().hide();
+    fake.openAnswers << writeFile("blank.txt", "\r\n\r\n\r\n");
+    window<Filedialog>().Cfileopen->click();
+    QVERIFY(window<airportlist>().isVisible());
+    QCOMPARE(window<airportlist>().List1[0]->count(), 2);
+    verifyEqualCounts(window<airportlist>());
+}
+
+void TestImportWindow::importAppendsAndUsesTheSettingsOfTheClick()
+{
+    FakeDialogs fake;
+    const QString file = writeFile("ndb.txt", "N0010000,E0020000,ONE\r\n");
+    Filedialog& w = window<Filedialog>();
+    w.Ondb->click();
+    fake.openAnswers << file << file;
+    w.Cfileopen->click();
+    w.Cfileopen->click();
+    const Entry one{"ONE", "1", "2"};
+    QCOMPARE(allList(window<ndblist>()), (QList<Entry>{one, one}));
+
+    // Changing the settings afterwards leaves imported entries alone.
+    w.Tidopos->setText("2");
+    w.Tkeidopos->setText("1");
+    fake.openAnswers << file;
+    w.Cfileopen->click();
+    QCOMPARE(allList(window<ndblist>()), (QList<Entry>{one, one, {"ONE", "2", "1"}}));
+}
+
+void TestImportWindow::lineFeedsAloneMakeOneLine()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("lf.txt", "N0010000,E0020000,ONE\nN0030000,E0040000,TWO\n");
+    window<Filedialog>().Cfileopen->click();
+    QCOMPARE(allList(window<airportlist>()),
+             (QList<Entry>{{"ONE\nN0030000\r\nE0040000\r\nTWO\n", "1", "2"}}));
+}
+
+void TestImportWindow::settingsThatReadNoRecord_data()
+{
+    QTest::addColumn<QString>("latPosition");
+    QTest::addColumn<QString>("fieldCount");
+
+    QTest::newRow("field count 0") << "1" << "0";
+    QTest::newRow("empty field count") << "1" << "";
+    QTest::newRow("position above 32767") << "32768" << "1";
+    QTest::newRow("count of many digits") << "1" << "99999999999999999999";
+}
+
+void TestImportWindow::settingsThatReadNoRecord()
+{
+    QFETCH(QString, latPosition);
+    QFETCH(QString, fieldCount);
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("apt.txt", "N0010000,E0020000,ONE\r\nN0030000,E0040000,TWO\r\n");
+    Filedialog& w = window<Filedialog>();
+    w.Tidopos->setText(latPosition);
+    w.Tfield->setText(fieldCount);
+    w.Cfileopen->click();
+    QVERIFY(window<airportlist>().isVisible());
+    QCOMPARE(window<airportlist>().List1[0]->count(), 0);
+    verifyEqualCounts(window<airportlist>());
+}
+
+void TestImportWindow::unopenableFileIsReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing file") << "missing.txt" << "No such file or directory";
+    QTest::newRow("folder") << "folder" << "directory";
+}
+
+void TestImportWindow::unopenableFileIsReported()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkdir("folder"));
+    const QString path = QDir::current().absoluteFilePath(name);
+
+    airportlist& target = window<airportlist>();
+    target.appendToAll({{"A", "1", "2"}});
+    FakeDialogs fake;
+    fake.openAnswers << path;
+    window<Filedialog>().Cfileopen->click();
+
+    QCOMPARE(fake.messages.size(), 1);
+    QVERIFY2(fake.messages[0].text.contains(path), qPrintable(fake.messages[0].text));
+    QVERIFY2(fake.messages[0].text.contains(reason, Qt::CaseInsensitive),
+             qPrintable(fake.messages[0].text));
+    QCOMPARE(allList(target), (QList<Entry>{{"A", "1", "2"}}));
+    QVERIFY(!target.isVisible());
+    QCOMPARE(window<Filedialog>().cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestImportWindow::readFailureKeepsTheEntriesBefore()
+{
+    const QByteArray bytes("N0010000,E0020000,ONE\r\nN0030000,E0040000,TWO\r\nN0050000,E00");
+    FailingDevice device(bytes, bytes.size() - 5);
+    airportlist& target = window<airportlist>();
+    target.appendToAll({{"OLD", "0", "0"}});
+    QVERIFY(!window<Filedialog>().importRecords(device, target));
+    QCOMPARE(allList(target),
+             (QList<Entry>{{"OLD", "0", "0"}, {"ONE", "1", "2"}, {"TWO", "3", "4"}}));
+}
+
+void TestImportWindow::binaryAndHugeFilesAreRead()
+{
+    // Random bytes: whatever lines they make, the import ends and the lists
+    // stay parallel.
+    QByteArray noise(2 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(4);
+    for (char& byte : noise)
+        byte = static_cast<char>(generator.bounded(256));
+    // One line of megabytes after a record start, without any line end.
+    const QByteArray longLine = "N0010000,E0020000," + QByteArray(8 * 1024 * 1024, 'z');
+
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("noise.bin", noise) << writeFile("long.txt", longLine);
+    Filedialog& w = window<Filedialog>();
+    w.Cfileopen->click();
+    airportlist& target = window<airportlist>();
+    verifyEqualCounts(target);
+    const int afterNoise = target.List1[0]->count();
+
+    w.Cfileopen->click();
+    QCOMPARE(target.List1[0]->count(), afterNoise + 1);
+    QCOMPARE(target.List1[0]->text(afterNoise).size(), 8 * 1024 * 1024);
+    QCOMPARE(target.List1[1]->text(afterNoise), QStringLiteral("1"));
+    verifyEqualCounts(target);
+    QVERIFY(fake.messages.isEmpty());
+}
+
+QTEST_MAIN(TestImportWindow)
+#include "test_importwindow.moc"
