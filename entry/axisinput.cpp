@@ -3,6 +3,7 @@
 #include "entry/focusevents.h"
 #include "entry/formcontrols.h"
 #include "entry/numericfield.h"
+#include "navdata/hourglass.h"
 #include "numtext/numtext.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
@@ -169,11 +170,10 @@ void axisinput::confirm()
     if (lat != chartState.originLat || lon != chartState.originLon || chartState.tableStale) {
         chartState.originLat = lat;
         chartState.originLon = lon;
-        setCursor(Qt::WaitCursor);
+        const Hourglass hourglass(*this);
         fillProjectionTable();
         chartState.tableStale = false;
         enableDrawingButtons();
-        unsetCursor();
     }
     hide();
 }
