@@ -1,0 +1,68 @@
+// Fuzz target for the settings file.
+//
+// Input layout: the whole input is the content of kartovo.cfg (194 bytes of
+// record, little-endian; shorter or longer inputs are files of that length).
+// The record is unpacked and packed again, which must give back the first
+// 194 bytes; then the file is loaded into the real windows of the chart
+// program and saved again, as a start and an exit do. The windows stay loaded
+// from one input to the next, as they do through a run.
+
+#include "settings/settings.h"
+#include "settings/settingsrecord.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The windows need an application; it is made once, before the first input,
+// so that its allocations are not taken for leaks of an input.
+struct Environment
+{
+    QTemporaryDir directory;
+    FakeDialogs dialogs;  // a failed write is a message, never a modal box
+};
+
+QApplication* application;
+Environment* environment;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = new QApplication(*argc, *argv);
+    environment = new Environment;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+    QByteArray expected = bytes.left(SETTINGS_RECORD_SIZE);
+    expected.append(SETTINGS_RECORD_SIZE - expected.size(), '\0');
+    if (packSettingsRecord(unpackSettingsRecord(bytes)) != expected)
+        std::abort();
+
+    // The settings file lives in the current directory: a scratch one for the
+    // input, the caller's own again afterwards.
+    const QString callerDirectory = QDir::currentPath();
+    QDir::setCurrent(environment->directory.path());
+    QFile file(QStringLiteral("kartovo.cfg"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(bytes);
+    file.close();
+    loadSettings();
+    saveSettings();
+    environment->dialogs.messages.clear();
+    QDir::setCurrent(callerDirectory);
+    return 0;
+}
