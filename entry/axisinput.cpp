@@ -3,6 +3,7 @@
 #include "entry/focusevents.h"
 #include "entry/formcontrols.h"
 #include "entry/numericfield.h"
+#include "navdata/hourglass.h"
 #include "numtext/numtext.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
@@ -32,7 +33,7 @@ axisinput::axisinput()
 {
     setWindowTitle(QStringLiteral("Coordinate"));
     removeCloseBox(*this);
-    useFormFont(*this);
+    useFormLook(*this);
     moveWindowTwips(*this, 1050, 1815);
     setFixedSize(twipsToPixels(5955), twipsToPixels(4260));
 
@@ -169,11 +170,10 @@ void axisinput::confirm()
     if (lat != chartState.originLat || lon != chartState.originLon || chartState.tableStale) {
         chartState.originLat = lat;
         chartState.originLon = lon;
-        setCursor(Qt::WaitCursor);
+        const Hourglass hourglass(*this);
         fillProjectionTable();
         chartState.tableStale = false;
         enableDrawingButtons();
-        unsetCursor();
     }
     hide();
 }

@@ -26,17 +26,23 @@ constexpr double FORM_FONT_POINTS = 8;
 
 } // namespace
 
-void useFormFont(QWidget& window)
+void useFormLook(QWidget& window)
 {
-    QFont font = window.font();
-    font.setPointSizeF(FORM_FONT_POINTS);
-    window.setFont(font);
+    // A frame's caption sits on its top border line, leaving the inside to
+    // the controls placed in it. Under a style sheet the font is set there
+    // too: controls inside a frame would take the program's font otherwise.
+    window.setStyleSheet(
+        QStringLiteral("* { font-size: %1pt; }"
+                       "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 4px; padding: 0 1px; }")
+            .arg(FORM_FONT_POINTS));
 }
 
 QLabel* makeLabel(QWidget& parent, const char* name, const QString& caption, TwipsRect place)
 {
     auto* label = placed(new QLabel(caption, &parent), name, place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->ensurePolished();  // the window's style sheet sets the font
     label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     return label;
 }

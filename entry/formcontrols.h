@@ -22,8 +22,9 @@ struct TwipsRect
 };
 
 // The forms are laid out in twips for an 8-point font: their captions fit
-// their places at that size. A window sets it before it makes its controls.
-void useFormFont(QWidget& window);
+// their places at that size. Frames carry their caption on the border. A
+// window sets this before it makes its controls.
+void useFormLook(QWidget& window);
 
 // A label whose caption is wider than its place in the font in use grows to
 // the right, so that no caption is cut.
@@ -36,5 +37,6 @@ QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char*
                                const QString& caption, TwipsRect place);
 QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption,
                         TwipsRect place);
-// A frame: a titled box whose children are placed relative to its top-left corner.
+// A frame: a titled box whose children are placed relative to its top-left
+// corner.
 QGroupBox* makeFrame(QWidget& parent, const QString& caption, TwipsRect place);

@@ -99,6 +99,9 @@ bool keyPasses(KeyFilter filter, QChar typed)
 void makeNumericField(QLineEdit& field, KeyFilter filter)
 {
     field.installEventFilter(new NumericFieldFilter(field, filter));
+    // An input method would hand its text over past the key filter; without
+    // one every typed character arrives as a key press.
+    field.setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 void reselectFocusedField(QWidget& window)

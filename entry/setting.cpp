@@ -54,7 +54,7 @@ setting::setting()
 {
     setWindowTitle(QStringLiteral("Draw     Setting and Option"));
     removeCloseBox(*this);
-    useFormFont(*this);
+    useFormLook(*this);
     moveWindowTwips(*this, 1020, 1740);
     setFixedSize(twipsToPixels(8040), twipsToPixels(4995));
 

@@ -1,0 +1,59 @@
+// Fuzz target for record-line reading and coordinate texts.
+//
+// Input layout: bytes 0-1 and 2-3 are the latitude position and the field
+// count (int16, little-endian), byte 4 chooses the delimiter (comma, tab or
+// blank, modulo 3); the rest is the content of a navaid file. The file is cut
+// into lines as the import does, and every line goes through getFields,
+// cutFields, coordToDegrees and the whole record reading with those fields.
+
+#include "navdata/recordfields.h"
+#include "navdata/recordimport.h"
+
+#include <QBuffer>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+std::int16_t int16At(const std::uint8_t* data)
+{
+    return static_cast<std::int16_t>(data[0] | (data[1] << 8));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 5)
+        return 0;
+    const std::int16_t position = int16At(data);
+    const std::int16_t count = int16At(data + 2);
+    static const QString delimiters[] = {QStringLiteral(","), QStringLiteral("\t"),
+                                         QStringLiteral(" ")};
+    const QString& delimiter = delimiters[data[4] % 3];
+
+    QByteArray content(reinterpret_cast<const char*>(data + 5), static_cast<qsizetype>(size - 5));
+    QBuffer file(&content);
+    file.open(QIODevice::ReadOnly);
+
+    RecordLayout layout;
+    layout.latPosition = position;
+    layout.lonPosition = static_cast<std::int16_t>(position + 1);
+    layout.fieldCount = count;
+    layout.delimiter = delimiter;
+
+    readRecordLines(file, [&](QByteArrayView bytes) {
+        const QString line = QString::fromLocal8Bit(bytes);
+        const QString run = getFields(line, position, count, delimiter);
+        const QString rest = cutFields(line, position, count, delimiter);
+        // Cutting a run never makes a line longer.
+        if (rest.size() > line.size())
+            std::abort();
+        (void)coordToDegrees(run);
+        (void)coordToDegrees(line);
+        (void)replaceAll(rest, delimiter, QStringLiteral("\r\n"));
+        (void)entryFromRecord(line, layout);
+    });
+    return 0;
+}
