@@ -11,7 +11,8 @@ drawbox::drawbox()
 {
     // The window's own font is the forms' font; the graticule values of the
     // first drawing use it as it is.
-    useFormFont(*this);
+    useFormLook(*this);
+    ensurePolished();
     m_drawingFont = font();
     setWindowTitle(QStringLiteral("Draw Box"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -297,6 +297,7 @@ void TestChartCommands::closedDrawBoxIsLoadedAgain()
     };
     press(window<navimap>().Cdrawdisplay);
     const double ownSize = window<drawbox>().font().pointSizeF();
+    QCOMPARE(ownSize, 8.0);  // the forms' font
     QCOMPARE(valueSize(), ownSize);
     press(window<navimap>().Cdrawdisplay);
     QCOMPARE(valueSize(), 6.0);
