@@ -1,5 +1,6 @@
 #include "render/drawbox.h"
 
+#include "entry/formcontrols.h"
 #include "render/chartcommands.h"
 #include "shell/twips.h"
 
@@ -7,8 +8,12 @@
 #include <QPainter>
 
 drawbox::drawbox()
-    : m_drawingFont(font())
 {
+    // The window's own font is the forms' font; the graticule values of the
+    // first drawing use it as it is.
+    useFormLook(*this);
+    ensurePolished();
+    m_drawingFont = font();
     setWindowTitle(QStringLiteral("Draw Box"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The image covers the whole client area: no background to paint first.

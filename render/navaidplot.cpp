@@ -7,15 +7,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+namespace {
+
+std::int16_t keptFontSize(std::int16_t points)
+{
+    return std::clamp(points, LABEL_FONT_MIN_POINTS, LABEL_FONT_MAX_POINTS);
+}
+
+} // namespace
 
 std::int16_t labelFontSize(const QString& fieldText)
 {
     const double value = leadingNumber(fieldText);
     const std::optional<std::int16_t> size = toInt16(value);
     if (!size)
-        return value > 0 ? std::numeric_limits<std::int16_t>::max() : std::int16_t{1};
-    return std::max<std::int16_t>(1, *size);
+        return value > 0 ? LABEL_FONT_MAX_POINTS : LABEL_FONT_MIN_POINTS;
+    return keptFontSize(*size);
 }
 
 void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
@@ -23,7 +31,7 @@ void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const C
                     std::int16_t fontSize)
 {
     // Only the size changes; typeface and style stay the surface's own.
-    chartState.chartFont.setPointSize(std::max<int>(1, fontSize));
+    chartState.chartFont.setPointSize(keptFontSize(fontSize));
     surface.setFont(chartState.chartFont);
     surface.setFontTransparent(true);
     surface.setFillStyle(FillStyle::Transparent);

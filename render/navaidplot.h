@@ -41,13 +41,19 @@ struct NavaidKindDrawing
     NavaidFormat format;
 };
 
+// Label font sizes are kept within these: the platform's font metrics break
+// down far beyond the largest (on a 1200 dpi printer from about 1,500 points).
+inline constexpr std::int16_t LABEL_FONT_MIN_POINTS = 1;
+inline constexpr std::int16_t LABEL_FONT_MAX_POINTS = 1000;
+
 // The font size a field's text gives: its number rounded half to even (6.5
-// gives 6, 7.5 gives 8). A size below 1 point, an empty field among them,
-// draws at 1 point; a size beyond the 16-bit range at the nearest end of it.
+// gives 6, 7.5 gives 8), kept within the limits above. An empty field gives
+// the smallest size.
 std::int16_t labelFontSize(const QString& fieldText);
 
 // Draws the entries of one kind: the symbol radius and the leader length in
-// chart units, the leader angle in radians, the label font in points. Sets
+// chart units, the leader angle in radians, the label font in points (kept
+// within the limits above). Sets
 // chartState's chartFont to that size and makes it the surface's font; leaves
 // FontTransparent true and FillStyle transparent.
 void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,

@@ -290,8 +290,18 @@ void TestChartCommands::drawBoxWindow()
 
 void TestChartCommands::closedDrawBoxIsLoadedAgain()
 {
+    // Graticule values on the screen are in the window's font at the size it
+    // has: its own at the first drawing, then the size the navaids left.
+    const auto valueSize = [this] {
+        return m_drawings.back().surface->texts.front().fontSize;
+    };
     press(window<navimap>().Cdrawdisplay);
-    QVERIFY(isLoaded<drawbox>());
+    const double ownSize = window<drawbox>().font().pointSizeF();
+    QCOMPARE(ownSize, 8.0);  // the forms' font
+    QCOMPARE(valueSize(), ownSize);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(valueSize(), 6.0);
+
     window<drawbox>().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!isLoaded<drawbox>());
@@ -299,8 +309,9 @@ void TestChartCommands::closedDrawBoxIsLoadedAgain()
     press(window<navimap>().Cdrawdisplay);
     QVERIFY(isLoaded<drawbox>());
     QVERIFY(window<drawbox>().isVisible());
-    QCOMPARE(m_drawings.size(), std::size_t(2));
-    QVERIFY(!m_drawings[1].surface->lines.empty());
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    QVERIFY(!m_drawings.back().surface->lines.empty());
+    QCOMPARE(valueSize(), ownSize);
 }
 
 void TestChartCommands::activationRedrawsWithNewSettings()

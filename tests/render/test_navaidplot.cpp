@@ -186,7 +186,10 @@ void TestNavaidPlot::fontSizeFromTheField_data()
     QTest::newRow("6.5 rounds to 6") << "6.5" << 6;
     QTest::newRow("empty field") << "" << 1;
     QTest::newRow("0") << "0" << 1;
-    QTest::newRow("beyond 16 bits") << "40000" << 32767;
+    QTest::newRow("-3") << "-3" << 1;
+    QTest::newRow("largest kept") << "1000" << 1000;
+    QTest::newRow("beyond it") << "2000" << 1000;
+    QTest::newRow("beyond 16 bits") << "40000" << 1000;
 }
 
 void TestNavaidPlot::fontSizeFromTheField()
@@ -194,8 +197,6 @@ void TestNavaidPlot::fontSizeFromTheField()
     QFETCH(QString, field);
     QFETCH(int, points);
     QCOMPARE(int(labelFontSize(field)), points);
-    if (points > 100)
-        return;
     Chart chart;
     chart.draw(NavaidList{{"A", "0", "0"}}, 5, 30, labelFontSize(field));
     QCOMPARE(chart.surface.texts[0].fontSize, double(points));
