@@ -10,6 +10,9 @@
 #include "shell/windowregistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -22,11 +25,21 @@ inline void unloadEverything()
     ActivationDispatcher::instance().reset();
 }
 
+// Start-up reads kartovo.cfg from the current directory: the tests work in a
+// scratch directory of their own that never holds one when they start.
+inline void enterScratchDirectory()
+{
+    static QTemporaryDir scratch;
+    QDir::setCurrent(scratch.path());
+    QFile::remove(QStringLiteral("kartovo.cfg"));
+}
+
 // A fresh start: every window but the main bar unloaded, the chart state as
-// start-up leaves it, on the default 190 x 277 mm page.
+// start-up leaves it, on the default 190 x 277 mm page, without settings file.
 inline void freshStart()
 {
     unloadEverything();
+    enterScratchDirectory();
     printer_testing::reset();
     chartState = ChartState{};
     window<navimap>();

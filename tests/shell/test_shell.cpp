@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -49,6 +50,9 @@ private slots:
     {
         ActivationDispatcher::instance().install();
         QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
+        // Start-up and shut-down read and write kartovo.cfg here.
+        QVERIFY(m_scratch.isValid());
+        QDir::setCurrent(m_scratch.path());
     }
 
     void cleanup()
@@ -219,6 +223,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&box));
         QCOMPARE(events, QStringList({"activate drawbox"}));
     }
+
+private:
+    QTemporaryDir m_scratch;
 };
 
 QTEST_MAIN(TestShell)
