@@ -33,36 +33,52 @@ std::optional<std::int16_t> fieldSetting(const QLineEdit& field)
 } // namespace
 
 Filedialog::Filedialog()
-    : m_kindGroup(new QButtonGroup(this)), m_delimiterGroup(new QButtonGroup(this))
+    : m_kindGroup(new QButtonGroup(this))
+    , m_delimiterGroup(new QButtonGroup(this))
 {
     setWindowTitle(QStringLiteral("File"));
     removeCloseBox(*this);
     useFormLook(*this);
     setOuterSizeTwips(*this, 4605, 4185);
 
-    Cfileopen = makeCommandButton(*this, "Cfileopen", QStringLiteral("Import"), {240, 240, 1215, BUTTON_HEIGHT});
+    Cfileopen = makeCommandButton(*this, "Cfileopen", QStringLiteral("Import"),
+                                  {240, 240, 1215, BUTTON_HEIGHT});
     kindFrame = makeFrame(*this, QString(), {1680, 120, 2655, 615});
-    Oairport = makeOptionButton(*kindFrame, *m_kindGroup, "Oairport", QStringLiteral("APT"), {180, 240, 735, OPTION_HEIGHT});
-    Ovor = makeOptionButton(*kindFrame, *m_kindGroup, "Ovor", QStringLiteral("VOR"), {1020, 240, 735, OPTION_HEIGHT});
-    Ondb = makeOptionButton(*kindFrame, *m_kindGroup, "Ondb", QStringLiteral("NDB"), {1860, 240, 735, OPTION_HEIGHT});
+    Oairport = makeOptionButton(*kindFrame, *m_kindGroup, "Oairport", QStringLiteral("APT"),
+                                {180, 240, 735, OPTION_HEIGHT});
+    Ovor = makeOptionButton(*kindFrame, *m_kindGroup, "Ovor", QStringLiteral("VOR"),
+                            {1020, 240, 735, OPTION_HEIGHT});
+    Ondb = makeOptionButton(*kindFrame, *m_kindGroup, "Ondb", QStringLiteral("NDB"),
+                            {1860, 240, 735, OPTION_HEIGHT});
 
-    Cselect = makeCommandButton(*this, "Cselect", QStringLiteral("Record Select"), {240, 960, 1455, BUTTON_HEIGHT});
-    Cclose = makeCommandButton(*this, "Cclose", QStringLiteral("Close"), {3120, 960, 1215, BUTTON_HEIGHT});
+    Cselect = makeCommandButton(*this, "Cselect", QStringLiteral("Record Select"),
+                                {240, 960, 1455, BUTTON_HEIGHT});
+    Cclose = makeCommandButton(*this, "Cclose", QStringLiteral("Close"),
+                               {3120, 960, 1215, BUTTON_HEIGHT});
 
     recordFormatFrame = makeFrame(*this, QStringLiteral("Record Format"), {120, 1680, 4245, 1920});
     delimitFrame = makeFrame(*recordFormatFrame, QStringLiteral("Delimit"), {120, 300, 1455, 1455});
-    Odemic = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemic", QStringLiteral("COMMA"), {165, 330, 1155, OPTION_HEIGHT});
-    Odemit = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemit", QStringLiteral("TAB"), {165, 690, 1155, OPTION_HEIGHT});
-    Odemis = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemis", QStringLiteral("SPACE"), {165, 1050, 1155, OPTION_HEIGHT});
+    Odemic = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemic", QStringLiteral("COMMA"),
+                              {165, 330, 1155, OPTION_HEIGHT});
+    Odemit = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemit", QStringLiteral("TAB"),
+                              {165, 690, 1155, OPTION_HEIGHT});
+    Odemis = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemis", QStringLiteral("SPACE"),
+                              {165, 1050, 1155, OPTION_HEIGHT});
 
     fieldPositionFrame =
         makeFrame(*recordFormatFrame, QStringLiteral("Field position "), {1695, 300, 2430, 1455});
-    Label1 = makeLabel(*fieldPositionFrame, "Label1", QStringLiteral("Lat position"), {120, 360, 1335, OPTION_HEIGHT});
-    Tidopos = makeTextBox(*fieldPositionFrame, "Tidopos", QStringLiteral("1"), {1500, 330, 735, FIELD_HEIGHT});
-    Label2 = makeLabel(*fieldPositionFrame, "Label2", QStringLiteral("Lon position"), {120, 750, 1335, OPTION_HEIGHT});
-    Tkeidopos = makeTextBox(*fieldPositionFrame, "Tkeidopos", QStringLiteral("2"), {1500, 720, 735, FIELD_HEIGHT});
-    Label3 = makeLabel(*fieldPositionFrame, "Label3", QStringLiteral("Field numbers"), {120, 1140, 1335, OPTION_HEIGHT});
-    Tfield = makeTextBox(*fieldPositionFrame, "Tfield", QStringLiteral("1"), {1500, 1110, 735, FIELD_HEIGHT});
+    Label1 = makeLabel(*fieldPositionFrame, "Label1", QStringLiteral("Lat position"),
+                       {120, 360, 1335, OPTION_HEIGHT});
+    Tidopos = makeTextBox(*fieldPositionFrame, "Tidopos", QStringLiteral("1"),
+                          {1500, 330, 735, FIELD_HEIGHT});
+    Label2 = makeLabel(*fieldPositionFrame, "Label2", QStringLiteral("Lon position"),
+                       {120, 750, 1335, OPTION_HEIGHT});
+    Tkeidopos = makeTextBox(*fieldPositionFrame, "Tkeidopos", QStringLiteral("2"),
+                            {1500, 720, 735, FIELD_HEIGHT});
+    Label3 = makeLabel(*fieldPositionFrame, "Label3", QStringLiteral("Field numbers"),
+                       {120, 1140, 1335, OPTION_HEIGHT});
+    Tfield = makeTextBox(*fieldPositionFrame, "Tfield", QStringLiteral("1"),
+                         {1500, 1110, 735, FIELD_HEIGHT});
 
     Oairport->setChecked(true);
     Odemic->setChecked(true);
@@ -111,7 +127,8 @@ bool Filedialog::importRecords(QIODevice& file, PickListWindow& target)
 
     QList<NavaidEntry> entries;
     const bool complete = readRecordLines(file, [&](QByteArrayView line) {
-        if (std::optional<NavaidEntry> entry = entryFromRecord(QString::fromLocal8Bit(line), layout))
+        if (std::optional<NavaidEntry> entry =
+                entryFromRecord(QString::fromLocal8Bit(line), layout))
             entries.append(std::move(*entry));
     });
     target.appendToAll(entries);
@@ -127,10 +144,10 @@ void Filedialog::importFile()
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs().message(this,
-                          QStringLiteral("The file %1 cannot be opened:\n%2.")
-                              .arg(shownName, file.errorString()),
-                          MESSAGE_TITLE);
+        dialogs().message(
+            this,
+            QStringLiteral("The file %1 cannot be opened:\n%2.").arg(shownName, file.errorString()),
+            MESSAGE_TITLE);
         return;
     }
 
