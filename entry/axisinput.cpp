@@ -1,9 +1,9 @@
 #include "entry/axisinput.h"
 
 #include "entry/focusevents.h"
-#include "entry/formcontrols.h"
+#include "shell/formcontrols.h"
 #include "entry/numericfield.h"
-#include "navdata/hourglass.h"
+#include "shell/hourglass.h"
 #include "numtext/numtext.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
@@ -18,16 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-
-namespace {
-
-// Unit buttons inside a 975 x 975 unit frame, stacked from the top.
-constexpr TwipsRect unitPlace(int row)
-{
-    return {120, 240.0 + 240 * row, 735, 255};
-}
-
-} // namespace
 
 axisinput::axisinput()
 {
@@ -68,27 +58,19 @@ axisinput::axisinput()
 
     Label4 = makeLabel(*this, "Label4", QStringLiteral("Height"), {480, 2400, 615, 255});
     Ttakasa = makeTextBox(*this, "Ttakasa", QStringLiteral("10"), {1200, 2400, 1695, 270});
-    QGroupBox* heightUnit = makeFrame(*this, QStringLiteral("Unit"), {3120, 2040, 975, 975});
-    auto* heightUnitGroup = new QButtonGroup(this);
-    Otakasadeg = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasadeg", QStringLiteral("DEG"),
-                                  unitPlace(0));
-    Otakasakm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasakm", QStringLiteral("Km"),
-                                 unitPlace(1));
-    Otakasanm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasanm", QStringLiteral("NM"),
-                                 unitPlace(2));
-    Otakasadeg->setChecked(true);
+    const UnitButtons heightUnits =
+        makeUnitFrame(*this, {3120, 2040, 975, 975}, "Otakasadeg", "Otakasakm", "Otakasanm");
+    Otakasadeg = heightUnits.deg;
+    Otakasakm = heightUnits.km;
+    Otakasanm = heightUnits.nm;
 
     Label5 = makeLabel(*this, "Label5", QStringLiteral("width"), {480, 3480, 615, 255});
     Thaba = makeTextBox(*this, "Thaba", QStringLiteral("0"), {1200, 3480, 1695, 270});
-    QGroupBox* widthUnit = makeFrame(*this, QStringLiteral("Unit"), {3120, 3120, 975, 975});
-    auto* widthUnitGroup = new QButtonGroup(this);
-    Ohabadeg = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabadeg", QStringLiteral("DEG"),
-                                unitPlace(0));
-    Ohabakm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabakm", QStringLiteral("Km"),
-                               unitPlace(1));
-    Ohabanm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabanm", QStringLiteral("NM"),
-                               unitPlace(2));
-    Ohabadeg->setChecked(true);
+    const UnitButtons widthUnits =
+        makeUnitFrame(*this, {3120, 3120, 975, 975}, "Ohabadeg", "Ohabakm", "Ohabanm");
+    Ohabadeg = widthUnits.deg;
+    Ohabakm = widthUnits.km;
+    Ohabanm = widthUnits.nm;
 
     cchange = makeCommandButton(*this, "cchange", QStringLiteral("OK"), {4920, 360, 855, 495});
     ccancel = makeCommandButton(*this, "ccancel", QStringLiteral("Cancel"), {4920, 1200, 855, 495});

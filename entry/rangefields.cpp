@@ -6,6 +6,8 @@
 #include "shell/chartstate.h"
 #include "shell/printer.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
@@ -155,4 +157,19 @@ QString RangeFields::heightText(RangeUnit unit) const
 QString RangeFields::widthText(RangeUnit unit) const
 {
     return plainNumberText(widthIn(unit, m_width, m_referenceLat()));
+}
+
+UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName,
+                          const char* kmName, const char* nmName)
+{
+    // Inside a 975 x 975 frame the buttons stand one under the other.
+    const auto row = [](int i) { return TwipsRect{120, 240.0 + 240 * i, 735, 255}; };
+    QGroupBox* frame = makeFrame(parent, QStringLiteral("Unit"), place);
+    auto* group = new QButtonGroup(frame);
+    const UnitButtons buttons{
+        makeOptionButton(*frame, *group, degName, QStringLiteral("DEG"), row(0)),
+        makeOptionButton(*frame, *group, kmName, QStringLiteral("Km"), row(1)),
+        makeOptionButton(*frame, *group, nmName, QStringLiteral("NM"), row(2))};
+    buttons.deg->setChecked(true);
+    return buttons;
 }

@@ -5,11 +5,14 @@
 // held width in chart units (degrees of arc) and a reference latitude; each
 // window supplies its own.
 
+#include "shell/formcontrols.h"
+
 #include <QString>
 #include <functional>
 
 class QLineEdit;
 class QRadioButton;
+class QWidget;
 
 inline constexpr double KM_PER_DEGREE = 111.1;  // kilometres per chart unit
 inline constexpr double NM_PER_DEGREE = 60.1;   // nautical miles per chart unit (not 60)
@@ -24,6 +27,20 @@ double lonDegreeLength(double lat);
 // larger relative to the page stays, the other is enlarged to match it (equal
 // sides keep the height). Re-reads the page metrics first.
 void fitRangeToPage(double& height, double& width);
+
+// The unit buttons of one range field.
+struct UnitButtons
+{
+    QRadioButton* deg;
+    QRadioButton* km;
+    QRadioButton* nm;
+};
+
+// The frame "Unit" of a range field at `place` in `parent`: the exclusive
+// buttons "DEG", "Km" and "NM" stacked from the top, named as given, DEG
+// selected.
+UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName,
+                          const char* kmName, const char* nmName);
 
 enum class RangeUnit
 {

@@ -1,7 +1,7 @@
 #include "entry/setting.h"
 
 #include "entry/focusevents.h"
-#include "entry/formcontrols.h"
+#include "shell/formcontrols.h"
 #include "entry/numericfield.h"
 #include "numtext/numtext.h"
 #include "shell/chartstate.h"
@@ -62,26 +62,18 @@ setting::setting()
     QGroupBox* range = makeFrame(*this, QStringLiteral("Draw Range"), {240, 120, 4095, 2295});
     Label4 = makeLabel(*range, "Label4", QStringLiteral("Height"), {240, 480, 615, 255});
     Ttakasa = makeTextBox(*range, "Ttakasa", QStringLiteral("10"), {960, 480, 1695, 270});
-    QGroupBox* heightUnit = makeFrame(*range, QStringLiteral("Unit"), {2880, 120, 975, 975});
-    auto* heightUnitGroup = new QButtonGroup(this);
-    Otakasadeg = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasadeg", QStringLiteral("DEG"),
-                                  unitPlace(0));
-    Otakasakm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasakm", QStringLiteral("Km"),
-                                 unitPlace(1));
-    Otakasanm = makeOptionButton(*heightUnit, *heightUnitGroup, "Otakasanm", QStringLiteral("NM"),
-                                 unitPlace(2));
-    Otakasadeg->setChecked(true);
+    const UnitButtons heightUnits =
+        makeUnitFrame(*range, {2880, 120, 975, 975}, "Otakasadeg", "Otakasakm", "Otakasanm");
+    Otakasadeg = heightUnits.deg;
+    Otakasakm = heightUnits.km;
+    Otakasanm = heightUnits.nm;
     Label5 = makeLabel(*range, "Label5", QStringLiteral("Width"), {240, 1560, 615, 255});
     Thaba = makeTextBox(*range, "Thaba", QStringLiteral("0"), {960, 1560, 1695, 270});
-    QGroupBox* widthUnit = makeFrame(*range, QStringLiteral("Unit"), {2880, 1200, 975, 975});
-    auto* widthUnitGroup = new QButtonGroup(this);
-    Ohabadeg = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabadeg", QStringLiteral("DEG"),
-                                unitPlace(0));
-    Ohabakm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabakm", QStringLiteral("Km"),
-                               unitPlace(1));
-    Ohabanm = makeOptionButton(*widthUnit, *widthUnitGroup, "Ohabanm", QStringLiteral("NM"),
-                               unitPlace(2));
-    Ohabadeg->setChecked(true);
+    const UnitButtons widthUnits =
+        makeUnitFrame(*range, {2880, 1200, 975, 975}, "Ohabadeg", "Ohabakm", "Ohabanm");
+    Ohabadeg = widthUnits.deg;
+    Ohabakm = widthUnits.km;
+    Ohabanm = widthUnits.nm;
 
     Command1 = makeCommandButton(*this, "Command1", QStringLiteral("Printer setup"),
                                  {4680, 120, 1335, 495});

@@ -1,11 +1,12 @@
 #include "navdata/filedialog.h"
 
 #include "entry/numericfield.h"
-#include "navdata/hourglass.h"
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
 #include "numtext/numtext.h"
 #include "shell/dialogs.h"
+#include "shell/formcontrols.h"
+#include "shell/hourglass.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
@@ -22,55 +23,6 @@ constexpr double FIELD_HEIGHT = 315;
 
 const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
-// A frame with its caption on the top border line; its controls are placed
-// from the frame's own top-left corner.
-QGroupBox* makeFrame(QWidget* parent, const QString& caption, double left, double top,
-                     double width, double height)
-{
-    auto* frame = new QGroupBox(caption, parent);
-    setGeometryTwips(*frame, left, top, width, height);
-    frame->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
-    return frame;
-}
-
-QRadioButton* makeOption(QWidget* frame, QButtonGroup* group, const char* name,
-                         const QString& caption, double left, double top, double width)
-{
-    auto* option = new QRadioButton(caption, frame);
-    option->setObjectName(QLatin1String(name));
-    setGeometryTwips(*option, left, top, width, OPTION_HEIGHT);
-    group->addButton(option);
-    return option;
-}
-
-QLabel* makeLabel(QWidget* frame, const char* name, const QString& caption, double top)
-{
-    auto* label = new QLabel(caption, frame);
-    label->setObjectName(QLatin1String(name));
-    setGeometryTwips(*label, 120, top, 1335, OPTION_HEIGHT);
-    return label;
-}
-
-QLineEdit* makeField(QWidget* frame, const char* name, const QString& text, double top)
-{
-    auto* field = new QLineEdit(text, frame);
-    field->setObjectName(QLatin1String(name));
-    setGeometryTwips(*field, 1500, top, 735, FIELD_HEIGHT);
-    makeNumericField(*field, KeyFilter::Digits);
-    return field;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, double left,
-                        double top, double width)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    setGeometryTwips(*button, left, top, width, BUTTON_HEIGHT);
-    return button;
-}
-
 // A field setting as it enters the record reading: the integer part of the
 // text's number, which must fit 16 bits.
 std::optional<std::int16_t> fieldSetting(const QLineEdit& field)
@@ -81,41 +33,57 @@ std::optional<std::int16_t> fieldSetting(const QLineEdit& field)
 } // namespace
 
 Filedialog::Filedialog()
-    : m_kindGroup(new QButtonGroup(this)), m_delimiterGroup(new QButtonGroup(this))
+    : m_kindGroup(new QButtonGroup(this))
+    , m_delimiterGroup(new QButtonGroup(this))
 {
     setWindowTitle(QStringLiteral("File"));
     removeCloseBox(*this);
+    useFormLook(*this);
     setOuterSizeTwips(*this, 4605, 4185);
 
-    Cfileopen = makeButton(this, "Cfileopen", QStringLiteral("Import"), 240, 240, 1215);
-    kindFrame = makeFrame(this, QString(), 1680, 120, 2655, 615);
-    Oairport = makeOption(kindFrame, m_kindGroup, "Oairport", QStringLiteral("APT"), 180, 240, 735);
-    Ovor = makeOption(kindFrame, m_kindGroup, "Ovor", QStringLiteral("VOR"), 1020, 240, 735);
-    Ondb = makeOption(kindFrame, m_kindGroup, "Ondb", QStringLiteral("NDB"), 1860, 240, 735);
+    Cfileopen = makeCommandButton(*this, "Cfileopen", QStringLiteral("Import"),
+                                  {240, 240, 1215, BUTTON_HEIGHT});
+    kindFrame = makeFrame(*this, QString(), {1680, 120, 2655, 615});
+    Oairport = makeOptionButton(*kindFrame, *m_kindGroup, "Oairport", QStringLiteral("APT"),
+                                {180, 240, 735, OPTION_HEIGHT});
+    Ovor = makeOptionButton(*kindFrame, *m_kindGroup, "Ovor", QStringLiteral("VOR"),
+                            {1020, 240, 735, OPTION_HEIGHT});
+    Ondb = makeOptionButton(*kindFrame, *m_kindGroup, "Ondb", QStringLiteral("NDB"),
+                            {1860, 240, 735, OPTION_HEIGHT});
 
-    Cselect = makeButton(this, "Cselect", QStringLiteral("Record Select"), 240, 960, 1455);
-    Cclose = makeButton(this, "Cclose", QStringLiteral("Close"), 3120, 960, 1215);
+    Cselect = makeCommandButton(*this, "Cselect", QStringLiteral("Record Select"),
+                                {240, 960, 1455, BUTTON_HEIGHT});
+    Cclose = makeCommandButton(*this, "Cclose", QStringLiteral("Close"),
+                               {3120, 960, 1215, BUTTON_HEIGHT});
 
-    recordFormatFrame = makeFrame(this, QStringLiteral("Record Format"), 120, 1680, 4245, 1920);
-    delimitFrame = makeFrame(recordFormatFrame, QStringLiteral("Delimit"), 120, 300, 1455, 1455);
-    Odemic = makeOption(delimitFrame, m_delimiterGroup, "Odemic", QStringLiteral("COMMA"), 165, 330,
-                        1155);
-    Odemit = makeOption(delimitFrame, m_delimiterGroup, "Odemit", QStringLiteral("TAB"), 165, 690,
-                        1155);
-    Odemis = makeOption(delimitFrame, m_delimiterGroup, "Odemis", QStringLiteral("SPACE"), 165,
-                        1050, 1155);
+    recordFormatFrame = makeFrame(*this, QStringLiteral("Record Format"), {120, 1680, 4245, 1920});
+    delimitFrame = makeFrame(*recordFormatFrame, QStringLiteral("Delimit"), {120, 300, 1455, 1455});
+    Odemic = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemic", QStringLiteral("COMMA"),
+                              {165, 330, 1155, OPTION_HEIGHT});
+    Odemit = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemit", QStringLiteral("TAB"),
+                              {165, 690, 1155, OPTION_HEIGHT});
+    Odemis = makeOptionButton(*delimitFrame, *m_delimiterGroup, "Odemis", QStringLiteral("SPACE"),
+                              {165, 1050, 1155, OPTION_HEIGHT});
 
     fieldPositionFrame =
-        makeFrame(recordFormatFrame, QStringLiteral("Field position "), 1695, 300, 2430, 1455);
-    Label1 = makeLabel(fieldPositionFrame, "Label1", QStringLiteral("Lat position"), 360);
-    Tidopos = makeField(fieldPositionFrame, "Tidopos", QStringLiteral("1"), 330);
-    Label2 = makeLabel(fieldPositionFrame, "Label2", QStringLiteral("Lon position"), 750);
-    Tkeidopos = makeField(fieldPositionFrame, "Tkeidopos", QStringLiteral("2"), 720);
-    Label3 = makeLabel(fieldPositionFrame, "Label3", QStringLiteral("Field numbers"), 1140);
-    Tfield = makeField(fieldPositionFrame, "Tfield", QStringLiteral("1"), 1110);
+        makeFrame(*recordFormatFrame, QStringLiteral("Field position "), {1695, 300, 2430, 1455});
+    Label1 = makeLabel(*fieldPositionFrame, "Label1", QStringLiteral("Lat position"),
+                       {120, 360, 1335, OPTION_HEIGHT});
+    Tidopos = makeTextBox(*fieldPositionFrame, "Tidopos", QStringLiteral("1"),
+                          {1500, 330, 735, FIELD_HEIGHT});
+    Label2 = makeLabel(*fieldPositionFrame, "Label2", QStringLiteral("Lon position"),
+                       {120, 750, 1335, OPTION_HEIGHT});
+    Tkeidopos = makeTextBox(*fieldPositionFrame, "Tkeidopos", QStringLiteral("2"),
+                            {1500, 720, 735, FIELD_HEIGHT});
+    Label3 = makeLabel(*fieldPositionFrame, "Label3", QStringLiteral("Field numbers"),
+                       {120, 1140, 1335, OPTION_HEIGHT});
+    Tfield = makeTextBox(*fieldPositionFrame, "Tfield", QStringLiteral("1"),
+                         {1500, 1110, 735, FIELD_HEIGHT});
 
     Oairport->setChecked(true);
     Odemic->setChecked(true);
+    for (QLineEdit* field : {Tidopos, Tkeidopos, Tfield})
+        makeNumericField(*field, KeyFilter::Digits);
 
     connect(Cfileopen, &QPushButton::clicked, this, &Filedialog::importFile);
     connect(Cselect, &QPushButton::clicked, this, [this] {
@@ -159,7 +127,8 @@ bool Filedialog::importRecords(QIODevice& file, PickListWindow& target)
 
     QList<NavaidEntry> entries;
     const bool complete = readRecordLines(file, [&](QByteArrayView line) {
-        if (std::optional<NavaidEntry> entry = entryFromRecord(QString::fromLocal8Bit(line), layout))
+        if (std::optional<NavaidEntry> entry =
+                entryFromRecord(QString::fromLocal8Bit(line), layout))
             entries.append(std::move(*entry));
     });
     target.appendToAll(entries);
@@ -175,10 +144,10 @@ void Filedialog::importFile()
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs().message(this,
-                          QStringLiteral("The file %1 cannot be opened:\n%2.")
-                              .arg(shownName, file.errorString()),
-                          MESSAGE_TITLE);
+        dialogs().message(
+            this,
+            QStringLiteral("The file %1 cannot be opened:\n%2.").arg(shownName, file.errorString()),
+            MESSAGE_TITLE);
         return;
     }
 

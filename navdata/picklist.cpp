@@ -1,9 +1,10 @@
 #include "navdata/picklist.h"
 
-#include "navdata/hourglass.h"
 #include "numtext/numtext.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
+#include "shell/formcontrols.h"
+#include "shell/hourglass.h"
 #include "shell/navimap.h"
 #include "shell/twips.h"
 
@@ -39,15 +40,6 @@ std::array<ListBox*, 3> makeTriple(QWidget* window, const char* name, double lef
     triple[1]->hide();
     triple[2]->hide();
     return triple;
-}
-
-QPushButton* makeButton(QWidget* window, const char* name, const QString& caption, double left,
-                        double top, double width)
-{
-    auto* button = new QPushButton(caption, window);
-    button->setObjectName(QLatin1String(name));
-    setGeometryTwips(*button, left, top, width, BUTTON_HEIGHT);
-    return button;
 }
 
 // Moves item `index` of every box of `from` to the end of the same box of `to`.
@@ -89,7 +81,7 @@ std::vector<int> ascendingByLabel(const QStringList& labels)
     std::vector<int> order(static_cast<std::size_t>(labels.size()));
     std::iota(order.begin(), order.end(), 0);
 
-    QCollator collator;  // the user's locale
+    QCollator collator; // the user's locale
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     if (collator.locale().language() == QLocale::C) {
         // The C locale collates by character code, and its sort keys keep
@@ -119,17 +111,24 @@ std::vector<int> ascendingByLabel(const QStringList& labels)
 PickListWindow::PickListWindow(const PickListLayout& layout)
     : List1(makeTriple(this, "List1", ALL_LIST_LEFT, LIST_HEIGHT))
     , List2(makeTriple(this, "List2", PICKED_LIST_LEFT, layout.pickedListHeight))
-    , Cclear(makeButton(this, "Cclear", QStringLiteral("Clear"), 600, 360, 1095))
-    , Command1(makeButton(this, "Command1", QStringLiteral("Sort"), 2040, 360, 615))
-    , Command2(makeButton(this, "Command2", QStringLiteral("Sort"), layout.command2Left, 360, 615))
-    , Calladd(makeButton(this, "Calladd", QStringLiteral(">>"), 3000, 1560, 735))
-    , calldel(makeButton(this, "calldel", QStringLiteral("<<"), 3000, layout.calldelTop, 735))
-    , cclose(makeButton(this, "cclose", QStringLiteral("Close"), 5640, 240, 735))
-    , Command3(makeButton(this, "Command3", QStringLiteral("Set to Origin point"),
-                          layout.command3Left, layout.command3Top, 1815))
+    , Cclear(makeCommandButton(*this, "Cclear", QStringLiteral("Clear"),
+                               {600, 360, 1095, BUTTON_HEIGHT}))
+    , Command1(makeCommandButton(*this, "Command1", QStringLiteral("Sort"),
+                                 {2040, 360, 615, BUTTON_HEIGHT}))
+    , Command2(makeCommandButton(*this, "Command2", QStringLiteral("Sort"),
+                                 {layout.command2Left, 360, 615, BUTTON_HEIGHT}))
+    , Calladd(makeCommandButton(*this, "Calladd", QStringLiteral(">>"),
+                                {3000, 1560, 735, BUTTON_HEIGHT}))
+    , calldel(makeCommandButton(*this, "calldel", QStringLiteral("<<"),
+                                {3000, layout.calldelTop, 735, BUTTON_HEIGHT}))
+    , cclose(makeCommandButton(*this, "cclose", QStringLiteral("Close"),
+                               {5640, 240, 735, BUTTON_HEIGHT}))
+    , Command3(makeCommandButton(*this, "Command3", QStringLiteral("Set to Origin point"),
+                                 {layout.command3Left, layout.command3Top, 1815, BUTTON_HEIGHT}))
 {
     setWindowTitle(QString::fromLatin1(layout.caption));
     removeCloseBox(*this);
+    useFormLook(*this);
     setOuterSizeTwips(*this, WINDOW_WIDTH, layout.height);
     // "Set to Origin point" stands below the lists; a window frame taller than
     // the one the sizes were made for would cut it off, so the client area
@@ -214,12 +213,15 @@ void PickListWindow::setToOrigin()
 
 airportlist::airportlist()
     : PickListWindow({"Airport List", 4665, 2880, 4080, 4320, 4080, LIST_HEIGHT})
-{
-}
+{}
 
-vorlist::vorlist() : PickListWindow({"VOR List", 4605, 2640, 4080, 4200, 3960, 2940}) {}
+vorlist::vorlist()
+    : PickListWindow({"VOR List", 4605, 2640, 4080, 4200, 3960, 2940})
+{}
 
-ndblist::ndblist() : PickListWindow({"NDB List", 4605, 2880, 4200, 4200, 4080, LIST_HEIGHT}) {}
+ndblist::ndblist()
+    : PickListWindow({"NDB List", 4605, 2880, 4200, 4200, 4080, LIST_HEIGHT})
+{}
 
 void moveToPicked(PickListWindow& window, int index)
 {

@@ -1,6 +1,6 @@
 #include "render/chartcommands.h"
 
-#include "navdata/hourglass.h"
+#include "shell/hourglass.h"
 #include "render/drawbox.h"
 #include "render/drawsettings.h"
 #include "render/graticule.h"

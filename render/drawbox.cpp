@@ -1,6 +1,6 @@
 #include "render/drawbox.h"
 
-#include "entry/formcontrols.h"
+#include "shell/formcontrols.h"
 #include "render/chartcommands.h"
 #include "shell/twips.h"
 

@@ -1,6 +1,6 @@
 #include "render/drawsettings.h"
 
-#include "entry/checkboxvalue.h"
+#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "navdata/picklist.h"
 #include "render/graticule.h"

@@ -1,7 +1,7 @@
 #include "settings/optionbox.h"
 
-#include "entry/checkboxvalue.h"
-#include "entry/formcontrols.h"
+#include "shell/checkboxvalue.h"
+#include "shell/formcontrols.h"
 #include "shell/twips.h"
 
 #include <algorithm>
@@ -39,12 +39,8 @@ constexpr double BOTTOM_MARGIN = 120;
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
                    double top, double width, std::int16_t value)
 {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    setGeometryTwips(*box, left, top, width, BOX_HEIGHT);
-    // A caption wider than its box in this font gets the room it needs.
-    box->ensurePolished();  // the window's style sheet sets the font
-    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    QCheckBox* box = makeCheckBox(*parent, name.toLatin1().constData(), caption,
+                                  {left, top, width, BOX_HEIGHT});
     setCheckBoxValue(*box, value);
     return box;
 }

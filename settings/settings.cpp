@@ -1,7 +1,7 @@
 #include "settings/settings.h"
 
 #include "entry/axisinput.h"
-#include "entry/checkboxvalue.h"
+#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"

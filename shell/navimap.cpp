@@ -5,6 +5,7 @@
 #include "navdata/filedialog.h"
 #include "render/chartcommands.h"
 #include "settings/optionbox.h"
+#include "shell/formcontrols.h"
 #include "shell/lifecycle.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
@@ -13,27 +14,25 @@
 
 namespace {
 
-QPushButton* makeButton(QWidget* bar, const char* name, const QString& caption, double left,
+QPushButton* makeButton(QWidget& bar, const char* name, const QString& caption, double left,
                         double width)
 {
-    auto* button = new QPushButton(caption, bar);
-    button->setObjectName(QString::fromLatin1(name));
-    setGeometryTwips(*button, left, 0, width, 375);
-    return button;
+    return makeCommandButton(bar, name, caption, {left, 0, width, 375});
 }
 
 } // namespace
 
 navimap::navimap()
-    : Caxisinput(makeButton(this, "Caxisinput", QStringLiteral("Coordinate"), 0, 975))
-    , cfile(makeButton(this, "cfile", QStringLiteral("File"), 960, 975))
-    , Csetting(makeButton(this, "Csetting", QStringLiteral("Setting"), 1920, 975))
-    , Cdrawdisplay(makeButton(this, "Cdrawdisplay", QStringLiteral("Display"), 2880, 975))
-    , Cdrawprinter(makeButton(this, "Cdrawprinter", QStringLiteral("Print"), 3840, 975))
-    , Coption(makeButton(this, "Coption", QStringLiteral("Option"), 4800, 855))
-    , Command1(makeButton(this, "Command1", QStringLiteral("Close"), 5640, 855))
+    : Caxisinput(makeButton(*this, "Caxisinput", QStringLiteral("Coordinate"), 0, 975))
+    , cfile(makeButton(*this, "cfile", QStringLiteral("File"), 960, 975))
+    , Csetting(makeButton(*this, "Csetting", QStringLiteral("Setting"), 1920, 975))
+    , Cdrawdisplay(makeButton(*this, "Cdrawdisplay", QStringLiteral("Display"), 2880, 975))
+    , Cdrawprinter(makeButton(*this, "Cdrawprinter", QStringLiteral("Print"), 3840, 975))
+    , Coption(makeButton(*this, "Coption", QStringLiteral("Option"), 4800, 855))
+    , Command1(makeButton(*this, "Command1", QStringLiteral("Close"), 5640, 855))
 {
     setWindowTitle(QStringLiteral("Kartovo"));
+    useFormLook(*this);
     setFixedSize(twipsToPixels(6495), twipsToPixels(375));
     moveWindowTwips(*this, 1050, 945);
 

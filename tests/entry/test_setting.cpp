@@ -2,7 +2,7 @@
 // limit, the grid options reaching the chart state, printer setup and Close;
 // the 0/1/2 values of check boxes.
 
-#include "entry/checkboxvalue.h"
+#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "entrywindows.h"
 #include "tests/shell/fakedialogs.h"

@@ -3,6 +3,7 @@
 #include "shell/activation.h"
 #include "shell/navimap.h"
 #include "shell/windowregistry.h"
+#include "tests/navdata/failingdevice.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QBuffer>
@@ -49,32 +50,6 @@ QString writeFile(const QString& name, const QByteArray& bytes)
     return QFileInfo(file).absoluteFilePath();
 }
 
-// A device that delivers `goodBytes` and then fails every read.
-class FailingDevice final : public QIODevice
-{
-public:
-    FailingDevice(QByteArray bytes, qint64 goodBytes) : m_bytes(std::move(bytes)), m_good(goodBytes)
-    {
-        open(QIODevice::ReadOnly);
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (m_pos >= m_good)
-            return -1;
-        const qint64 n = std::min(maxSize, m_good - m_pos);
-        std::memcpy(data, m_bytes.constData() + m_pos, static_cast<std::size_t>(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_good;
-    qint64 m_pos = 0;
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "navdata/recordimport.h"
+#include "tests/navdata/failingdevice.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -22,32 +23,6 @@ QList<QByteArray> linesOf(const QByteArray& bytes)
     return linesOf(buffer);
 }
 
-// A device whose reads fail once `goodBytes` have been delivered.
-class FailingDevice final : public QIODevice
-{
-public:
-    FailingDevice(QByteArray bytes, qint64 goodBytes) : m_bytes(std::move(bytes)), m_good(goodBytes)
-    {
-        open(QIODevice::ReadOnly);
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (m_pos >= m_good)
-            return -1;
-        const qint64 n = std::min(maxSize, m_good - m_pos);
-        std::memcpy(data, m_bytes.constData() + m_pos, static_cast<std::size_t>(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_good;
-    qint64 m_pos = 0;
-};
 
 } // namespace
 

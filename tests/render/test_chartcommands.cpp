@@ -3,7 +3,7 @@
 // PDF file written where there is no printer.
 
 #include "navdata/picklist.h"
-#include "entry/checkboxvalue.h"
+#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "pdftext.h"
 #include "recordingsurface.h"

@@ -3,7 +3,7 @@
 
 #include "settings/optionbox.h"
 #include "shell/activation.h"
-#include "entry/checkboxvalue.h"
+#include "shell/checkboxvalue.h"
 #include "shell/navimap.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"

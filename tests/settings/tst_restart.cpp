@@ -3,7 +3,7 @@
 // unloaded, and the next run starts up again in the same directory.
 
 #include "entry/axisinput.h"
-#include "entry/checkboxvalue.h"
+#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"

@@ -1,4 +1,4 @@
-#include "entry/checkboxvalue.h"
+#include "shell/checkboxvalue.h"
 
 #include <QCheckBox>
 

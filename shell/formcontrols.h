@@ -1,5 +1,5 @@
 #pragma once
-// Controls of the entry windows, each named as its form names it (member name
+// Controls of the program's windows, each named as its form names it (member name
 // and objectName alike) and placed in twips in its parent's client area.
 
 #include <QString>
@@ -35,6 +35,7 @@ QPushButton* makeCommandButton(QWidget& parent, const char* name, const QString&
 // An option button joins `group`, which makes the buttons of a frame exclusive.
 QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char* name,
                                const QString& caption, TwipsRect place);
+// A check box with a caption grows to the right like a label.
 QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption,
                         TwipsRect place);
 // A frame: a titled box whose children are placed relative to its top-left

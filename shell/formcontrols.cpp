@@ -1,4 +1,4 @@
-#include "entry/formcontrols.h"
+#include "shell/formcontrols.h"
 
 #include "shell/twips.h"
 
@@ -24,6 +24,14 @@ Control* placed(Control* control, const char* name, TwipsRect place)
 
 constexpr double FORM_FONT_POINTS = 8;
 
+// A caption wider than its place in the font in use gets the room it needs,
+// to the right.
+void fitCaption(QWidget& control)
+{
+    control.ensurePolished();  // the window's style sheet sets the font
+    control.resize(std::max(control.width(), control.sizeHint().width()), control.height());
+}
+
 } // namespace
 
 void useFormLook(QWidget& window)
@@ -42,8 +50,7 @@ QLabel* makeLabel(QWidget& parent, const char* name, const QString& caption, Twi
 {
     auto* label = placed(new QLabel(caption, &parent), name, place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->ensurePolished();  // the window's style sheet sets the font
-    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    fitCaption(*label);
     return label;
 }
 
@@ -69,7 +76,10 @@ QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char*
 QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption,
                         TwipsRect place)
 {
-    return placed(new QCheckBox(caption, &parent), name, place);
+    auto* box = placed(new QCheckBox(caption, &parent), name, place);
+    if (!caption.isEmpty())
+        fitCaption(*box);
+    return box;
 }
 
 QGroupBox* makeFrame(QWidget& parent, const QString& caption, TwipsRect place)
