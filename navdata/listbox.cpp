@@ -7,7 +7,7 @@
 namespace {
 
 const QString LINE_BREAK_SHOWN = QStringLiteral(" / ");
-const QChar CUT_MARK(0x2026);  // horizontal ellipsis
+const QChar CUT_MARK(0x2026); // horizontal ellipsis
 
 // A list line shows at most this many characters of its item, and so does
 // its tooltip: no screen is that wide, and measuring or drawing a text of

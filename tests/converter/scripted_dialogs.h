@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <deque>
 #include <optional>
+#include <utility>
 
 // Dialog answers handed in by the test, one per call in order; every call is
 // recorded. A call with no answer left counts as cancelled.
@@ -64,8 +65,11 @@ private:
     {
         if (answers.empty())
             return std::nullopt;
-        std::optional<T> a = answers.front();
+        const bool given = answers.front().has_value();
+        T a = given ? std::move(*answers.front()) : T();
         answers.pop_front();
+        if (!given)
+            return std::nullopt;
         return a;
     }
     static std::optional<bool> next(std::deque<bool> &answers)

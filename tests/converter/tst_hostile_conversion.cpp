@@ -143,19 +143,20 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes_data()
     const QString endsEarly = QStringLiteral("bad.bgl  Ends early: stations may be missing.");
     const QByteArray good = sceneryWith("BAD");
     QTest::newRow("empty") << "bytes" << QByteArray() << endsEarly << QByteArray();
-    QTest::newRow("cut inside the header") << "bytes" << good.left(100) << endsEarly
-                                           << QByteArray();
+    QTest::newRow("cut inside the header")
+        << "bytes" << good.left(100) << endsEarly << QByteArray();
     QTest::newRow("header only") << "bytes" << good.left(128) << endsEarly << QByteArray();
     // The VOR entry starts at 128 + 5 + 10 = 143 and is 44 bytes long.
-    QTest::newRow("cut inside the first station") << "bytes" << good.left(160) << endsEarly
-                                                  << QByteArray();
+    QTest::newRow("cut inside the first station")
+        << "bytes" << good.left(160) << endsEarly << QByteArray();
     QTest::newRow("cut after the VOR list") << "bytes" << good.left(143 + 44 + 1) << endsEarly
                                             << QByteArray("N0353045,E1394459,BAD,108.00\r\n");
     for (quint32 seed = 1; seed <= 4; ++seed)
         QTest::addRow("random bytes %u", seed)
             << "bytes" << randomBytes(4096 * seed, seed) << endsEarly << QByteArray();
     QTest::newRow("a directory") << "directory" << QByteArray()
-                                 << "bad.bgl  Cannot be read: file to open is a directory" << QByteArray();
+                                 << "bad.bgl  Cannot be read: file to open is a directory"
+                                 << QByteArray();
     // Opens, but its first read fails with an I/O error, for root too.
     QTest::newRow("read fails") << "read fails" << QByteArray()
                                 << "bad.bgl  Cannot be read: Input/output error" << QByteArray();
@@ -218,8 +219,7 @@ void TestHostileConversion::outputThatCannotBeCreatedIsReported()
     execute();
 
     QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save", "message"}));
-    QCOMPARE(dialogs_->calls[2].text,
-             output + "\rCannot open this file for writing !\r" + reason);
+    QCOMPARE(dialogs_->calls[2].text, output + "\rCannot open this file for writing !\r" + reason);
     QCOMPARE(dialogs_->calls[2].title, QStringLiteral("  Error"));
     QCOMPARE(dialogs_->calls[2].cursor, Qt::ArrowCursor);
     QCOMPARE(form_->List1->count(), 0);

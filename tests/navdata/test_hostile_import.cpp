@@ -47,6 +47,7 @@ private slots:
 
     void emptyFileShowsTheListUnchanged();
     void lineOfFiftyMegabytesIsOneEntryShownCut();
+    void lineOfManyFieldsIsShownCut();
     void unreadableFileIsReported_data();
     void unreadableFileIsReported();
 
@@ -129,25 +130,43 @@ void TestHostileImport::lineOfFiftyMegabytesIsOneEntryShownCut()
     QVERIFY(!target.grab().isNull());
 }
 
+// A line of half a million fields: a label of as many lines, shown on one
+// line as far as a list line goes.
+void TestHostileImport::lineOfManyFieldsIsShownCut()
+{
+    QByteArray line = "N0010000,E0020000,";
+    line += QByteArray("a,").repeated(500000);
+    importInto(writeFile("fields.txt", line));
+    QVERIFY(m_dialogs->messages.isEmpty());
+    const airportlist& target = window<airportlist>();
+    QCOMPARE(target.List1[0]->count(), 2);
+    QCOMPARE(target.List1[0]->text(1), QString("a\r\n").repeated(500000));
+    QCOMPARE(target.List1[0]->displayText(1), QString("a / ").repeated(250) + QChar(0x2026));
+}
+
 void TestHostileImport::unreadableFileIsReported_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("listShown");
 
     // Opens, but its first read fails (an I/O error): the same for every
-    // user, root included.
+    // user, root included. The list is shown with what was read before.
     QTest::newRow("read fails") << "read fails"
                                 << "Reading the file %1 failed:\nInput/output error.\n"
-                                   "The entries read before the failure have been kept.";
+                                   "The entries read before the failure have been kept."
+                                << true;
     // No read permission; root reads such a file all the same.
-    QTest::newRow("no read permission") << "no read permission"
-                                        << "The file %1 cannot be opened:\nPermission denied.";
+    QTest::newRow("no read permission")
+        << "no read permission"
+        << "The file %1 cannot be opened:\nPermission denied." << false;
 }
 
 void TestHostileImport::unreadableFileIsReported()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    QFETCH(bool, listShown);
     const QString path = QDir::current().absoluteFilePath("navaids.txt");
     if (kind == QLatin1String("read fails")) {
         // The process's own memory, read at address 0, which is never mapped.
@@ -162,6 +181,7 @@ void TestHostileImport::unreadableFileIsReported()
     importInto(path);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages[0].text, message.arg(path));
+    QCOMPARE(window<airportlist>().isVisible(), listShown);
     QCOMPARE(allList(window<airportlist>()), QList<QStringList>{OLD_ENTRY});
 }
 

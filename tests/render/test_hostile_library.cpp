@@ -40,7 +40,11 @@ constexpr int CLICK_RETURNED = 42;
 class MessageFileDialogs final : public Dialogs
 {
 public:
-    explicit MessageFileDialogs(QString path) : m_path(std::move(path)) { setDialogs(this); }
+    explicit MessageFileDialogs(QString path)
+        : m_path(std::move(path))
+    {
+        setDialogs(this);
+    }
     ~MessageFileDialogs() override { setDialogs(nullptr); }
 
     QString openFile(QWidget*) override { return {}; }
@@ -80,15 +84,17 @@ private slots:
 
 void TestHostileLibrary::missingMathIsReportedAndEndsTheProgram_data()
 {
-    QTest::addColumn<QString>("libraryDir");  // below the program's directory; empty: a new one
+    QTest::addColumn<QString>("libraryDir"); // below the program's directory; empty: a new one
     QTest::addColumn<QString>("confirmBy");
-    QTest::addColumn<QString>("message");     // how it starts; %1: the library's full path
+    QTest::addColumn<QString>("message"); // how it starts; %1: the library's full path
 
     // The platform's reason follows.
     QTest::newRow("no library, Coordinate OK")
-        << QString() << "axisinput" << "The navigation-math library %1 cannot be loaded:\n";
+        << QString() << "axisinput"
+        << "The navigation-math library %1 cannot be loaded:\n";
     QTest::newRow("library without calc_vector, Set to Origin point")
-        << "lacking" << "airportlist"
+        << "lacking"
+        << "airportlist"
         << "The routine calc_vector is missing from the navigation-math library %1.";
 }
 
@@ -111,7 +117,11 @@ void TestHostileLibrary::missingMathIsReportedAndEndsTheProgram()
     environment.insert(MESSAGE_FILE, messages);
     environment.insert(CONFIRM_BY, confirmBy);
     // The program ends with its windows still open: what they hold is not a leak.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const QString sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizerOptions.isEmpty()
+                           ? QStringLiteral("detect_leaks=0")
+                           : sanitizerOptions + QStringLiteral(":detect_leaks=0"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("child")});
@@ -122,7 +132,7 @@ void TestHostileLibrary::missingMathIsReportedAndEndsTheProgram()
     QFile written(messages);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QList<QByteArray> shown = written.readAll().split('\0');
-    QCOMPARE(shown.size(), 2);  // one message, and nothing after its end
+    QCOMPARE(shown.size(), 2); // one message, and nothing after its end
     QVERIFY2(QString::fromUtf8(shown[0]).startsWith(message.arg(library)), shown[0].constData());
 }
 

@@ -4,7 +4,6 @@
 // windows show what they can, and the file is never left damaged.
 
 #include "entry/axisinput.h"
-#include "entry/checkboxvalue.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
@@ -13,6 +12,7 @@
 #include "settings/settingsrecord.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
+#include "shell/checkboxvalue.h"
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
 #include "shell/printer.h"
@@ -155,7 +155,7 @@ void confirmDisplayAndPrint(const QString& pdf, Chart& chart)
     QCOMPARE(barButtons(), ALL_ENABLED);
 
     press(bar.Cdrawdisplay);
-    QTest::qWait(20);  // the platform's own activation and the repaint
+    QTest::qWait(20); // the platform's own activation and the repaint
     QVERIFY(window<drawbox>().isVisible());
     QCOMPARE(barButtons(), ALL_ENABLED);
     chart.darkPixels = darkPixels(window<drawbox>().image());
@@ -311,7 +311,7 @@ private slots:
 
         startRun();
         QCOMPARE(chartState.originLat, 12.0);
-        chartState.originLat = 34;  // a change the save would write
+        chartState.originLat = 34; // a change the save would write
         window<setting>();
 
         rlimit previous{};
