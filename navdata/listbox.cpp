@@ -2,18 +2,50 @@
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <algorithm>
 
 namespace {
 
 const QString LINE_BREAK_SHOWN = QStringLiteral(" / ");
+const QChar CUT_MARK(0x2026); // horizontal ellipsis
+
+// A list line shows at most this many characters of its item, and so does
+// its tooltip: no screen is that wide, and measuring or drawing a text of
+// megabytes, which the view does for its size alone, would stall the window
+// for seconds. The item itself keeps its whole text.
+constexpr qsizetype SHOWN_CHARACTERS_MAX = 1000;
+
+// Cuts a shown text that goes on past the most a line shows, never between
+// the two halves of a character outside the basic plane, and marks the cut.
+void cutShown(QString& shown)
+{
+    qsizetype end = SHOWN_CHARACTERS_MAX;
+    if (shown.at(end - 1).isHighSurrogate())
+        --end;
+    shown.truncate(end);
+    shown.append(CUT_MARK);
+}
+
+QString shortened(const QString& item)
+{
+    if (item.size() <= SHOWN_CHARACTERS_MAX)
+        return item;
+    QString shown = item.left(SHOWN_CHARACTERS_MAX);
+    cutShown(shown);
+    return shown;
+}
 
 QString onOneLine(const QString& item)
 {
     if (!item.contains(u'\r') && !item.contains(u'\n'))
-        return item;
+        return shortened(item);
     QString shown;
-    shown.reserve(item.size() + 8);
+    shown.reserve(std::min(item.size(), SHOWN_CHARACTERS_MAX) + 8);
     for (qsizetype i = 0; i < item.size(); ++i) {
+        if (shown.size() >= SHOWN_CHARACTERS_MAX) {
+            cutShown(shown);
+            break;
+        }
         const QChar c = item[i];
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < item.size() && item[i + 1] == u'\n')
@@ -45,13 +77,13 @@ public:
         if (role == Qt::DisplayRole)
             return shown(index.row());
         if (role == Qt::ToolTipRole && inlineLineBreaks)
-            return items[index.row()];
+            return shortened(items[index.row()]);
         return {};
     }
 
     QString shown(int row) const
     {
-        return inlineLineBreaks ? onOneLine(items[row]) : items[row];
+        return inlineLineBreaks ? onOneLine(items[row]) : shortened(items[row]);
     }
 
     void append(const QStringList& added)

@@ -22,7 +22,9 @@ public:
     // Item `index` as it was added, line breaks included.
     QString text(int index) const;
     const QStringList& texts() const;
-    // Item `index` as the list shows it (see showLineBreaksInline).
+    // Item `index` as the list shows it (see showLineBreaksInline). An item
+    // of more than 1000 characters shows its first 1000 and an ellipsis;
+    // the item keeps its whole text.
     QString displayText(int index) const;
 
     void append(const QString& item);

@@ -158,13 +158,17 @@ void displayChart(drawbox& box)
         surface->cls();
         chartState.chartFont = surface->font();
         const ChartFrame frame = computeFrame();
-        setDrawBoxScale(*surface, frame, chartState.heightDeg, chartState.widthDeg);
+        const bool onScale =
+            setDrawBoxScale(*surface, frame, chartState.heightDeg, chartState.widthDeg);
         computePrintScale();
 
         const Hourglass hourglass(box);
         // The cleared and resized window shows before the drawing starts.
         QCoreApplication::processEvents();
-        drawChart(*surface, frame, false);
+        // A range without a size to show (from a damaged settings file) leaves
+        // the window blank rather than draw the chart on some other scale.
+        if (onScale)
+            drawChart(*surface, frame, false);
         if (window)
             window->setDrawingFont(surface->font());
     }
@@ -189,11 +193,13 @@ void printChart()
             chartState.chartFont = surface->font();
             computePrintScale();
             const ChartFrame frame = computeFrame();
-            setPrinterScale(*surface, frame);
+            const bool onScale = setPrinterScale(*surface, frame);
             const Hourglass hourglass(bar);
             chartState.chartFont.setPointSize(6);
             surface->setFont(chartState.chartFont);
-            drawChart(*surface, frame, true);
+            // As on the screen, a range without a size to show gives a blank page.
+            if (onScale)
+                drawChart(*surface, frame, true);
             surface->endDoc();
             writtenTo = target.fallbackFile();
         }

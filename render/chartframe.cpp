@@ -53,7 +53,21 @@ bool isInFrame(double x, double y, double xRight, double yTop, double xLeft, dou
     return xLeft <= x && x <= xRight && yBottom <= y && y <= yTop;
 }
 
-void setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
+namespace {
+
+// The surface refuses a scale it cannot show and keeps the one it had, so
+// whether it took the scale asked for shows in the scale it now has.
+bool hasUserScale(const DrawingSurface& surface, double left, double top, double width,
+                  double height)
+{
+    return surface.scaleMode() == ScaleMode::User && surface.scaleLeft() == left &&
+           surface.scaleTop() == top && surface.scaleWidth() == width &&
+           surface.scaleHeight() == height;
+}
+
+} // namespace
+
+bool setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
                      double widthDeg)
 {
     surface.setScaleMode(ScaleMode::User);
@@ -61,9 +75,12 @@ void setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double he
     surface.setScaleWidth(widthDeg);
     surface.setScaleTop(frame.yTop);
     surface.setScaleLeft(frame.xLeft);
+    return hasUserScale(surface, frame.xLeft, frame.yTop, widthDeg, -heightDeg);
 }
 
-void setPrinterScale(DrawingSurface& surface, const ChartFrame& frame)
+bool setPrinterScale(DrawingSurface& surface, const ChartFrame& frame)
 {
     surface.scale(frame.xLeft, frame.yTop, frame.xRight, frame.yBottom);
+    return hasUserScale(surface, frame.xLeft, frame.yTop, frame.xRight - frame.xLeft,
+                        frame.yBottom - frame.yTop);
 }

@@ -46,8 +46,12 @@ class DrawingSurface;
 // The Draw Box's user scale for a frame: ScaleMode user, then ScaleHeight
 // -heightDeg, ScaleWidth widthDeg, ScaleTop yTop, ScaleLeft xLeft, so the
 // frame fills the drawable area, north up.
-void setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
+// False when the surface could not take that scale because the range has no
+// size it can show (zero, infinite, not a number): whatever was drawn then
+// would not be on the frame's scale.
+bool setDrawBoxScale(DrawingSurface& surface, const ChartFrame& frame, double heightDeg,
                      double widthDeg);
 
 // The printer's user scale for a frame: Scale(xLeft, yTop, xRight, yBottom).
-void setPrinterScale(DrawingSurface& surface, const ChartFrame& frame);
+// False, as above, when the surface could not take it.
+bool setPrinterScale(DrawingSurface& surface, const ChartFrame& frame);

@@ -60,13 +60,21 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record)
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, and written until every byte is out: a write that fails
+    // shows here with its reason. Buffered, it would fail only in the flush
+    // inside commit(), which then still puts the cut-short file in place of
+    // the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailure(path, file.errorString());
     const QByteArray bytes = packSettingsRecord(record) + tail;
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return writeFailure(path, reason);
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return writeFailure(path, reason);
+        }
+        written += n;
     }
     if (!file.commit())
         return writeFailure(path, file.errorString());

@@ -1,0 +1,232 @@
+// Scenery and output files nobody checked, through the converter's real
+// window: what the progress list and the message boxes say, that the good
+// files among bad ones are still converted, and that no output is left
+// half-written.
+
+#include "converter/form1.h"
+#include "scenery_writer.h"
+#include "scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A scenery file with one VOR and one NDB of the given name.
+QByteArray sceneryWith(const QByteArray &name)
+{
+    SceneryWriter w;
+    const qint64 s = w.beginVorIls(0, 0);
+    const qint64 channel = w.channel();
+    w.pointHere(channel, s);
+    const qint64 range = w.range();
+    w.end();
+    w.pointHere(range, s);
+    w.vor(w.lat(35.5125), w.lon(139.75), name);
+    w.end();
+    const qint64 n = w.beginNdbs();
+    const qint64 ndbRange = w.range();
+    w.end();
+    w.pointHere(ndbRange, n);
+    w.ndb(0x0345, 5, w.lat(-35.5125), w.lon(340), name);
+    w.end();
+    return w.bytes;
+}
+
+QByteArray linesOf(const QByteArray &name)
+{
+    return "N0353045,E1394459," + name + ",108.00\r\nS0353045,W0200000," + name + ",345.5\r\n";
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "(missing)";
+    return f.readAll();
+}
+
+QStringList listLines(const QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+class TestHostileConversion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void badSceneryFilesAmongGoodOnes_data();
+    void badSceneryFilesAmongGoodOnes();
+    void outputThatCannotBeCreatedIsReported_data();
+    void outputThatCannotBeCreatedIsReported();
+
+private:
+    void execute();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<Form1> form_;
+};
+
+void TestHostileConversion::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    form_ = std::make_unique<Form1>(*dialogs_);
+    dialogs_->form = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QTest::mouseClick(form_->Check1, Qt::LeftButton);
+    QTest::mouseClick(form_->Check4, Qt::LeftButton);
+}
+
+void TestHostileConversion::cleanup()
+{
+    form_.reset();
+    dialogs_.reset();
+    QDir::setCurrent(QDir::tempPath());
+    dir_.reset();
+}
+
+void TestHostileConversion::execute()
+{
+    QTest::mouseClick(form_->Command1, Qt::LeftButton);
+    QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Each bad file stands between two good ones, which are converted whatever
+// becomes of it; the list line after its own "Proccessing!" line says what
+// that was.
+void TestHostileConversion::badSceneryFilesAmongGoodOnes_data()
+{
+    QTest::addColumn<QString>("what");     // "bytes", "directory" or "read fails"
+    QTest::addColumn<QByteArray>("bad");   // the file's bytes
+    QTest::addColumn<QString>("report");   // the list line after its own
+    QTest::addColumn<QByteArray>("lines"); // what it adds to the output
+
+    const QString endsEarly = QStringLiteral("bad.bgl  Ends early: stations may be missing.");
+    const QByteArray good = sceneryWith("BAD");
+    QTest::newRow("empty") << "bytes" << QByteArray() << endsEarly << QByteArray();
+    QTest::newRow("cut inside the header")
+        << "bytes" << good.left(100) << endsEarly << QByteArray();
+    QTest::newRow("header only") << "bytes" << good.left(128) << endsEarly << QByteArray();
+    // The VOR entry starts at 128 + 5 + 10 = 143 and is 44 bytes long.
+    QTest::newRow("cut inside the first station")
+        << "bytes" << good.left(160) << endsEarly << QByteArray();
+    QTest::newRow("cut after the VOR list") << "bytes" << good.left(143 + 44 + 1) << endsEarly
+                                            << QByteArray("N0353045,E1394459,BAD,108.00\r\n");
+    for (quint32 seed = 1; seed <= 4; ++seed)
+        QTest::addRow("random bytes %u", seed)
+            << "bytes" << randomBytes(4096 * seed, seed) << endsEarly << QByteArray();
+    QTest::newRow("a directory") << "directory" << QByteArray()
+                                 << "bad.bgl  Cannot be read: file to open is a directory"
+                                 << QByteArray();
+    // Opens, but its first read fails with an I/O error, for root too.
+    QTest::newRow("read fails") << "read fails" << QByteArray()
+                                << "bad.bgl  Cannot be read: Input/output error" << QByteArray();
+}
+
+void TestHostileConversion::badSceneryFilesAmongGoodOnes()
+{
+    QFETCH(QString, what);
+    QFETCH(QByteArray, bad);
+    QFETCH(QString, report);
+    QFETCH(QByteArray, lines);
+    writeFile("first.bgl", sceneryWith("FIRST"));
+    if (what == QLatin1String("directory"))
+        QVERIFY(QDir().mkdir("bad.bgl"));
+    else if (what == QLatin1String("read fails"))
+        // The process's own memory, read at address 0, which is never mapped.
+        QVERIFY(QFile::link("/proc/self/mem", "bad.bgl"));
+    else
+        writeFile("bad.bgl", bad);
+    writeFile("last.bgl", sceneryWith("LAST"));
+    dialogs_->openAnswers.push_back(QStringList{"first.bgl", "bad.bgl", "last.bgl"});
+    dialogs_->saveAnswers.push_back(QString("out.txt"));
+    execute();
+
+    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save"}));
+    QCOMPARE(listLines(form_->List1),
+             (QStringList{"first.bgl  Proccessing!", "bad.bgl  Proccessing!", report,
+                          "last.bgl  Proccessing!", "End...  out.txt OverWrited."}));
+    QCOMPARE(readFile("out.txt"), linesOf("FIRST") + lines + linesOf("LAST"));
+}
+
+void TestHostileConversion::outputThatCannotBeCreatedIsReported_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a directory") << "folder" << false << "Is a directory";
+    QTest::newRow("a directory, append") << "folder" << true << "Is a directory";
+    QTest::newRow("in a directory without write permission")
+        << "locked/out.txt" << false << "Permission denied";
+}
+
+void TestHostileConversion::outputThatCannotBeCreatedIsReported()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, append);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkdir("folder"));
+    writeFile("folder/kept.txt", "kept\r\n");
+    QVERIFY(QDir().mkdir("locked"));
+    QVERIFY(QFile::setPermissions("locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (output.startsWith("locked/") && geteuid() == 0)
+        QSKIP("root may write into a directory without write permission");
+    writeFile("in.bgl", sceneryWith("ALPHA"));
+    if (append)
+        QTest::mouseClick(form_->Option1, Qt::LeftButton);
+    dialogs_->openAnswers.push_back(QStringList{"in.bgl"});
+    dialogs_->saveAnswers.push_back(output);
+    execute();
+
+    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save", "message"}));
+    QCOMPARE(dialogs_->calls[2].text, output + "\rCannot open this file for writing !\r" + reason);
+    QCOMPARE(dialogs_->calls[2].title, QStringLiteral("  Error"));
+    QCOMPARE(dialogs_->calls[2].cursor, Qt::ArrowCursor);
+    QCOMPARE(form_->List1->count(), 0);
+    QCOMPARE(QDir("folder").entryList(QDir::Files), QStringList{"kept.txt"});
+    QCOMPARE(readFile("folder/kept.txt"), QByteArray("kept\r\n"));
+    QCOMPARE(QDir("locked").entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestHostileConversion)
+#include "tst_hostile_conversion.moc"

@@ -1,0 +1,342 @@
+// Settings files nobody checked, through real runs of the program's windows:
+// start-up reads the file, the user confirms an origin, draws on the screen
+// and on paper, and closes the program. Nothing may crash or hang, the
+// windows show what they can, and the file is never left damaged.
+
+#include "entry/axisinput.h"
+#include "entry/setting.h"
+#include "navdata/filedialog.h"
+#include "navdata/picklist.h"
+#include "render/drawbox.h"
+#include "settings/optionbox.h"
+#include "settings/settingsrecord.h"
+#include "shell/activation.h"
+#include "shell/chartstate.h"
+#include "shell/checkboxvalue.h"
+#include "shell/lifecycle.h"
+#include "shell/navimap.h"
+#include "shell/printer.h"
+#include "shell/windowregistry.h"
+#include "tests/render/pdftext.h"
+#include "tests/shell/fakedialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <limits>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+const QString fileName = QStringLiteral("kartovo.cfg");
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+
+// The program's start: the main bar, then the start-up sequence.
+void startRun()
+{
+    ActivationDispatcher::instance().reset();
+    printer_testing::reset();
+    chartState = ChartState{};
+    showWindow(window<navimap>());
+    startUp();
+}
+
+// Closing the main bar saves the settings and unloads the other windows.
+void endRun()
+{
+    window<navimap>().close();
+    delete &window<navimap>();
+}
+
+QByteArray fileBytes()
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void putFile(const QByteArray& bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+// The record of a first run closed at once, with every group set to come back.
+SettingsRecord everyGroupLoaded()
+{
+    SettingsRecord r;
+    r.loadFlags.fill(1);
+    r.saveFlags.fill(1);
+    r.latPosition = 1;
+    r.lonPosition = 2;
+    r.fieldCount = 1;
+    r.heightDeg = 10;
+    r.widthDeg = 10.0 * 190 / 277;
+    r.originPosition = 4;
+    r.edgeRight = r.edgeTop = r.edgeLeft = r.edgeBottom = 1;
+    r.scaleBar = 1;
+    r.symbols = {1, 1, 1};
+    r.leaderLengths = {5, 5, 5};
+    r.leaderAngles = {30, -30, -30};
+    r.fontSizes = {6, 6, 6};
+    return r;
+}
+
+// Coordinate, File, Setting, Display, Print.
+QList<bool> barButtons()
+{
+    const navimap& bar = window<navimap>();
+    return {bar.Caxisinput->isEnabled(), bar.cfile->isEnabled(), bar.Csetting->isEnabled(),
+            bar.Cdrawdisplay->isEnabled(), bar.Cdrawprinter->isEnabled()};
+}
+
+const QList<bool> ALL_ENABLED{true, true, true, true, true};
+
+void press(QPushButton* button)
+{
+    ActivationDispatcher::instance().activate(*button->window());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+int darkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++dark;
+    return dark;
+}
+
+// What a chart showed: dark pixels in the Draw Box, the text of the page.
+struct Chart
+{
+    int darkPixels = 0;
+    QString printedText;
+};
+
+// With two navaids picked in each kind, confirms the coordinate window as it
+// shows itself, then draws with Display and prints into `pdf`, all from the
+// main bar.
+void confirmDisplayAndPrint(const QString& pdf, Chart& chart)
+{
+    for (PickListWindow* list : {static_cast<PickListWindow*>(&window<airportlist>()),
+                                 static_cast<PickListWindow*>(&window<vorlist>()),
+                                 static_cast<PickListWindow*>(&window<ndblist>())}) {
+        list->appendToAll({{"ALPHA\r\n000.0", "1", "2"}, {"BRAVO", "-1", "359"}});
+        moveAllToPicked(*list);
+    }
+    navimap& bar = window<navimap>();
+    press(bar.Caxisinput);
+    axisinput& coordinate = window<axisinput>();
+    QVERIFY(coordinate.isVisible());
+    press(coordinate.cchange);
+    QVERIFY(!coordinate.isVisible());
+    QVERIFY(!chartState.tableStale);
+    QCOMPARE(barButtons(), ALL_ENABLED);
+
+    press(bar.Cdrawdisplay);
+    QTest::qWait(20); // the platform's own activation and the repaint
+    QVERIFY(window<drawbox>().isVisible());
+    QCOMPARE(barButtons(), ALL_ENABLED);
+    chart.darkPixels = darkPixels(window<drawbox>().image());
+
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(pdf);
+    press(bar.Cdrawprinter);
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QCOMPARE(printed.read(5), QByteArray("%PDF-"));
+    QCOMPARE(barButtons(), ALL_ENABLED);
+    chart.printedText = pdfText(pdf);
+}
+
+} // namespace
+
+class HostileSettingsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+    QString m_previousDir;
+
+    QString pdfPath() const { return m_dir->filePath(QStringLiteral("chart.pdf")); }
+
+private slots:
+    void initTestCase() { ActivationDispatcher::instance().install(); }
+
+    void init()
+    {
+        m_previousDir = QDir::currentPath();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_dialogs = std::make_unique<FakeDialogs>();
+    }
+
+    void cleanup()
+    {
+        unloadWindows();
+        if (isLoaded<navimap>())
+            delete &window<navimap>();
+        m_dialogs.reset();
+        QDir::setCurrent(m_previousDir);
+        m_dir.reset();
+    }
+
+    // Random bytes, as read and as restored with every group loaded: the
+    // option window's boxes hold box values, a chart can be confirmed, shown
+    // and printed, and at exit the file is written whole again, the bytes
+    // past the record kept.
+    void randomFileRunsThroughAChart_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("loadEveryGroup");
+        QTest::addColumn<int>("size");
+        for (quint32 seed = 1; seed <= 3; ++seed) {
+            QTest::addRow("random bytes %u", seed) << seed << false << 194;
+            QTest::addRow("random bytes %u, every group loaded", seed) << seed << true << 194;
+        }
+        QTest::newRow("random bytes past the record") << 9u << true << 4096;
+    }
+
+    void randomFileRunsThroughAChart()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, loadEveryGroup);
+        QFETCH(int, size);
+        QByteArray bytes = randomBytes(size, seed);
+        if (loadEveryGroup)
+            for (int flag = 0; flag < 11; ++flag) {
+                bytes[2 * flag] = 1;
+                bytes[2 * flag + 1] = 0;
+            }
+        putFile(bytes);
+
+        startRun();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        const optionbox& box = window<optionbox>();
+        for (const QCheckBox* flag : box.Cl)
+            QVERIFY(checkBoxValue(*flag) >= 0 && checkBoxValue(*flag) <= 2);
+        for (const QCheckBox* flag : box.C)
+            QVERIFY(checkBoxValue(*flag) >= 0 && checkBoxValue(*flag) <= 2);
+        Chart chart;
+        confirmDisplayAndPrint(pdfPath(), chart);
+        if (QTest::currentTestFailed())
+            return;
+        endRun();
+
+        QVERIFY(m_dialogs->messages.isEmpty());
+        const QByteArray saved = fileBytes();
+        QCOMPARE(saved.size(), bytes.size());
+        QCOMPARE(saved.mid(194), bytes.mid(194));
+    }
+
+    // A range that no window could have stored. Where it has no size the
+    // surfaces can show, the window and the page stay blank; no chart is
+    // drawn on some other scale.
+    void wildRangeRunsThroughAChart_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("blank");
+        constexpr double MAX = std::numeric_limits<double>::max();
+        constexpr double TINY = std::numeric_limits<double>::denorm_min();
+        QTest::newRow("not a number") << NOT_A_NUMBER << NOT_A_NUMBER << true;
+        QTest::newRow("height not a number") << NOT_A_NUMBER << 7.0 << true;
+        QTest::newRow("infinite") << INF << INF << true;
+        QTest::newRow("largest double, fitted to infinite") << MAX << MAX << true;
+        QTest::newRow("zero") << 0.0 << 0.0 << true;
+        QTest::newRow("negative infinite width, fitted away") << 10.0 << -INF << false;
+        QTest::newRow("negative") << -10.0 << -7.0 << false;
+        QTest::newRow("smallest double") << TINY << TINY << false;
+        QTest::newRow("one metre") << 1e-5 << 1e-5 << false;
+    }
+
+    void wildRangeRunsThroughAChart()
+    {
+        QFETCH(double, height);
+        QFETCH(double, width);
+        QFETCH(bool, blank);
+        SettingsRecord r = everyGroupLoaded();
+        r.heightDeg = height;
+        r.widthDeg = width;
+        putFile(packSettingsRecord(r));
+
+        startRun();
+        QVERIFY(m_dialogs->messages.isEmpty());
+        Chart chart;
+        confirmDisplayAndPrint(pdfPath(), chart);
+        if (QTest::currentTestFailed())
+            return;
+        if (blank) {
+            QCOMPARE(chart.darkPixels, 0);
+            QCOMPARE(chart.printedText, QString());
+        }
+        endRun();
+        QCOMPARE(fileBytes().size(), 194);
+        QVERIFY(m_dialogs->messages.isEmpty());
+    }
+
+    // A file that cannot be written at exit (the disk takes no more, here a
+    // file size limit): a message names it and the reason, the program still
+    // closes, and the old file stays as it was, with no scrap left beside it.
+    void fileThatCannotBeWrittenStaysAsItWas()
+    {
+        SettingsRecord r = everyGroupLoaded();
+        r.originLat = 12;
+        const QByteArray old = packSettingsRecord(r) + QByteArray("tail");
+        putFile(old);
+
+        startRun();
+        QCOMPARE(chartState.originLat, 12.0);
+        chartState.originLat = 34; // a change the save would write
+        window<setting>();
+
+        rlimit previous{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool closed = window<navimap>().close();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(closed);
+        QVERIFY(!isLoaded<setting>());
+        QVERIFY(!isLoaded<optionbox>());
+        delete &window<navimap>();
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QCOMPARE(m_dialogs->messages[0].text,
+                 QStringLiteral("The settings could not be saved to %1: File too large")
+                     .arg(QDir::current().absoluteFilePath(fileName)));
+        QCOMPARE(fileBytes(), old);
+        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{fileName});
+    }
+};
+
+QTEST_MAIN(HostileSettingsTest)
+#include "tst_hostile_settings.moc"
