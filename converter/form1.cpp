@@ -192,6 +192,9 @@ void Form1::execute()
             addListLine(path + QStringLiteral("  Cannot be read: ") + result.error);
         else if (result.outcome == SceneryFileResult::Outcome::EndedEarly)
             addListLine(path + QStringLiteral("  Ends early: stations may be missing."));
+        else if (result.outcome == SceneryFileResult::Outcome::Repeats)
+            addListLine(path
+                        + QStringLiteral("  Stopped: its lists point to each other without end."));
         if (output.failed())
             break;
     }

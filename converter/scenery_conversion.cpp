@@ -25,5 +25,7 @@ SceneryFileResult convertSceneryFile(const QString &path, SceneryKinds kinds,
         data, kinds, [&output](const SceneryRecord &record) { output.writeLine(record); });
     if (end == WalkEnd::DataEnded)
         result.outcome = SceneryFileResult::Outcome::EndedEarly;
+    else if (end == WalkEnd::TooManyRepeats)
+        result.outcome = SceneryFileResult::Outcome::Repeats;
     return result;
 }

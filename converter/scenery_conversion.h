@@ -12,6 +12,7 @@ struct SceneryFileResult
     enum class Outcome {
         Converted,  // every list ended where it should
         EndedEarly, // converted up to where the file ended in the middle of a list
+        Repeats,    // converted until its lists had been walked again too often
         Unreadable  // could not be opened or read; nothing was written for it
     };
     Outcome outcome = Outcome::Converted;

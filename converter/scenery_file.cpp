@@ -31,12 +31,26 @@ constexpr qint64 AreaFixedSize = 7;  // marker, 2 unused, int32 offset; then the
 constexpr qint64 AirportFixedSize = 27;
 constexpr qint64 StationNameSize = 24;
 
+// Entries and range headers a section walk may step over, per byte of file.
+// Every entry takes at least 27 bytes, so a file whose lists are each walked
+// once stays far below; a file whose headers point again and again to the
+// same lists would otherwise ask for output without end.
+constexpr qint64 BytesPerStep = 8;
+constexpr qint64 MinimumSteps = 1024;
+
 // Byte reads bounded by the end of the data. Positions are 64-bit so that a
 // section offset plus a list offset can never wrap round.
 class Bytes
 {
 public:
-    explicit Bytes(QByteArrayView data) : data_(data) {}
+    explicit Bytes(QByteArrayView data)
+        : data_(data), steps_(data.size() / BytesPerStep + MinimumSteps)
+    {
+    }
+
+    // Counts one entry or range header stepped over; false once the walk has
+    // used up what the file's size allows.
+    bool step() const { return steps_-- > 0; }
 
     bool has(qint64 pos, qint64 length) const
     {
@@ -90,6 +104,7 @@ public:
 
 private:
     QByteArrayView data_;
+    mutable qint64 steps_;
 };
 
 double threeByteLatitudeAt(const Bytes &b, qint64 pos)
@@ -104,7 +119,7 @@ double threeByteLongitudeAt(const Bytes &b, qint64 pos)
 
 WalkEnd worse(WalkEnd a, WalkEnd b)
 {
-    return a == WalkEnd::DataEnded ? a : b;
+    return a != WalkEnd::Complete ? a : b;
 }
 
 // A range list from start: every header names a list that walkList reads.
@@ -120,7 +135,11 @@ WalkEnd walkRangeList(const Bytes &b, qint64 sectionStart, qint64 start, ListWal
             return end;
         if (!b.has(r, RangeHeaderSize))
             return WalkEnd::DataEnded;
+        if (!b.step())
+            return WalkEnd::TooManyRepeats;
         end = worse(end, walkList(sectionStart + b.i32(r + RangeListOffsetAt)));
+        if (end == WalkEnd::TooManyRepeats)
+            return end;
     }
 }
 
@@ -146,6 +165,8 @@ WalkEnd walkStationList(const Bytes &b, qint64 p, double frequency, bool wantVor
         }
         if (!b.has(p, size))
             return WalkEnd::DataEnded;
+        if (!b.step())
+            return WalkEnd::TooManyRepeats;
         if (wanted) {
             record.latitude = threeByteLatitudeAt(b, p + 5);
             record.longitude = threeByteLongitudeAt(b, p + 8);
@@ -254,6 +275,8 @@ WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader &header, bo
         end = worse(end, walkRangeList(b, s, s + rangeList, [&](qint64 p) {
                         return walkStationList(b, p, frequency, wantVor, wantIls, record, sink);
                     }));
+        if (end == WalkEnd::TooManyRepeats)
+            return end;
     }
     return end;
 }
@@ -290,6 +313,8 @@ WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader &header,
                 end = WalkEnd::DataEnded;
                 break;
             }
+            if (!b.step())
+                return WalkEnd::TooManyRepeats;
             record.latitude = airportLatitude(b.i32(p + 3));
             record.longitude = airportLongitude(b.i32(p + 7));
             record.elevation = airportElevationFeet(b.i32(p + 11));
@@ -323,6 +348,8 @@ WalkEnd decodeNdbSection(QByteArrayView data, const SceneryHeader &header,
                 return WalkEnd::Complete;
             if (!b.has(p, NdbEntrySize))
                 return WalkEnd::DataEnded;
+            if (!b.step())
+                return WalkEnd::TooManyRepeats;
             record.frequency = ndbFrequency(b.i16(p + 1), b.u8(p + 3));
             record.latitude = threeByteLatitudeAt(b, p + 4);
             record.longitude = threeByteLongitudeAt(b, p + 7);

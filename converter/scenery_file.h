@@ -78,9 +78,12 @@ struct SceneryRecord
 
 using ScenerySink = std::function<void(const SceneryRecord &)>;
 
-// How a walk ended: at a byte that ends its list (or with nothing to walk), or
-// because the data ended before that byte.
-enum class WalkEnd { Complete, DataEnded };
+// How a walk ended: at a byte that ends its list (or with nothing to walk);
+// because the data ended before that byte; or because the file points to its
+// lists so often that walking them again would run far beyond its size (a
+// section steps over at most one entry or range header per 8 bytes of the
+// file, and at least 1024: no file of real stations comes near that).
+enum class WalkEnd { Complete, DataEnded, TooManyRepeats };
 
 // The header of the data; a file shorter than the 128-byte header has no
 // sections, so every field then reads 0.

@@ -154,6 +154,31 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes_data()
     for (quint32 seed = 1; seed <= 4; ++seed)
         QTest::addRow("random bytes %u", seed)
             << "bytes" << randomBytes(4096 * seed, seed) << endsEarly << QByteArray();
+    {
+        // 20,000 channels whose one range list points 500 times to the same
+        // list of ILS stations (not wanted here, but stepped over).
+        SceneryWriter w;
+        const qint64 s = w.beginVorIls(0, 19999);
+        QList<qint64> channels;
+        for (int i = 0; i < 20000; ++i)
+            channels << w.channel();
+        const auto rangeList = std::int32_t(w.size() - s);
+        for (qint64 c : channels)
+            w.putI32(c, rangeList);
+        QList<qint64> ranges;
+        for (int i = 0; i < 500; ++i)
+            ranges << w.range();
+        w.end();
+        const auto list = std::int32_t(w.size() - s);
+        for (qint64 r : ranges)
+            w.putI32(r, list);
+        for (int i = 0; i < 10; ++i)
+            w.ils(w.lat(1), w.lon(1), "I");
+        w.end();
+        QTest::newRow("lists pointed to without end")
+            << "bytes" << w.bytes
+            << "bad.bgl  Stopped: its lists point to each other without end." << QByteArray();
+    }
     QTest::newRow("a directory") << "directory" << QByteArray()
                                  << "bad.bgl  Cannot be read: file to open is a directory"
                                  << QByteArray();

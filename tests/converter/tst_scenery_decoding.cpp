@@ -120,6 +120,9 @@ private slots:
     void walksEndAtTheEndOfTheData_data();
     void walksEndAtTheEndOfTheData();
     void everyCutOfAFileIsSafe();
+    void listsPointedToWithoutEndStopInProportion_data();
+    void listsPointedToWithoutEndStopInProportion();
+    void aDenseFileOfRealStationsIsComplete();
 };
 
 void TestSceneryDecoding::decodesEveryValue_data()
@@ -504,6 +507,83 @@ void TestSceneryDecoding::everyCutOfAFileIsSafe()
         QVERIFY2(end == WalkEnd::DataEnded, qPrintable(QString::number(length)));
         QVERIFY(records.size() <= 6);
     }
+}
+
+// Headers that all point to one list ask for that list again and again: the
+// walk stops once it has stepped over as many entries as the file's size
+// allows, and says so.
+void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<SceneryKinds>("kinds");
+
+    {
+        // 30,000 channels, each with the same range list of 2,000 headers,
+        // each pointing to the same list of 20 VORs.
+        SceneryWriter w;
+        const qint64 s = w.beginVorIls(0, 29999);
+        QList<qint64> channels;
+        for (int i = 0; i < 30000; ++i)
+            channels << w.channel();
+        const qint64 rangeList = w.size() - s;
+        for (qint64 c : channels)
+            w.putI32(c, std::int32_t(rangeList));
+        QList<qint64> ranges;
+        for (int i = 0; i < 2000; ++i)
+            ranges << w.range();
+        w.end();
+        const qint64 list = w.size() - s;
+        for (qint64 r : ranges)
+            w.putI32(r, std::int32_t(list));
+        for (int i = 0; i < 20; ++i)
+            w.vor(w.lat(1), w.lon(1), "V");
+        w.end();
+        QTest::newRow("channels and ranges") << w.bytes << SceneryKinds(SceneryKind::Vor);
+    }
+    {
+        // Every area header points to the same long airport list.
+        SceneryWriter w;
+        const qint64 s = w.beginAirports();
+        QList<qint64> areas;
+        for (int i = 0; i < 5000; ++i)
+            areas << w.area("A");
+        w.end();
+        const qint64 list = w.size() - s;
+        for (qint64 a : areas)
+            w.putI32(a, std::int32_t(list));
+        for (int i = 0; i < 1000; ++i)
+            w.airport(0, 0, 0, 0, "APT");
+        w.end();
+        QTest::newRow("areas") << w.bytes << SceneryKinds(SceneryKind::Airport);
+    }
+}
+
+void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(SceneryKinds, kinds);
+    WalkEnd end;
+    const QList<SceneryRecord> records = decodeAll(file, kinds, &end);
+    QCOMPARE(end, WalkEnd::TooManyRepeats);
+    QVERIFY2(records.size() <= file.size() / 8 + 1024, qPrintable(QString::number(records.size())));
+    QVERIFY(!records.isEmpty());
+}
+
+// The densest file of real stations: one list of VORs with nothing between
+// them, each walked once.
+void TestSceneryDecoding::aDenseFileOfRealStationsIsComplete()
+{
+    SceneryWriter w;
+    const qint64 s = w.beginNdbs();
+    const qint64 range = w.range();
+    w.end();
+    w.pointHere(range, s);
+    for (int i = 0; i < 50000; ++i)
+        w.ndb(0x0300, 0, w.lat(1), w.lon(1), "N");
+    w.end();
+    WalkEnd end;
+    QCOMPARE(decodeAll(w.bytes, SceneryKind::Ndb, &end).size(), 50000);
+    QCOMPARE(end, WalkEnd::Complete);
 }
 
 QTEST_APPLESS_MAIN(TestSceneryDecoding)
