@@ -53,7 +53,9 @@ QString navMathLibraryPath()
 {
     const QString directory = overrideDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
                                                           : overrideDirectory;
-    // A full file name: QLibrary then neither adds prefixes nor searches paths.
+    // An absolute file name: QLibrary then looks in that directory only (it may
+    // try variants of the name there), never in the current directory or on a
+    // search path.
     return QDir(directory).absoluteFilePath(QStringLiteral("libkartovo.so"));
 }
 
