@@ -108,7 +108,7 @@ private slots:
     void directoryInTheWayIsReportedAndLeftAlone()
     {
         QVERIFY(QDir().mkdir(fileName));
-        QVERIFY(QFile::copy(QFINDTESTDATA("tst_settingsfile.cpp"), fileName + "/inside"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("test_settingsfile.cpp"), fileName + "/inside"));
 
         const SettingsFileRead read = readSettingsFile(fileName);
         QVERIFY(!read.record);
@@ -133,4 +133,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(SettingsFileTest)
-#include "tst_settingsfile.moc"
+#include "test_settingsfile.moc"

@@ -403,4 +403,4 @@ void TestForm1::outputThatCannotBeOpenedIsReported()
 }
 
 QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+#include "test_form1.moc"

@@ -138,4 +138,4 @@ private slots:
 };
 
 QTEST_MAIN(OptionboxTest)
-#include "tst_optionbox.moc"
+#include "test_optionbox.moc"

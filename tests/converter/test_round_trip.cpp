@@ -97,4 +97,4 @@ private slots:
 };
 
 QTEST_MAIN(TestRoundTrip)
-#include "tst_round_trip.moc"
+#include "test_round_trip.moc"

@@ -339,4 +339,4 @@ private slots:
 };
 
 QTEST_MAIN(HostileSettingsTest)
-#include "tst_hostile_settings.moc"
+#include "test_hostile_settings.moc"

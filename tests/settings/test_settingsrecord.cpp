@@ -170,4 +170,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(SettingsRecordTest)
-#include "tst_settingsrecord.moc"
+#include "test_settingsrecord.moc"

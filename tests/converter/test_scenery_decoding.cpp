@@ -587,4 +587,4 @@ void TestSceneryDecoding::aDenseFileOfRealStationsIsComplete()
 }
 
 QTEST_APPLESS_MAIN(TestSceneryDecoding)
-#include "tst_scenery_decoding.moc"
+#include "test_scenery_decoding.moc"

@@ -254,4 +254,4 @@ void TestHostileConversion::outputThatCannotBeCreatedIsReported()
 }
 
 QTEST_MAIN(TestHostileConversion)
-#include "tst_hostile_conversion.moc"
+#include "test_hostile_conversion.moc"

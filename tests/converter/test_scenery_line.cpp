@@ -154,4 +154,4 @@ void TestSceneryLine::numberFieldsAgreeWithNumberTexts()
 }
 
 QTEST_APPLESS_MAIN(TestSceneryLine)
-#include "tst_scenery_line.moc"
+#include "test_scenery_line.moc"

@@ -682,4 +682,4 @@ private slots:
 };
 
 QTEST_MAIN(SettingsRestartTest)
-#include "tst_restart.moc"
+#include "test_restart.moc"
