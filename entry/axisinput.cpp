@@ -1,12 +1,12 @@
 #include "entry/axisinput.h"
 
 #include "entry/focusevents.h"
-#include "shell/formcontrols.h"
 #include "entry/numericfield.h"
-#include "shell/hourglass.h"
 #include "numtext/numtext.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
+#include "shell/formcontrols.h"
+#include "shell/hourglass.h"
 #include "shell/navimap.h"
 #include "shell/twips.h"
 

@@ -1,11 +1,11 @@
 #include "entry/setting.h"
 
 #include "entry/focusevents.h"
-#include "shell/formcontrols.h"
 #include "entry/numericfield.h"
 #include "numtext/numtext.h"
 #include "shell/chartstate.h"
 #include "shell/dialogs.h"
+#include "shell/formcontrols.h"
 #include "shell/printer.h"
 #include "shell/twips.h"
 

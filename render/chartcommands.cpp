@@ -1,6 +1,5 @@
 #include "render/chartcommands.h"
 
-#include "shell/hourglass.h"
 #include "render/drawbox.h"
 #include "render/drawsettings.h"
 #include "render/graticule.h"
@@ -10,6 +9,7 @@
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/dialogs.h"
+#include "shell/hourglass.h"
 #include "shell/navimap.h"
 #include "shell/printer.h"
 #include "shell/twips.h"

@@ -1,7 +1,7 @@
 #include "render/drawbox.h"
 
-#include "shell/formcontrols.h"
 #include "render/chartcommands.h"
+#include "shell/formcontrols.h"
 #include "shell/twips.h"
 
 #include <QPaintEvent>

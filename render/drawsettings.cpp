@@ -1,12 +1,12 @@
 #include "render/drawsettings.h"
 
-#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "navdata/picklist.h"
 #include "render/graticule.h"
 #include "render/navmathlibrary.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
+#include "shell/checkboxvalue.h"
 #include "shell/windowregistry.h"
 
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 #include "settings/settings.h"
 
 #include "entry/axisinput.h"
-#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
@@ -10,6 +9,7 @@
 #include "settings/optionbox.h"
 #include "settings/settingsfile.h"
 #include "shell/chartstate.h"
+#include "shell/checkboxvalue.h"
 #include "shell/dialogs.h"
 #include "shell/navimap.h"
 #include "shell/twips.h"

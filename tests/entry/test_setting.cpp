@@ -2,9 +2,9 @@
 // limit, the grid options reaching the chart state, printer setup and Close;
 // the 0/1/2 values of check boxes.
 
-#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "entrywindows.h"
+#include "shell/checkboxvalue.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,8 @@
 // window, the buttons during a drawing, the real print into a PDF file and the
 // PDF file written where there is no printer.
 
-#include "navdata/picklist.h"
-#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
+#include "navdata/picklist.h"
 #include "pdftext.h"
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
@@ -12,6 +11,7 @@
 #include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
+#include "shell/checkboxvalue.h"
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
 #include "shell/printer.h"

@@ -3,7 +3,6 @@
 // unloaded, and the next run starts up again in the same directory.
 
 #include "entry/axisinput.h"
-#include "shell/checkboxvalue.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
@@ -11,6 +10,7 @@
 #include "settings/optionbox.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
+#include "shell/checkboxvalue.h"
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
 #include "shell/printer.h"
