@@ -1,6 +1,7 @@
 #include "converter/converter_dialogs.h"
 #include "converter/form1.h"
 #include "converter/twips.h"
+#include "form1_checks.h"
 #include "scenery_writer.h"
 #include "scripted_dialogs.h"
 
@@ -39,29 +40,6 @@ QByteArray sceneryWith(const QByteArray &vorName)
     w.airport(0, 0, 0, 0, vorName + "-APT");
     w.end();
     return w.bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "(missing)";
-    return f.readAll();
-}
-
-QStringList listLines(const QListWidget *list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
 }
 
 const QByteArray AlphaLines = "N0353045,E1394459,ALPHA,108.00\r\n";

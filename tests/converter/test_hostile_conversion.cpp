@@ -4,6 +4,7 @@
 // half-written.
 
 #include "converter/form1.h"
+#include "form1_checks.h"
 #include "scenery_writer.h"
 #include "scripted_dialogs.h"
 
@@ -45,29 +46,6 @@ QByteArray sceneryWith(const QByteArray &name)
 QByteArray linesOf(const QByteArray &name)
 {
     return "N0353045,E1394459," + name + ",108.00\r\nS0353045,W0200000," + name + ",345.5\r\n";
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "(missing)";
-    return f.readAll();
-}
-
-QStringList listLines(const QListWidget *list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
 }
 
 QByteArray randomBytes(qsizetype size, quint32 seed)
