@@ -34,10 +34,12 @@ ensure_comma_locale() {
   as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: no comma locale could be made"
 }
 
-# build_preset name: configures (once) and builds the preset's tree.
+# build_preset name [target...]: configures and builds the preset's tree, or
+# only the targets named.
 build_preset() {
   local preset=$1
+  shift
   cd "$KARTOVO_ROOT"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "$(nproc)" ${1:+--target "$@"}
 }
