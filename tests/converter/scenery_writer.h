@@ -58,6 +58,36 @@ public:
         return size();
     }
 
+    // Sections of the common shape: one channel (VOR/ILS), one range header
+    // (NDB) or one area (airports) pointing to the one list that follows.
+    // Append its entries, then end() it. Each returns the section's start.
+    qint64 beginVorIlsList(std::int16_t channelNumber)
+    {
+        const qint64 s = beginVorIls(channelNumber, channelNumber);
+        const qint64 entry = channel();
+        pointHere(entry, s);
+        const qint64 header = range();
+        end();
+        pointHere(header, s);
+        return s;
+    }
+    qint64 beginAirportList(const QByteArray &areaText)
+    {
+        const qint64 s = beginAirports();
+        const qint64 header = area(areaText);
+        end();
+        pointHere(header, s);
+        return s;
+    }
+    qint64 beginNdbList()
+    {
+        const qint64 s = beginNdbs();
+        const qint64 header = range();
+        end();
+        pointHere(header, s);
+        return s;
+    }
+
     // Plain bytes.
     void u8(std::uint8_t v) { bytes.append(char(v)); }
     void i16(std::int16_t v)

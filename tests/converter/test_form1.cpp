@@ -25,18 +25,10 @@ namespace {
 QByteArray sceneryWith(const QByteArray &vorName)
 {
     SceneryWriter w;
-    const qint64 s = w.beginVorIls(0, 0);
-    const qint64 channel = w.channel();
-    w.pointHere(channel, s);
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginVorIlsList(0);
     w.vor(w.lat(35.5125), w.lon(139.75), vorName);
     w.end();
-    const qint64 a = w.beginAirports();
-    const qint64 area = w.area("AREA");
-    w.end();
-    w.pointHere(area, a);
+    w.beginAirportList("AREA");
     w.airport(0, 0, 0, 0, vorName + "-APT");
     w.end();
     return w.bytes;
@@ -323,12 +315,7 @@ void TestForm1::writeFailureIsReportedNotShownAsSuccess()
     // A file size limit makes the output's writes fail past 64 KiB, as a full
     // disk would; the signal it raises is ignored so that write() reports it.
     SceneryWriter w;
-    const qint64 s = w.beginVorIls(0, 0);
-    const qint64 channel = w.channel();
-    w.pointHere(channel, s);
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginVorIlsList(0);
     for (int i = 0; i < 40000; ++i) // more than one 1 MiB chunk of lines
         w.vor(w.lat(1), w.lon(1), "VOR");
     w.end();

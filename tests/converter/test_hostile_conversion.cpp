@@ -26,18 +26,10 @@ namespace {
 QByteArray sceneryWith(const QByteArray &name)
 {
     SceneryWriter w;
-    const qint64 s = w.beginVorIls(0, 0);
-    const qint64 channel = w.channel();
-    w.pointHere(channel, s);
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginVorIlsList(0);
     w.vor(w.lat(35.5125), w.lon(139.75), name);
     w.end();
-    const qint64 n = w.beginNdbs();
-    const qint64 ndbRange = w.range();
-    w.end();
-    w.pointHere(ndbRange, n);
+    w.beginNdbList();
     w.ndb(0x0345, 5, w.lat(-35.5125), w.lon(340), name);
     w.end();
     return w.bytes;

@@ -34,25 +34,14 @@ private slots:
 
         // One station of each kind, on both hemispheres and both sides of 180.
         SceneryWriter w;
-        const qint64 vorSection = w.beginVorIls(10, 10);
-        const qint64 channel = w.channel();
-        w.pointHere(channel, vorSection);
-        const qint64 range = w.range();
-        w.end();
-        w.pointHere(range, vorSection);
+        w.beginVorIlsList(10);
         w.vor(w.lat(35.5125), w.lon(139.75), "ALPHA");
         w.ils(w.lat(-33.9461), w.lon(151.1772), "ILS SYDNEY");
         w.end();
-        const qint64 airportSection = w.beginAirports();
-        const qint64 area = w.area("AREA");
-        w.end();
-        w.pointHere(area, airportSection);
+        w.beginAirportList("AREA");
         w.airport(w.airportLat(51.4775), w.airportLon(359.5386), 83 * 256 / 3.28, 16384, "CHARLIE");
         w.end();
-        const qint64 ndbSection = w.beginNdbs();
-        const qint64 ndbRange = w.range();
-        w.end();
-        w.pointHere(ndbRange, ndbSection);
+        w.beginNdbList();
         w.ndb(0x0345, 5, w.lat(-12.25), w.lon(200.125), "BRAVO");
         w.end();
 

@@ -60,10 +60,7 @@ QByteArray oneAirport(std::int32_t lat, std::int32_t lon, std::int32_t elevation
                       std::int16_t heading, const QByteArray &name)
 {
     SceneryWriter w;
-    const qint64 s = w.beginAirports();
-    const qint64 area = w.area("AREA");
-    w.end();
-    w.pointHere(area, s);
+    w.beginAirportList("AREA");
     w.airport(lat, lon, elevation, heading, name);
     w.end();
     return w.bytes;
@@ -73,10 +70,7 @@ QByteArray oneNdb(std::int16_t word, std::uint8_t tenths, Three lat, Three lon,
                   const QByteArray &name)
 {
     SceneryWriter w;
-    const qint64 s = w.beginNdbs();
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginNdbList();
     w.ndb(word, tenths, lat, lon, name);
     w.end();
     return w.bytes;
@@ -237,18 +231,10 @@ void TestSceneryDecoding::channelTableWalk()
 void TestSceneryDecoding::invertedChannelRangeSkipsOnlyVorIls()
 {
     SceneryWriter w;
-    const qint64 s = w.beginVorIls(5, 5);
-    const qint64 channel = w.channel();
-    w.pointHere(channel, s);
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginVorIlsList(5);
     w.vor(w.lat(1), w.lon(1), "VOR");
     w.end();
-    const qint64 a = w.beginAirports();
-    const qint64 area = w.area("");
-    w.end();
-    w.pointHere(area, a);
+    w.beginAirportList("");
     w.airport(0, 0, 0, 0, "APT");
     w.end();
 
@@ -276,12 +262,7 @@ void TestSceneryDecoding::stationsOfUnwantedKindAreSteppedOver()
 
     // The ILS is 54 bytes long; stepping over it by 44 would land inside it.
     SceneryWriter w;
-    const qint64 s = w.beginVorIls(0, 0);
-    const qint64 channel = w.channel();
-    w.pointHere(channel, s);
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginVorIlsList(0);
     w.vor(w.lat(1), w.lon(1), "V1");
     w.ils(w.lat(2), w.lon(2), "I1");
     w.vor(w.lat(3), w.lon(3), "V2");
@@ -294,24 +275,13 @@ void TestSceneryDecoding::sectionsComeInFixedOrder()
     // NDB section first in the file, airports last: the records still come
     // VOR/ILS, airports, NDB.
     SceneryWriter w;
-    const qint64 n = w.beginNdbs();
-    const qint64 ndbRange = w.range();
-    w.end();
-    w.pointHere(ndbRange, n);
+    w.beginNdbList();
     w.ndb(0x0300, 0, w.lat(1), w.lon(1), "NDB");
     w.end();
-    const qint64 s = w.beginVorIls(0, 0);
-    const qint64 channel = w.channel();
-    w.pointHere(channel, s);
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginVorIlsList(0);
     w.ils(w.lat(1), w.lon(1), "ILS");
     w.end();
-    const qint64 a = w.beginAirports();
-    const qint64 area = w.area("X");
-    w.end();
-    w.pointHere(area, a);
+    w.beginAirportList("X");
     w.airport(0, 0, 0, 0, "APT");
     w.end();
 
@@ -449,10 +419,7 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData_data()
     }
     {
         SceneryWriter w;
-        const qint64 n = w.beginNdbs();
-        const qint64 range = w.range();
-        w.end();
-        w.pointHere(range, n);
+        w.beginNdbList();
         w.ndb(0x0300, 0, {}, {}, "N1");
         w.ndb(0x0300, 0, {}, {}, "N2");
         w.bytes.chop(20);
@@ -486,16 +453,10 @@ void TestSceneryDecoding::everyCutOfAFileIsSafe()
     w.vor(w.lat(1), w.lon(1), "V");
     w.ils(w.lat(1), w.lon(1), "I");
     w.end();
-    const qint64 a = w.beginAirports();
-    const qint64 area = w.area("AREA");
-    w.end();
-    w.pointHere(area, a);
+    w.beginAirportList("AREA");
     w.airport(0, 0, 0, 0, "APT");
     w.end();
-    const qint64 n = w.beginNdbs();
-    const qint64 ndbRange = w.range();
-    w.end();
-    w.pointHere(ndbRange, n);
+    w.beginNdbList();
     w.ndb(0x0300, 0, {}, {}, "N");
     w.end();
 
@@ -574,10 +535,7 @@ void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion()
 void TestSceneryDecoding::aDenseFileOfRealStationsIsComplete()
 {
     SceneryWriter w;
-    const qint64 s = w.beginNdbs();
-    const qint64 range = w.range();
-    w.end();
-    w.pointHere(range, s);
+    w.beginNdbList();
     for (int i = 0; i < 50000; ++i)
         w.ndb(0x0300, 0, w.lat(1), w.lon(1), "N");
     w.end();
