@@ -18,6 +18,7 @@
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 #include "tests/render/pdftext.h"
+#include "tests/settings/settingsruns.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QCheckBox>
@@ -36,40 +37,8 @@
 
 namespace {
 
-const QString fileName = QStringLiteral("kartovo.cfg");
-
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
-
-// The program's start: the main bar, then the start-up sequence.
-void startRun()
-{
-    ActivationDispatcher::instance().reset();
-    printer_testing::reset();
-    chartState = ChartState{};
-    showWindow(window<navimap>());
-    startUp();
-}
-
-// Closing the main bar saves the settings and unloads the other windows.
-void endRun()
-{
-    window<navimap>().close();
-    delete &window<navimap>();
-}
-
-QByteArray fileBytes()
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void putFile(const QByteArray& bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {
@@ -177,33 +146,20 @@ class HostileSettingsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeDialogs> m_dialogs;
-    QString m_previousDir;
+    std::unique_ptr<ScratchRun> m_run;
 
-    QString pdfPath() const { return m_dir->filePath(QStringLiteral("chart.pdf")); }
+    QString pdfPath() const { return m_run->dir.filePath(QStringLiteral("chart.pdf")); }
 
 private slots:
     void initTestCase() { ActivationDispatcher::instance().install(); }
 
     void init()
     {
-        m_previousDir = QDir::currentPath();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        m_dialogs = std::make_unique<FakeDialogs>();
+        m_run = std::make_unique<ScratchRun>();
+        QVERIFY(m_run->entered());
     }
 
-    void cleanup()
-    {
-        unloadWindows();
-        if (isLoaded<navimap>())
-            delete &window<navimap>();
-        m_dialogs.reset();
-        QDir::setCurrent(m_previousDir);
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     // Random bytes, as read and as restored with every group loaded: the
     // option window's boxes hold box values, a chart can be confirmed, shown
@@ -234,8 +190,8 @@ private slots:
             }
         putFile(bytes);
 
-        startRun();
-        QVERIFY(m_dialogs->messages.isEmpty());
+        startRun(true);
+        QVERIFY(m_run->dialogs.messages.isEmpty());
         const optionbox& box = window<optionbox>();
         for (const QCheckBox* flag : box.Cl)
             QVERIFY(checkBoxValue(*flag) >= 0 && checkBoxValue(*flag) <= 2);
@@ -247,7 +203,7 @@ private slots:
             return;
         endRun();
 
-        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(m_run->dialogs.messages.isEmpty());
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.size(), bytes.size());
         QCOMPARE(saved.mid(194), bytes.mid(194));
@@ -284,8 +240,8 @@ private slots:
         r.widthDeg = width;
         putFile(packSettingsRecord(r));
 
-        startRun();
-        QVERIFY(m_dialogs->messages.isEmpty());
+        startRun(true);
+        QVERIFY(m_run->dialogs.messages.isEmpty());
         Chart chart;
         confirmDisplayAndPrint(pdfPath(), chart);
         if (QTest::currentTestFailed())
@@ -296,7 +252,7 @@ private slots:
         }
         endRun();
         QCOMPARE(fileBytes().size(), 194);
-        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(m_run->dialogs.messages.isEmpty());
     }
 
     // A file that cannot be written at exit (the disk takes no more, here a
@@ -309,7 +265,7 @@ private slots:
         const QByteArray old = packSettingsRecord(r) + QByteArray("tail");
         putFile(old);
 
-        startRun();
+        startRun(true);
         QCOMPARE(chartState.originLat, 12.0);
         chartState.originLat = 34; // a change the save would write
         window<setting>();
@@ -328,13 +284,13 @@ private slots:
         QVERIFY(!isLoaded<setting>());
         QVERIFY(!isLoaded<optionbox>());
         delete &window<navimap>();
-        QCOMPARE(m_dialogs->messages.size(), 1);
-        QCOMPARE(m_dialogs->messages[0].text,
+        QCOMPARE(m_run->dialogs.messages.size(), 1);
+        QCOMPARE(m_run->dialogs.messages[0].text,
                  QStringLiteral("The settings could not be saved to %1: File too large")
-                     .arg(QDir::current().absoluteFilePath(fileName)));
+                     .arg(QDir::current().absoluteFilePath(settingsFileName)));
         QCOMPARE(fileBytes(), old);
         QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{fileName});
+                 QStringList{settingsFileName});
     }
 };
 

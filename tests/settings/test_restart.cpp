@@ -16,6 +16,7 @@
 #include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
+#include "tests/settings/settingsruns.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QCheckBox>
@@ -30,43 +31,10 @@
 
 namespace {
 
-const QString fileName = QStringLiteral("kartovo.cfg");
-
-// Brings the program up as it starts: the main bar, then the start-up sequence.
-void startRun()
-{
-    ActivationDispatcher::instance().reset();
-    printer_testing::reset();
-    chartState = ChartState{};
-    window<navimap>();
-    startUp();
-}
-
-// Closes the main bar, which saves the settings and unloads the other windows,
-// then lets the bar go too.
-void endRun()
-{
-    window<navimap>().close();
-    delete &window<navimap>();
-}
-
 void restart()
 {
     endRun();
     startRun();
-}
-
-QByteArray fileBytes()
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QByteArray& bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 int value(const QCheckBox* box)
@@ -342,36 +310,23 @@ class SettingsRestartTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeDialogs> m_dialogs;
-    QString m_previousDir;
+    std::unique_ptr<ScratchRun> m_run;
 
 private slots:
     void initTestCase() { ActivationDispatcher::instance().install(); }
 
     void init()
     {
-        m_previousDir = QDir::currentPath();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-        m_dialogs = std::make_unique<FakeDialogs>();
+        m_run = std::make_unique<ScratchRun>();
+        QVERIFY(m_run->entered());
     }
 
-    void cleanup()
-    {
-        unloadWindows();
-        if (isLoaded<navimap>())
-            delete &window<navimap>();
-        m_dialogs.reset();
-        QDir::setCurrent(m_previousDir);
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void firstRunClosedAtOnceWritesTheDefaults()
     {
         startRun();
-        QVERIFY(!QFile::exists(fileName));
+        QVERIFY(!QFile::exists(settingsFileName));
         endRun();
 
         const QByteArray bytes = fileBytes();
@@ -383,7 +338,7 @@ private slots:
                                     .arg(field.offset)
                                     .arg(bytes.mid(field.offset, field.bytes.size()).toHex(' '),
                                          field.bytes.toHex(' '))));
-        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(m_run->dialogs.messages.isEmpty());
     }
 
     // Every group is changed; only the group whose "Load" box was ticked at
@@ -606,7 +561,7 @@ private slots:
         QCOMPARE(value(s.ckapt), 1);
         QCOMPARE(value(s.ckvor), 0);  // past the end: zero
         QCOMPARE(s.llapt->text(), " 0");
-        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(m_run->dialogs.messages.isEmpty());
         endRun();
 
         QCOMPARE(fileBytes().size(), 194);
@@ -654,29 +609,29 @@ private slots:
         QCOMPARE(int16At(saved, 120), std::int16_t(7));
         QCOMPARE(int32At(saved, 44), qint32(2147483647));
         QCOMPARE(int32At(saved, 48), qint32(45));
-        QVERIFY(m_dialogs->messages.isEmpty());
+        QVERIFY(m_run->dialogs.messages.isEmpty());
     }
 
     // A file that cannot be written is reported, naming it and the reason, and
     // the program still closes.
     void fileThatCannotBeWrittenIsReportedAndTheProgramCloses()
     {
-        QVERIFY(QDir().mkdir(fileName));
-        const QString shown = QDir::current().absoluteFilePath(fileName);
+        QVERIFY(QDir().mkdir(settingsFileName));
+        const QString shown = QDir::current().absoluteFilePath(settingsFileName);
 
         startRun();
-        QCOMPARE(m_dialogs->messages.size(), 1);  // it cannot be read either
-        QVERIFY2(m_dialogs->messages[0].text.contains(shown), qPrintable(m_dialogs->messages[0].text));
+        QCOMPARE(m_run->dialogs.messages.size(), 1);  // it cannot be read either
+        QVERIFY2(m_run->dialogs.messages[0].text.contains(shown), qPrintable(m_run->dialogs.messages[0].text));
         QCOMPARE(value(window<optionbox>().C[0]), 1);  // defaults stand
 
         window<setting>();
         QVERIFY(window<navimap>().close());
-        QCOMPARE(m_dialogs->messages.size(), 2);
-        const QString text = m_dialogs->messages[1].text;
+        QCOMPARE(m_run->dialogs.messages.size(), 2);
+        const QString text = m_run->dialogs.messages[1].text;
         QVERIFY2(text.contains(shown) && text.contains("directory"), qPrintable(text));
         QVERIFY(!isLoaded<setting>());
         QVERIFY(!isLoaded<optionbox>());
-        QVERIFY(QFileInfo(fileName).isDir());
+        QVERIFY(QFileInfo(settingsFileName).isDir());
         delete &window<navimap>();
     }
 };
