@@ -62,6 +62,18 @@ inline void freshStart()
     return (&w == &bar || shown(bar)) && shown(w);
 }
 
+// The window W shown and active, as the user finds it after opening it; a
+// window that does not become active ends the test program, since nothing
+// after it could be trusted.
+template <class W>
+W& shownActive()
+{
+    W& w = window<W>();
+    if (!showActive(w))
+        qFatal("the window %s did not become active", W::windowName);
+    return w;
+}
+
 // Types into a field the way the user gets there with the keyboard.
 inline void typeInto(QWidget& field, const QString& text)
 {

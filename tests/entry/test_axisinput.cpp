@@ -21,14 +21,6 @@ class AxisInputTest : public QObject
 private:
     FakeDialogs m_dialogs;
 
-    axisinput& shownWindow()
-    {
-        axisinput& w = window<axisinput>();
-        if (!showActive(w))
-            qFatal("the coordinate window did not become active");
-        return w;
-    }
-
 private slots:
     void initTestCase() { ActivationDispatcher::instance().install(); }
     void cleanupTestCase() { unloadEverything(); }
@@ -90,7 +82,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(double, entryValue);
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         auto* edit = w.findChild<QLineEdit*>(field);
         QVERIFY(edit);
         typeInto(*edit, typed);
@@ -126,7 +118,7 @@ private slots:
         QFETCH(bool, west);
         QFETCH(double, originLat);
         QFETCH(double, originLon);
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         typeInto(*w.Tlat, lat);
         clickOn(south ? *w.Osouth : *w.Onorth);
         typeInto(*w.Tlon, lon);
@@ -171,7 +163,7 @@ private slots:
         chartState.originLat = originLat;
         chartState.originLon = originLon;
         chartState.tableStale = false;
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         QCOMPARE(w.Tlat->text(), latShown);
         QCOMPARE(w.Osouth->isChecked(), south);
         QCOMPARE(w.Tlon->text(), lonShown);
@@ -188,7 +180,7 @@ private slots:
 
     void okFitsTheRangeToThePage()
     {
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         typeInto(*w.Ttakasa, QStringLiteral("10"));
         clickOn(*w.cchange);
         QCOMPARE(chartState.heightDeg, 10.0);
@@ -205,7 +197,7 @@ private slots:
 
     void rangeReachesTheChartStateOnlyAtOk()
     {
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         const ChartState before = chartState;
         typeInto(*w.Ttakasa, QStringLiteral("20"));
         clickOn(*w.Thaba);
@@ -228,7 +220,7 @@ private slots:
     {
         QFETCH(QString, lat);
         QFETCH(double, divisor);
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         const double width = w.entryWidthDeg;
         typeInto(*w.Tlat, lat);
         clickOn(*w.Tlon);
@@ -246,7 +238,7 @@ private slots:
 
     void switchingWindowsDiscardsTheTyping()
     {
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         typeInto(*w.Tlat, QStringLiteral("45"));
         clickOn(*w.Osouth);
         typeInto(*w.Ttakasa, QStringLiteral("20"));
@@ -262,7 +254,7 @@ private slots:
 
     void cancelLeavesOriginAndRange()
     {
-        axisinput& w = shownWindow();
+        axisinput& w = shownActive<axisinput>();
         const ChartState before = chartState;
         typeInto(*w.Tlat, QStringLiteral("45"));
         typeInto(*w.Ttakasa, QStringLiteral("20"));

@@ -22,14 +22,6 @@ class RangeFieldsTest : public QObject
 private:
     FakeDialogs m_dialogs;
 
-    setting& shownWindow()
-    {
-        setting& w = window<setting>();
-        if (!showActive(w))
-            qFatal("the draw-settings window did not become active");
-        return w;
-    }
-
     static QRadioButton* button(setting& w, const QString& name)
     {
         auto* found = w.findChild<QRadioButton*>(name);
@@ -61,7 +53,7 @@ private slots:
         QFETCH(QString, height);
         QFETCH(double, factor);
         const double width = chartState.widthDeg;
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         if (unit == QLatin1String("deg")) {
             clickOn(*w.Otakasakm);
             clickOn(*w.Ohabakm);
@@ -106,7 +98,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(double, height);
         QFETCH(double, width);
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         clickOn(*button(w, unit));
         auto* edit = w.findChild<QLineEdit*>(field);
         typeInto(*edit, typed);
@@ -127,7 +119,7 @@ private slots:
     // selected while it was typed; the button then shows it in its own.
     void typedValueIsReadInTheOldUnit()
     {
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         typeInto(*w.Ttakasa, QStringLiteral("20"));
         clickOn(*w.Otakasakm);
         QCOMPARE(chartState.heightDeg, 20.0);
@@ -159,7 +151,7 @@ private slots:
         QFETCH(double, shown);
         chartState.originLat = originLat;
         chartState.widthDeg = width;
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         QCOMPARE(w.Thaba->text(), plainNumberText(shown));
         if (std::abs(originLat) == 60)
             QVERIFY(qAbs(leadingNumber(w.Thaba->text()) - 10) < 1e-5);
@@ -206,7 +198,7 @@ private slots:
     // the printer setup shows at the window's next deactivation.
     void fitReadsThePageAgain()
     {
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         printer().setPageOrientation(QPageLayout::Landscape);
         chartState.heightDeg = 10;
         chartState.widthDeg = 10;

@@ -22,14 +22,6 @@ class SettingTest : public QObject
 private:
     FakeDialogs m_dialogs;
 
-    setting& shownWindow()
-    {
-        setting& w = window<setting>();
-        if (!showActive(w))
-            qFatal("the draw-settings window did not become active");
-        return w;
-    }
-
 private slots:
     void initTestCase() { ActivationDispatcher::instance().install(); }
     void cleanupTestCase() { unloadEverything(); }
@@ -111,7 +103,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         auto* edit = w.findChild<QLineEdit*>(field);
         typeInto(*edit, typed);
         clickOn(*w.fsapt);
@@ -120,7 +112,7 @@ private slots:
 
     void lengthAndFontSizeAreNotTested()
     {
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         typeInto(*w.llvor, QStringLiteral("500"));
         typeInto(*w.fsvor, QStringLiteral("0"));
         clickOn(*w.laapt);
@@ -146,7 +138,7 @@ private slots:
         QFETCH(bool, byProgram);
         QFETCH(int, gridStep);
         QFETCH(int, auxDivision);
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         QRadioButton* interval = w.Olineint[std::size_t(index)];
         QRadioButton* division = w.Oauxdiv[std::size_t(index)];
         if (byProgram) {
@@ -181,7 +173,7 @@ private slots:
 
     void printerSetupOpensTheDialog()
     {
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         clickOn(*w.Command1);
         QCOMPARE(m_dialogs.printerSetups, 1);
         QVERIFY(w.isVisible());
@@ -191,7 +183,7 @@ private slots:
     // for another window; Close hides the window and fits the range.
     void rangeIsStoredWithoutOk()
     {
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         typeInto(*w.Ttakasa, QStringLiteral("20"));
         QVERIFY(showActive(window<navimap>()));
         QCOMPARE(chartState.heightDeg, 20.0);
@@ -231,7 +223,7 @@ private slots:
 
     void checkBoxRefusesOtherValuesAndLosesGreyToTheUser()
     {
-        setting& w = shownWindow();
+        setting& w = shownActive<setting>();
         QCheckBox* box = w.ckvor;
         QVERIFY(!setCheckBoxValue(*box, 3));
         QVERIFY(!setCheckBoxValue(*box, -1));
