@@ -6,7 +6,7 @@
 namespace {
 
 // The program's texts break lines with a lone carriage return.
-QString displayText(const QString &text)
+QString displayText(const QString& text)
 {
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -16,8 +16,8 @@ QString displayText(const QString &text)
 
 } // namespace
 
-std::optional<QStringList> QtConverterDialogs::openFiles(QWidget *parent, const QString &title,
-                                                         const QString &filter)
+std::optional<QStringList> QtConverterDialogs::openFiles(QWidget* parent, const QString& title,
+                                                         const QString& filter)
 {
     const QStringList files = QFileDialog::getOpenFileNames(parent, title, QString(), filter);
     if (files.isEmpty())
@@ -25,7 +25,7 @@ std::optional<QStringList> QtConverterDialogs::openFiles(QWidget *parent, const 
     return files;
 }
 
-std::optional<QString> QtConverterDialogs::saveFile(QWidget *parent)
+std::optional<QString> QtConverterDialogs::saveFile(QWidget* parent)
 {
     // No question about replacing an existing file: the window's own choice,
     // append or over write, says what happens to it.
@@ -36,14 +36,14 @@ std::optional<QString> QtConverterDialogs::saveFile(QWidget *parent)
     return file;
 }
 
-void QtConverterDialogs::message(QWidget *parent, const QString &text, const QString &title)
+void QtConverterDialogs::message(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, displayText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-bool QtConverterDialogs::askYesNo(QWidget *parent, const QString &text, const QString &title)
+bool QtConverterDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, displayText(text),
                     QMessageBox::Yes | QMessageBox::No, parent);

@@ -15,27 +15,27 @@ public:
 
     // The open dialog with several files at once: the chosen files as whole
     // paths in the dialog's order, or nothing when the user cancels.
-    virtual std::optional<QStringList> openFiles(QWidget *parent, const QString &title,
-                                                 const QString &filter) = 0;
+    virtual std::optional<QStringList> openFiles(QWidget* parent, const QString& title,
+                                                 const QString& filter) = 0;
 
     // The save dialog, without a title or filter of its own: the chosen path,
     // or nothing when the user cancels.
-    virtual std::optional<QString> saveFile(QWidget *parent) = 0;
+    virtual std::optional<QString> saveFile(QWidget* parent) = 0;
 
     // A message with an OK button. A carriage return in text starts a new line.
-    virtual void message(QWidget *parent, const QString &text, const QString &title) = 0;
+    virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
 
     // A question with Yes and No, No being the default: true for Yes.
-    virtual bool askYesNo(QWidget *parent, const QString &text, const QString &title) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
 };
 
 // The real dialogs: QFileDialog and QMessageBox.
 class QtConverterDialogs : public ConverterDialogs
 {
 public:
-    std::optional<QStringList> openFiles(QWidget *parent, const QString &title,
-                                         const QString &filter) override;
-    std::optional<QString> saveFile(QWidget *parent) override;
-    void message(QWidget *parent, const QString &text, const QString &title) override;
-    bool askYesNo(QWidget *parent, const QString &text, const QString &title) override;
+    std::optional<QStringList> openFiles(QWidget* parent, const QString& title,
+                                         const QString& filter) override;
+    std::optional<QString> saveFile(QWidget* parent) override;
+    void message(QWidget* parent, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
 };

@@ -16,27 +16,27 @@
 namespace {
 
 // Outer place and size of the window, in twips.
-constexpr int FormLeft = 960;
-constexpr int FormTop = 1515;
-constexpr int FormWidth = 5280;
-constexpr int FormHeight = 3705;
+constexpr int FORM_LEFT = 960;
+constexpr int FORM_TOP = 1515;
+constexpr int FORM_WIDTH = 5280;
+constexpr int FORM_HEIGHT = 3705;
 
 // The lowest control's bottom edge plus the margin above the frames: the
 // window never gets a client area that cuts off the progress list.
-constexpr int ControlsBottom = 2040 + 1500 + 120;
+constexpr int CONTROLS_BOTTOM = 2040 + 1500 + 120;
 
 const QChar CR(u'\r');
 
-bool endsWithBgl(const QString &name)
+bool endsWithBgl(const QString& name)
 {
     return name.right(4).toLower() == QLatin1String(".bgl");
 }
 
 template <typename Control>
-Control *place(QWidget *parent, const char *name, const QString &caption, int left, int top,
+Control* place(QWidget* parent, const char* name, const QString& caption, int left, int top,
                int width, int height)
 {
-    auto *control = new Control(caption, parent);
+    auto* control = new Control(caption, parent);
     control->setObjectName(QLatin1String(name));
     QRect r = twipsRect(*parent, left, top, width, height);
     // A caption wider than its box in this font gets the room up to the
@@ -50,9 +50,9 @@ Control *place(QWidget *parent, const char *name, const QString &caption, int le
 
 // A frame with its caption on the top border line, the children placed from
 // the frame's own top-left corner below it.
-QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width, int height)
+QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
-    auto *box = new QGroupBox(QLatin1String(name), parent);
+    auto* box = new QGroupBox(QLatin1String(name), parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(twipsRect(*parent, left, top, width, height));
     box->setStyleSheet(QStringLiteral(
@@ -65,22 +65,28 @@ QGroupBox *frame(QWidget *parent, const char *name, int left, int top, int width
 class Hourglass
 {
 public:
-    explicit Hourglass(QWidget *w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
-    ~Hourglass() { w_->unsetCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
+    explicit Hourglass(QWidget* w)
+        : m_w(w)
+    {
+        m_w->setCursor(Qt::WaitCursor);
+    }
+    ~Hourglass() { m_w->unsetCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
 
 private:
-    QWidget *w_;
+    QWidget* m_w;
 };
 
 } // namespace
 
-Form1::Form1(ConverterDialogs &dialogs, QWidget *parent) : QWidget(parent), dialogs_(dialogs)
+Form1::Form1(ConverterDialogs& dialogs, QWidget* parent)
+    : QWidget(parent)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("BGL to TEXT Converter"));
-    const QRect outer = twipsRect(*this, FormLeft, FormTop, FormWidth, FormHeight);
+    const QRect outer = twipsRect(*this, FORM_LEFT, FORM_TOP, FORM_WIDTH, FORM_HEIGHT);
     move(outer.topLeft());
     resize(outer.size());
 
@@ -91,17 +97,16 @@ Form1::Form1(ConverterDialogs &dialogs, QWidget *parent) : QWidget(parent), dial
     Check4 = place<QCheckBox>(Frame1, "Check4", QStringLiteral("NDB"), 360, 1320, 975, 255);
 
     Frame2 = frame(this, "Frame2", 2400, 120, 1575, 975);
-    Option2 = place<QRadioButton>(Frame2, "Option2", QStringLiteral("over write"), 240, 240,
-                                  1095, 255);
-    Option1 = place<QRadioButton>(Frame2, "Option1", QStringLiteral("append"), 240, 600, 855,
-                                  255);
-    auto *options = new QButtonGroup(this);
+    Option2 =
+        place<QRadioButton>(Frame2, "Option2", QStringLiteral("over write"), 240, 240, 1095, 255);
+    Option1 = place<QRadioButton>(Frame2, "Option1", QStringLiteral("append"), 240, 600, 855, 255);
+    auto* options = new QButtonGroup(this);
     options->addButton(Option1);
     options->addButton(Option2);
     Option2->setChecked(true);
 
-    Command1 = place<QPushButton>(this, "Command1", QStringLiteral("Execute"), 2400, 1320, 1575,
-                                  495);
+    Command1 =
+        place<QPushButton>(this, "Command1", QStringLiteral("Execute"), 2400, 1320, 1575, 495);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twipsRect(*this, 360, 2040, 4695, 1500));
@@ -109,22 +114,21 @@ Form1::Form1(ConverterDialogs &dialogs, QWidget *parent) : QWidget(parent), dial
     connect(Command1, &QPushButton::clicked, this, &Form1::execute);
 }
 
-void Form1::showEvent(QShowEvent *event)
+void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (placed_)
+    if (m_placed)
         return;
-    placed_ = true;
+    m_placed = true;
     // The twips give the outer size; the title bar and borders come off it,
     // as far as the window system has told them by now.
-    const QRect outer = twipsRect(*this, FormLeft, FormTop, FormWidth, FormHeight);
+    const QRect outer = twipsRect(*this, FORM_LEFT, FORM_TOP, FORM_WIDTH, FORM_HEIGHT);
     const QSize margins = frameGeometry().size() - geometry().size();
-    const int minHeight = twipsToPixels(ControlsBottom, logicalDpiY());
-    resize(outer.width() - margins.width(),
-           std::max(outer.height() - margins.height(), minHeight));
+    const int minHeight = twipsToPixels(CONTROLS_BOTTOM, logicalDpiY());
+    resize(outer.width() - margins.width(), std::max(outer.height() - margins.height(), minHeight));
 }
 
-void Form1::addListLine(const QString &line)
+void Form1::addListLine(const QString& line)
 {
     List1->addItem(line);
     List1->setCurrentRow(List1->count() - 1);
@@ -147,23 +151,22 @@ void Form1::execute()
     if (!kinds)
         return;
 
-    const std::optional<QStringList> sceneryFiles =
-        dialogs_.openFiles(this, QStringLiteral("BGL File Selection"),
-                           QStringLiteral("Scenery file (*.bgl *.BGL)"));
+    const std::optional<QStringList> sceneryFiles = m_dialogs.openFiles(
+        this, QStringLiteral("BGL File Selection"), QStringLiteral("Scenery file (*.bgl *.BGL)"));
     if (!sceneryFiles || sceneryFiles->isEmpty())
         return;
 
     QString outputName;
     for (;;) {
-        const std::optional<QString> chosen = dialogs_.saveFile(this);
+        const std::optional<QString> chosen = m_dialogs.saveFile(this);
         if (!chosen || chosen->isEmpty())
             return;
         if (!endsWithBgl(*chosen)) {
             outputName = *chosen;
             break;
         }
-        dialogs_.message(this, QStringLiteral("Cannot write to BGL file !"),
-                         QStringLiteral("  Warning"));
+        m_dialogs.message(this, QStringLiteral("Cannot write to BGL file !"),
+                          QStringLiteral("  Warning"));
     }
 
     const bool append = Option1->isChecked();
@@ -172,19 +175,19 @@ void Form1::execute()
     if (!output.open(append ? SceneryTextOutput::Mode::Append
                             : SceneryTextOutput::Mode::Overwrite)) {
         hourglass.reset();
-        dialogs_.message(this,
-                         outputName + CR + QStringLiteral("Cannot open this file for writing !")
-                             + CR + output.errorString(),
-                         QStringLiteral("  Error"));
+        m_dialogs.message(this,
+                          outputName + CR + QStringLiteral("Cannot open this file for writing !")
+                              + CR + output.errorString(),
+                          QStringLiteral("  Error"));
         return;
     }
 
-    for (const QString &path : *sceneryFiles) {
+    for (const QString& path : *sceneryFiles) {
         if (!endsWithBgl(path)
-            && !dialogs_.askYesNo(this,
-                                  path + CR + QStringLiteral("Extension is not .bgl !") + CR
-                                      + QStringLiteral("Processes this file ?"),
-                                  QStringLiteral("  Caution")))
+            && !m_dialogs.askYesNo(this,
+                                   path + CR + QStringLiteral("Extension is not .bgl !") + CR
+                                       + QStringLiteral("Processes this file ?"),
+                                   QStringLiteral("  Caution")))
             continue;
         addListLine(path + QStringLiteral("  Proccessing!"));
         const SceneryFileResult result = convertSceneryFile(path, kinds, output);
@@ -202,10 +205,10 @@ void Form1::execute()
     if (!output.finish()) {
         addListLine(QStringLiteral("End...  ") + outputName + QStringLiteral(" Write failed!"));
         hourglass.reset();
-        dialogs_.message(this,
-                         outputName + CR + QStringLiteral("Cannot write to this file !") + CR
-                             + output.errorString(),
-                         QStringLiteral("  Error"));
+        m_dialogs.message(this,
+                          outputName + CR + QStringLiteral("Cannot write to this file !") + CR
+                              + output.errorString(),
+                          QStringLiteral("  Error"));
         return;
     }
     addListLine(QStringLiteral("End...  ") + outputName

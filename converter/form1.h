@@ -16,29 +16,29 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(ConverterDialogs &dialogs, QWidget *parent = nullptr);
+    explicit Form1(ConverterDialogs& dialogs, QWidget* parent = nullptr);
 
-    QGroupBox *Frame1;
-    QCheckBox *Check1; // VOR
-    QCheckBox *Check2; // ILS
-    QCheckBox *Check3; // Airport
-    QCheckBox *Check4; // NDB
-    QGroupBox *Frame2;
-    QRadioButton *Option1; // append
-    QRadioButton *Option2; // over write
-    QPushButton *Command1; // Execute
-    QListWidget *List1;    // progress log
+    QGroupBox* Frame1;
+    QCheckBox* Check1; // VOR
+    QCheckBox* Check2; // ILS
+    QCheckBox* Check3; // Airport
+    QCheckBox* Check4; // NDB
+    QGroupBox* Frame2;
+    QRadioButton* Option1; // append
+    QRadioButton* Option2; // over write
+    QPushButton* Command1; // Execute
+    QListWidget* List1;    // progress log
 
     // Command1's click: choose scenery files and the output file, and write
     // every station of the ticked kinds as one line.
     void execute();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void addListLine(const QString &line);
+    void addListLine(const QString& line);
 
-    ConverterDialogs &dialogs_;
-    bool placed_ = false;
+    ConverterDialogs& m_dialogs;
+    bool m_placed = false;
 };

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-SceneryFileResult convertSceneryFile(const QString &path, SceneryKinds kinds,
-                                     SceneryTextOutput &output)
+SceneryFileResult convertSceneryFile(const QString& path, SceneryKinds kinds,
+                                     SceneryTextOutput& output)
 {
     SceneryFileResult result;
     QFile file(path);
@@ -22,7 +22,7 @@ SceneryFileResult convertSceneryFile(const QString &path, SceneryKinds kinds,
     }
     file.close();
     const WalkEnd end = decodeSceneryFile(
-        data, kinds, [&output](const SceneryRecord &record) { output.writeLine(record); });
+        data, kinds, [&output](const SceneryRecord& record) { output.writeLine(record); });
     if (end == WalkEnd::DataEnded)
         result.outcome = SceneryFileResult::Outcome::EndedEarly;
     else if (end == WalkEnd::TooManyRepeats)

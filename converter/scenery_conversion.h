@@ -9,7 +9,8 @@
 
 struct SceneryFileResult
 {
-    enum class Outcome {
+    enum class Outcome
+    {
         Converted,  // every list ended where it should
         EndedEarly, // converted up to where the file ended in the middle of a list
         Repeats,    // converted until its lists had been walked again too often
@@ -19,5 +20,5 @@ struct SceneryFileResult
     QString error; // why the file could not be read
 };
 
-SceneryFileResult convertSceneryFile(const QString &path, SceneryKinds kinds,
-                                     SceneryTextOutput &output);
+SceneryFileResult convertSceneryFile(const QString& path, SceneryKinds kinds,
+                                     SceneryTextOutput& output);

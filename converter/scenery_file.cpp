@@ -6,37 +6,37 @@
 
 namespace {
 
-constexpr qint64 HeaderSize = 128;
-constexpr qint64 VorIlsOffsetAt = 18;
-constexpr qint64 LowestChannelAt = 22;
-constexpr qint64 HighestChannelAt = 24;
-constexpr qint64 AirportOffsetAt = 66;
-constexpr qint64 NdbOffsetAt = 78;
+constexpr qint64 HEADER_SIZE = 128;
+constexpr qint64 VOR_ILS_OFFSET_AT = 18;
+constexpr qint64 LOWEST_CHANNEL_AT = 22;
+constexpr qint64 HIGHEST_CHANNEL_AT = 24;
+constexpr qint64 AIRPORT_OFFSET_AT = 66;
+constexpr qint64 NDB_OFFSET_AT = 78;
 
-constexpr std::uint8_t ChannelMarker = 1;
-constexpr std::uint8_t RangeMarker = 21;
-constexpr std::uint8_t VorMarker = 4;
-constexpr std::uint8_t IlsMarker = 5;
-constexpr std::uint8_t AreaMarker = 1;
-constexpr std::uint8_t AirportMarker = 3;
-constexpr std::uint8_t NdbMarker = 4;
+constexpr std::uint8_t CHANNEL_MARKER = 1;
+constexpr std::uint8_t RANGE_MARKER = 21;
+constexpr std::uint8_t VOR_MARKER = 4;
+constexpr std::uint8_t ILS_MARKER = 5;
+constexpr std::uint8_t AREA_MARKER = 1;
+constexpr std::uint8_t AIRPORT_MARKER = 3;
+constexpr std::uint8_t NDB_MARKER = 4;
 
-constexpr qint64 ChannelEntrySize = 5;
-constexpr qint64 RangeHeaderSize = 9;
-constexpr qint64 RangeListOffsetAt = 5;
-constexpr qint64 VorEntrySize = 44;
-constexpr qint64 IlsEntrySize = 54;
-constexpr qint64 NdbEntrySize = 42;
-constexpr qint64 AreaFixedSize = 7;  // marker, 2 unused, int32 offset; then the text
-constexpr qint64 AirportFixedSize = 27;
-constexpr qint64 StationNameSize = 24;
+constexpr qint64 CHANNEL_ENTRY_SIZE = 5;
+constexpr qint64 RANGE_HEADER_SIZE = 9;
+constexpr qint64 RANGE_LIST_OFFSET_AT = 5;
+constexpr qint64 VOR_ENTRY_SIZE = 44;
+constexpr qint64 ILS_ENTRY_SIZE = 54;
+constexpr qint64 NDB_ENTRY_SIZE = 42;
+constexpr qint64 AREA_FIXED_SIZE = 7; // marker, 2 unused, int32 offset; then the text
+constexpr qint64 AIRPORT_FIXED_SIZE = 27;
+constexpr qint64 STATION_NAME_SIZE = 24;
 
 // Entries and range headers a section walk may step over, per byte of file.
 // Every entry takes at least 27 bytes, so a file whose lists are each walked
 // once stays far below; a file whose headers point again and again to the
 // same lists would otherwise ask for output without end.
-constexpr qint64 BytesPerStep = 8;
-constexpr qint64 MinimumSteps = 1024;
+constexpr qint64 BYTES_PER_STEP = 8;
+constexpr qint64 MINIMUM_STEPS = 1024;
 
 // Byte reads bounded by the end of the data. Positions are 64-bit so that a
 // section offset plus a list offset can never wrap round.
@@ -44,17 +44,17 @@ class Bytes
 {
 public:
     explicit Bytes(QByteArrayView data)
-        : data_(data), steps_(data.size() / BytesPerStep + MinimumSteps)
-    {
-    }
+        : m_data(data)
+        , m_steps(data.size() / BYTES_PER_STEP + MINIMUM_STEPS)
+    {}
 
     // Counts one entry or range header stepped over; false once the walk has
     // used up what the file's size allows.
-    bool step() const { return steps_-- > 0; }
+    bool step() const { return m_steps-- > 0; }
 
     bool has(qint64 pos, qint64 length) const
     {
-        return pos >= 0 && pos <= data_.size() && length <= data_.size() - pos;
+        return pos >= 0 && pos <= m_data.size() && length <= m_data.size() - pos;
     }
 
     std::optional<std::uint8_t> byteAt(qint64 pos) const
@@ -65,7 +65,7 @@ public:
     }
 
     // Unchecked reads: the caller has tested has() for the whole entry.
-    std::uint8_t u8(qint64 pos) const { return static_cast<std::uint8_t>(data_[pos]); }
+    std::uint8_t u8(qint64 pos) const { return static_cast<std::uint8_t>(m_data[pos]); }
     std::int16_t i16(qint64 pos) const
     {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(u8(pos) | u8(pos + 1) << 8));
@@ -84,17 +84,17 @@ public:
     {
         if (!has(pos, 0))
             return std::nullopt;
-        const char *start = data_.data() + pos;
-        const void *zero = std::memchr(start, 0, size_t(data_.size() - pos));
+        const char* start = m_data.data() + pos;
+        const void* zero = std::memchr(start, 0, size_t(m_data.size() - pos));
         if (!zero)
             return std::nullopt;
-        return pos + (static_cast<const char *>(zero) - start);
+        return pos + (static_cast<const char*>(zero) - start);
     }
 
     // The bytes from pos to pos + length with the trailing blanks removed.
-    void nameInto(QByteArray &name, qint64 pos, qint64 length) const
+    void nameInto(QByteArray& name, qint64 pos, qint64 length) const
     {
-        const char *start = data_.data() + pos;
+        const char* start = m_data.data() + pos;
         while (length > 0 && start[length - 1] == ' ')
             --length;
         name.resize(length);
@@ -103,16 +103,16 @@ public:
     }
 
 private:
-    QByteArrayView data_;
-    mutable qint64 steps_;
+    QByteArrayView m_data;
+    mutable qint64 m_steps;
 };
 
-double threeByteLatitudeAt(const Bytes &b, qint64 pos)
+double threeByteLatitudeAt(const Bytes& b, qint64 pos)
 {
     return threeByteLatitude(b.u8(pos), b.u8(pos + 1), b.u8(pos + 2));
 }
 
-double threeByteLongitudeAt(const Bytes &b, qint64 pos)
+double threeByteLongitudeAt(const Bytes& b, qint64 pos)
 {
     return threeByteLongitude(b.u8(pos), b.u8(pos + 1), b.u8(pos + 2));
 }
@@ -124,27 +124,27 @@ WalkEnd worse(WalkEnd a, WalkEnd b)
 
 // A range list from start: every header names a list that walkList reads.
 template <typename ListWalk>
-WalkEnd walkRangeList(const Bytes &b, qint64 sectionStart, qint64 start, ListWalk walkList)
+WalkEnd walkRangeList(const Bytes& b, qint64 sectionStart, qint64 start, ListWalk walkList)
 {
     WalkEnd end = WalkEnd::Complete;
-    for (qint64 r = start;; r += RangeHeaderSize) {
+    for (qint64 r = start;; r += RANGE_HEADER_SIZE) {
         const auto marker = b.byteAt(r);
         if (!marker)
             return WalkEnd::DataEnded;
-        if (*marker != RangeMarker)
+        if (*marker != RANGE_MARKER)
             return end;
-        if (!b.has(r, RangeHeaderSize))
+        if (!b.has(r, RANGE_HEADER_SIZE))
             return WalkEnd::DataEnded;
         if (!b.step())
             return WalkEnd::TooManyRepeats;
-        end = worse(end, walkList(sectionStart + b.i32(r + RangeListOffsetAt)));
+        end = worse(end, walkList(sectionStart + b.i32(r + RANGE_LIST_OFFSET_AT)));
         if (end == WalkEnd::TooManyRepeats)
             return end;
     }
 }
 
-WalkEnd walkStationList(const Bytes &b, qint64 p, double frequency, bool wantVor, bool wantIls,
-                        SceneryRecord &record, const ScenerySink &sink)
+WalkEnd walkStationList(const Bytes& b, qint64 p, double frequency, bool wantVor, bool wantIls,
+                        SceneryRecord& record, const ScenerySink& sink)
 {
     for (;;) {
         const auto marker = b.byteAt(p);
@@ -152,12 +152,12 @@ WalkEnd walkStationList(const Bytes &b, qint64 p, double frequency, bool wantVor
             return WalkEnd::DataEnded;
         qint64 size;
         bool wanted;
-        if (*marker == VorMarker) {
-            size = VorEntrySize;
+        if (*marker == VOR_MARKER) {
+            size = VOR_ENTRY_SIZE;
             wanted = wantVor;
             record.kind = SceneryKind::Vor;
-        } else if (*marker == IlsMarker) {
-            size = IlsEntrySize;
+        } else if (*marker == ILS_MARKER) {
+            size = ILS_ENTRY_SIZE;
             wanted = wantIls;
             record.kind = SceneryKind::Ils;
         } else {
@@ -170,7 +170,7 @@ WalkEnd walkStationList(const Bytes &b, qint64 p, double frequency, bool wantVor
         if (wanted) {
             record.latitude = threeByteLatitudeAt(b, p + 5);
             record.longitude = threeByteLongitudeAt(b, p + 8);
-            b.nameInto(record.name, p + 20, StationNameSize);
+            b.nameInto(record.name, p + 20, STATION_NAME_SIZE);
             record.frequency = frequency;
             sink(record);
         }
@@ -239,18 +239,18 @@ SceneryHeader readSceneryHeader(QByteArrayView data)
 {
     SceneryHeader header;
     const Bytes b(data);
-    if (!b.has(0, HeaderSize))
+    if (!b.has(0, HEADER_SIZE))
         return header;
-    header.vorIlsOffset = b.i32(VorIlsOffsetAt);
-    header.lowestChannel = b.i16(LowestChannelAt);
-    header.highestChannel = b.i16(HighestChannelAt);
-    header.airportOffset = b.i32(AirportOffsetAt);
-    header.ndbOffset = b.i32(NdbOffsetAt);
+    header.vorIlsOffset = b.i32(VOR_ILS_OFFSET_AT);
+    header.lowestChannel = b.i16(LOWEST_CHANNEL_AT);
+    header.highestChannel = b.i16(HIGHEST_CHANNEL_AT);
+    header.airportOffset = b.i32(AIRPORT_OFFSET_AT);
+    header.ndbOffset = b.i32(NDB_OFFSET_AT);
     return header;
 }
 
-WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader &header, bool wantVor,
-                            bool wantIls, const ScenerySink &sink)
+WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader& header, bool wantVor,
+                            bool wantIls, const ScenerySink& sink)
 {
     if (header.vorIlsOffset == 0 || header.highestChannel < header.lowestChannel)
         return WalkEnd::Complete;
@@ -260,13 +260,13 @@ WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader &header, bo
     SceneryRecord record;
     WalkEnd end = WalkEnd::Complete;
     for (int i = 0; i < channels; ++i) {
-        const qint64 entry = s + ChannelEntrySize * i;
+        const qint64 entry = s + CHANNEL_ENTRY_SIZE * i;
         const auto marker = b.byteAt(entry);
         if (!marker)
             return WalkEnd::DataEnded;
-        if (*marker != ChannelMarker)
+        if (*marker != CHANNEL_MARKER)
             return end;
-        if (!b.has(entry, ChannelEntrySize))
+        if (!b.has(entry, CHANNEL_ENTRY_SIZE))
             return WalkEnd::DataEnded;
         const std::int32_t rangeList = b.i32(entry + 1);
         if (rangeList == 0)
@@ -281,8 +281,8 @@ WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader &header, bo
     return end;
 }
 
-WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader &header,
-                             const ScenerySink &sink)
+WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader& header,
+                             const ScenerySink& sink)
 {
     if (header.airportOffset == 0)
         return WalkEnd::Complete;
@@ -295,9 +295,9 @@ WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader &header,
         const auto areaMarker = b.byteAt(h);
         if (!areaMarker)
             return WalkEnd::DataEnded;
-        if (*areaMarker != AreaMarker)
+        if (*areaMarker != AREA_MARKER)
             return end;
-        if (!b.has(h, AreaFixedSize))
+        if (!b.has(h, AREA_FIXED_SIZE))
             return WalkEnd::DataEnded;
         for (qint64 p = s + b.i32(h + 3);;) {
             const auto marker = b.byteAt(p);
@@ -305,10 +305,10 @@ WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader &header,
                 end = WalkEnd::DataEnded;
                 break;
             }
-            if (*marker != AirportMarker)
+            if (*marker != AIRPORT_MARKER)
                 break;
-            const auto nameEnd = b.has(p, AirportFixedSize) ? b.zeroFrom(p + AirportFixedSize)
-                                                            : std::nullopt;
+            const auto nameEnd =
+                b.has(p, AIRPORT_FIXED_SIZE) ? b.zeroFrom(p + AIRPORT_FIXED_SIZE) : std::nullopt;
             if (!nameEnd) {
                 end = WalkEnd::DataEnded;
                 break;
@@ -319,19 +319,18 @@ WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader &header,
             record.longitude = airportLongitude(b.i32(p + 7));
             record.elevation = airportElevationFeet(b.i32(p + 11));
             record.heading = airportHeading(b.i16(p + 15));
-            b.nameInto(record.name, p + AirportFixedSize, *nameEnd - (p + AirportFixedSize));
+            b.nameInto(record.name, p + AIRPORT_FIXED_SIZE, *nameEnd - (p + AIRPORT_FIXED_SIZE));
             sink(record);
             p = *nameEnd + 1;
         }
-        const auto textEnd = b.zeroFrom(h + AreaFixedSize);
+        const auto textEnd = b.zeroFrom(h + AREA_FIXED_SIZE);
         if (!textEnd)
             return WalkEnd::DataEnded;
         h = *textEnd + 1;
     }
 }
 
-WalkEnd decodeNdbSection(QByteArrayView data, const SceneryHeader &header,
-                         const ScenerySink &sink)
+WalkEnd decodeNdbSection(QByteArrayView data, const SceneryHeader& header, const ScenerySink& sink)
 {
     if (header.ndbOffset == 0)
         return WalkEnd::Complete;
@@ -344,25 +343,25 @@ WalkEnd decodeNdbSection(QByteArrayView data, const SceneryHeader &header,
             const auto marker = b.byteAt(p);
             if (!marker)
                 return WalkEnd::DataEnded;
-            if (*marker != NdbMarker)
+            if (*marker != NDB_MARKER)
                 return WalkEnd::Complete;
-            if (!b.has(p, NdbEntrySize))
+            if (!b.has(p, NDB_ENTRY_SIZE))
                 return WalkEnd::DataEnded;
             if (!b.step())
                 return WalkEnd::TooManyRepeats;
             record.frequency = ndbFrequency(b.i16(p + 1), b.u8(p + 3));
             record.latitude = threeByteLatitudeAt(b, p + 4);
             record.longitude = threeByteLongitudeAt(b, p + 7);
-            b.nameInto(record.name, p + 18, StationNameSize);
+            b.nameInto(record.name, p + 18, STATION_NAME_SIZE);
             sink(record);
-            p += NdbEntrySize;
+            p += NDB_ENTRY_SIZE;
         }
     });
 }
 
-WalkEnd decodeSceneryFile(QByteArrayView data, SceneryKinds kinds, const ScenerySink &sink)
+WalkEnd decodeSceneryFile(QByteArrayView data, SceneryKinds kinds, const ScenerySink& sink)
 {
-    WalkEnd end = data.size() < HeaderSize ? WalkEnd::DataEnded : WalkEnd::Complete;
+    WalkEnd end = data.size() < HEADER_SIZE ? WalkEnd::DataEnded : WalkEnd::Complete;
     const SceneryHeader header = readSceneryHeader(data);
     const bool wantVor = kinds.testFlag(SceneryKind::Vor);
     const bool wantIls = kinds.testFlag(SceneryKind::Ils);

@@ -48,7 +48,13 @@
 #include <cstdint>
 #include <functional>
 
-enum class SceneryKind { Vor = 0x1, Ils = 0x2, Airport = 0x4, Ndb = 0x8 };
+enum class SceneryKind
+{
+    Vor = 0x1,
+    Ils = 0x2,
+    Airport = 0x4,
+    Ndb = 0x8
+};
 Q_DECLARE_FLAGS(SceneryKinds, SceneryKind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SceneryKinds)
 
@@ -66,24 +72,29 @@ struct SceneryHeader
 struct SceneryRecord
 {
     SceneryKind kind = SceneryKind::Vor;
-    double latitude = 0;   // degrees, north positive
-    double longitude = 0;  // degrees east, 0 to 360
+    double latitude = 0;  // degrees, north positive
+    double longitude = 0; // degrees east, 0 to 360
     // The name's bytes as they stand in the file (8-bit code page), trailing
     // blanks removed; they reach the output unchanged.
     QByteArray name;
-    double frequency = 0;  // MHz for VOR and ILS, kHz for NDB, 0 for airports
-    int elevation = 0;     // feet, airports only
-    double heading = 0;    // degrees 0 to below 360, airports only
+    double frequency = 0; // MHz for VOR and ILS, kHz for NDB, 0 for airports
+    int elevation = 0;    // feet, airports only
+    double heading = 0;   // degrees 0 to below 360, airports only
 };
 
-using ScenerySink = std::function<void(const SceneryRecord &)>;
+using ScenerySink = std::function<void(const SceneryRecord&)>;
 
 // How a walk ended: at a byte that ends its list (or with nothing to walk);
 // because the data ended before that byte; or because the file points to its
 // lists so often that walking them again would run far beyond its size (a
 // section steps over at most one entry or range header per 8 bytes of the
 // file, and at least 1024: no file of real stations comes near that).
-enum class WalkEnd { Complete, DataEnded, TooManyRepeats };
+enum class WalkEnd
+{
+    Complete,
+    DataEnded,
+    TooManyRepeats
+};
 
 // The header of the data; a file shorter than the 128-byte header has no
 // sections, so every field then reads 0.
@@ -91,17 +102,16 @@ SceneryHeader readSceneryHeader(QByteArrayView data);
 
 // The section walks, each handing its stations to the sink in the order found.
 // Stations of a kind that is not wanted are stepped over all the same.
-WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader &header, bool wantVor,
-                            bool wantIls, const ScenerySink &sink);
-WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader &header,
-                             const ScenerySink &sink);
-WalkEnd decodeNdbSection(QByteArrayView data, const SceneryHeader &header,
-                         const ScenerySink &sink);
+WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader& header, bool wantVor,
+                            bool wantIls, const ScenerySink& sink);
+WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader& header,
+                             const ScenerySink& sink);
+WalkEnd decodeNdbSection(QByteArrayView data, const SceneryHeader& header, const ScenerySink& sink);
 
 // The whole file: header, then the VOR/ILS section when VOR or ILS is wanted,
 // the airport section when Airport is, the NDB section when NDB is. DataEnded
 // when the file is shorter than its header or any walk ran into its end.
-WalkEnd decodeSceneryFile(QByteArrayView data, SceneryKinds kinds, const ScenerySink &sink);
+WalkEnd decodeSceneryFile(QByteArrayView data, SceneryKinds kinds, const ScenerySink& sink);
 
 // Value decodings, exposed for the tests of their edge cases.
 double threeByteLatitude(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2);

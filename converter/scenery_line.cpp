@@ -8,9 +8,9 @@
 namespace {
 
 // Beyond this the fast paths below hand over to the number texts.
-constexpr double FastLimit = 1e9;
+constexpr double FAST_LIMIT = 1e9;
 
-void appendDigits(QByteArray &out, std::uint64_t n, int minDigits)
+void appendDigits(QByteArray& out, std::uint64_t n, int minDigits)
 {
     char digits[24];
     int length = 0;
@@ -27,15 +27,15 @@ void appendDigits(QByteArray &out, std::uint64_t n, int minDigits)
 }
 
 // A whole number under "000" or "00".
-void appendWhole(QByteArray &out, double whole, int minDigits)
+void appendWhole(QByteArray& out, double whole, int minDigits)
 {
-    if (whole >= 0 && whole < FastLimit)
+    if (whole >= 0 && whole < FAST_LIMIT)
         appendDigits(out, std::uint64_t(whole), minDigits);
     else
         out += patternText(whole, minDigits == 3 ? u"000" : u"00").toLatin1();
 }
 
-void appendDms(QByteArray &out, char letter, double m)
+void appendDms(QByteArray& out, char letter, double m)
 {
     // Each part is cut toward zero. The seconds' difference can come out a
     // hair below zero (0.38333... leaves -2e-13); cut toward zero it is 0.
@@ -48,7 +48,7 @@ void appendDms(QByteArray &out, char letter, double m)
     appendWhole(out, seconds, 2);
 }
 
-void appendLatitude(QByteArray &out, double latitude)
+void appendLatitude(QByteArray& out, double latitude)
 {
     if (latitude >= 0)
         appendDms(out, 'N', latitude);
@@ -56,7 +56,7 @@ void appendLatitude(QByteArray &out, double latitude)
         appendDms(out, 'S', std::abs(latitude));
 }
 
-void appendLongitude(QByteArray &out, double longitude)
+void appendLongitude(QByteArray& out, double longitude)
 {
     if (longitude <= 180)
         appendDms(out, 'E', longitude);
@@ -65,36 +65,36 @@ void appendLongitude(QByteArray &out, double longitude)
 }
 
 // patternText(x, "000"), "000.0" or "000.00" for 0, 1 or 2 decimals. A
-// frequency or heading scaled by 100 stays far below FastLimit, where the
+// frequency or heading scaled by 100 stays far below FAST_LIMIT, where the
 // product differs from the exact decimal value by less than 1e-7; so unless
 // the value lies within 1e-6 of a half, the nearest whole number is the one
 // the number texts round to. Halves and negative values are left to them.
-void appendFixed(QByteArray &out, double x, int decimals)
+void appendFixed(QByteArray& out, double x, int decimals)
 {
-    static constexpr double Scale[] = {1, 10, 100};
-    static constexpr std::uint64_t IntScale[] = {1, 10, 100};
-    const double scaled = x * Scale[decimals];
-    if (!std::signbit(x) && scaled < FastLimit) {
+    static constexpr double SCALE[] = {1, 10, 100};
+    static constexpr std::uint64_t INT_SCALE[] = {1, 10, 100};
+    const double scaled = x * SCALE[decimals];
+    if (!std::signbit(x) && scaled < FAST_LIMIT) {
         const double whole = std::floor(scaled);
         const double fraction = scaled - whole;
         if (std::abs(fraction - 0.5) > 1e-6) {
             const std::uint64_t n = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
-            appendDigits(out, n / IntScale[decimals], 3);
+            appendDigits(out, n / INT_SCALE[decimals], 3);
             if (decimals > 0) {
                 out += '.';
-                appendDigits(out, n % IntScale[decimals], decimals);
+                appendDigits(out, n % INT_SCALE[decimals], decimals);
             }
             return;
         }
     }
-    static const QString Patterns[] = {QStringLiteral("000"), QStringLiteral("000.0"),
+    static const QString PATTERNS[] = {QStringLiteral("000"), QStringLiteral("000.0"),
                                        QStringLiteral("000.00")};
-    out += patternText(x, Patterns[decimals]).toLatin1();
+    out += patternText(x, PATTERNS[decimals]).toLatin1();
 }
 
 // A whole number as it is printed: a blank before it unless it is negative,
 // and a blank after it.
-void appendPrintedNumber(QByteArray &out, int n)
+void appendPrintedNumber(QByteArray& out, int n)
 {
     const std::int64_t v = n;
     out += v < 0 ? '-' : ' ';
@@ -118,7 +118,7 @@ QByteArray longitudeDmsText(double longitude)
     return text;
 }
 
-void appendSceneryLine(QByteArray &out, const SceneryRecord &record)
+void appendSceneryLine(QByteArray& out, const SceneryRecord& record)
 {
     appendLatitude(out, record.latitude);
     out += ',';
@@ -144,7 +144,7 @@ void appendSceneryLine(QByteArray &out, const SceneryRecord &record)
     }
 }
 
-QByteArray formatSceneryLine(const SceneryRecord &record)
+QByteArray formatSceneryLine(const SceneryRecord& record)
 {
     QByteArray line;
     appendSceneryLine(line, record);

@@ -23,8 +23,8 @@ QByteArray latitudeDmsText(double latitude);
 QByteArray longitudeDmsText(double longitude);
 
 // The line of one station, without its line end.
-QByteArray formatSceneryLine(const SceneryRecord &record);
+QByteArray formatSceneryLine(const SceneryRecord& record);
 
 // Appends the line of one station, without its line end, to out. Used where
 // many lines are written, so that no line needs a buffer of its own.
-void appendSceneryLine(QByteArray &out, const SceneryRecord &record);
+void appendSceneryLine(QByteArray& out, const SceneryRecord& record);

@@ -6,79 +6,81 @@
 
 namespace {
 
-constexpr qsizetype ChunkSize = 1 << 20;
+constexpr qsizetype CHUNK_SIZE = 1 << 20;
 
 } // namespace
 
-SceneryTextOutput::SceneryTextOutput(const QString &path) : file_(path) {}
+SceneryTextOutput::SceneryTextOutput(const QString& path)
+    : m_file(path)
+{}
 
 SceneryTextOutput::~SceneryTextOutput()
 {
-    if (file_.isOpen())
+    if (m_file.isOpen())
         finish();
 }
 
 bool SceneryTextOutput::open(Mode mode)
 {
-    existedBefore_ = QFileInfo::exists(file_.fileName());
-    // Unbuffered: the lines are gathered in buffer_, and a failing write then
+    m_existedBefore = QFileInfo::exists(m_file.fileName());
+    // Unbuffered: the lines are gathered in m_buffer, and a failing write then
     // shows at once instead of at some later flush.
     const QIODevice::OpenMode how =
         QIODevice::WriteOnly | QIODevice::Unbuffered
         | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
-    if (!file_.open(how)) {
-        error_ = file_.errorString();
+    if (!m_file.open(how)) {
+        m_error = m_file.errorString();
         return false;
     }
-    lengthAtOpen_ = mode == Mode::Append ? file_.size() : 0;
-    buffer_.reserve(ChunkSize + 256);
+    m_lengthAtOpen = mode == Mode::Append ? m_file.size() : 0;
+    m_buffer.reserve(CHUNK_SIZE + 256);
     return true;
 }
 
-void SceneryTextOutput::writeLine(const SceneryRecord &record)
+void SceneryTextOutput::writeLine(const SceneryRecord& record)
 {
-    if (failed_)
+    if (m_failed)
         return;
-    appendSceneryLine(buffer_, record);
-    buffer_ += "\r\n";
-    if (buffer_.size() >= ChunkSize)
+    appendSceneryLine(m_buffer, record);
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= CHUNK_SIZE)
         flushBuffer();
 }
 
 void SceneryTextOutput::flushBuffer()
 {
-    if (failed_ || buffer_.isEmpty())
+    if (m_failed || m_buffer.isEmpty())
         return;
-    const qint64 written = file_.write(buffer_);
-    if (written != buffer_.size())
-        fail(file_.errorString());
-    buffer_.clear();
+    const qint64 written = m_file.write(m_buffer);
+    if (written != m_buffer.size())
+        fail(m_file.errorString());
+    m_buffer.clear();
 }
 
-void SceneryTextOutput::fail(const QString &reason)
+void SceneryTextOutput::fail(const QString& reason)
 {
-    failed_ = true;
-    error_ = reason;
+    m_failed = true;
+    m_error = reason;
 }
 
 bool SceneryTextOutput::finish()
 {
-    if (!file_.isOpen())
-        return !failed_;
+    if (!m_file.isOpen())
+        return !m_failed;
     flushBuffer();
-    if (!failed_ && !file_.flush())
-        fail(file_.errorString());
-    if (failed_) {
-        if (existedBefore_)
-            file_.resize(lengthAtOpen_);
-        file_.close();
-        if (!existedBefore_)
-            file_.remove();
+    if (!m_failed && !m_file.flush())
+        fail(m_file.errorString());
+    if (m_failed) {
+        if (m_existedBefore)
+            m_file.resize(m_lengthAtOpen);
+        m_file.close();
+        if (!m_existedBefore)
+            m_file.remove();
         return false;
     }
-    file_.close();
-    if (file_.error() != QFileDevice::NoError) {
-        fail(file_.errorString());
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError) {
+        fail(m_file.errorString());
         return false;
     }
     return true;

@@ -16,35 +16,39 @@
 class SceneryTextOutput
 {
 public:
-    enum class Mode { Overwrite, Append };
+    enum class Mode
+    {
+        Overwrite,
+        Append
+    };
 
-    explicit SceneryTextOutput(const QString &path);
+    explicit SceneryTextOutput(const QString& path);
     ~SceneryTextOutput();
 
-    SceneryTextOutput(const SceneryTextOutput &) = delete;
-    SceneryTextOutput &operator=(const SceneryTextOutput &) = delete;
+    SceneryTextOutput(const SceneryTextOutput&) = delete;
+    SceneryTextOutput& operator=(const SceneryTextOutput&) = delete;
 
     // Overwrite empties an existing file; Append keeps it and writes after its
     // end. Either creates a missing file. False when the file cannot be opened.
     bool open(Mode mode);
 
-    void writeLine(const SceneryRecord &record);
+    void writeLine(const SceneryRecord& record);
 
     // Writes what is left and closes the file. False when any write failed.
     bool finish();
 
-    bool failed() const { return failed_; }
+    bool failed() const { return m_failed; }
     // Why the file could not be opened or written.
-    QString errorString() const { return error_; }
+    QString errorString() const { return m_error; }
 
 private:
     void flushBuffer();
-    void fail(const QString &reason);
+    void fail(const QString& reason);
 
-    QFile file_;
-    QByteArray buffer_;
-    qint64 lengthAtOpen_ = 0;
-    bool existedBefore_ = false;
-    bool failed_ = false;
-    QString error_;
+    QFile m_file;
+    QByteArray m_buffer;
+    qint64 m_lengthAtOpen = 0;
+    bool m_existedBefore = false;
+    bool m_failed = false;
+    QString m_error;
 };

@@ -8,7 +8,7 @@ int twipsToPixels(int twips, int logicalDpi)
     return qRound(double(twips) * logicalDpi / 1440);
 }
 
-QRect twipsRect(const QPaintDevice &device, int left, int top, int width, int height)
+QRect twipsRect(const QPaintDevice& device, int left, int top, int width, int height)
 {
     const int dpiX = device.logicalDpiX();
     const int dpiY = device.logicalDpiY();

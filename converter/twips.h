@@ -9,4 +9,4 @@ class QPaintDevice;
 int twipsToPixels(int twips, int logicalDpi);
 
 // left, top, width and height in twips as a rectangle in the device's pixels.
-QRect twipsRect(const QPaintDevice &device, int left, int top, int width, int height);
+QRect twipsRect(const QPaintDevice& device, int left, int top, int width, int height);

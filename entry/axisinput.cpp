@@ -34,7 +34,8 @@ axisinput::axisinput()
     Tlat = makeTextBox(*this, "Tlat", QStringLiteral("0"), {1320, 360, 855, 285});
     Tlon = makeTextBox(*this, "Tlon", QStringLiteral("0"), {3120, 360, 855, 270});
 
-    QGroupBox* northSouth = makeFrame(*this, QStringLiteral("North orSouth"), {1080, 840, 1335, 855});
+    QGroupBox* northSouth =
+        makeFrame(*this, QStringLiteral("North orSouth"), {1080, 840, 1335, 855});
     auto* northSouthGroup = new QButtonGroup(this);
     Onorth = makeOptionButton(*northSouth, *northSouthGroup, "Onorth", QStringLiteral("North"),
                               {120, 240, 1095, 255});

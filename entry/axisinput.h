@@ -49,10 +49,10 @@ public:
     QPushButton* ccancel;
 
     // The values being edited; the chart state gets them at OK.
-    double entryLat = 0;        // latitude without sign, 0 to 90
-    double entryLon = 0;        // longitude without sign, 0 to 180
-    double entryHeightDeg = 0;  // height of the range, chart units
-    double entryWidthDeg = 0;   // width of the range, chart units
+    double entryLat = 0;       // latitude without sign, 0 to 90
+    double entryLon = 0;       // longitude without sign, 0 to 180
+    double entryHeightDeg = 0; // height of the range, chart units
+    double entryWidthDeg = 0;  // width of the range, chart units
 
     // Loads the window from the chart state: whatever was typed and not
     // confirmed is replaced.

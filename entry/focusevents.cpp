@@ -13,7 +13,10 @@ class FocusHandler final : public QObject
 
 public:
     FocusHandler(QWidget& control, QEvent::Type type, std::function<void()> handler)
-        : QObject(&control), m_control(control), m_type(type), m_handler(std::move(handler))
+        : QObject(&control)
+        , m_control(control)
+        , m_type(type)
+        , m_handler(std::move(handler))
     {
         control.installEventFilter(this);
     }

@@ -15,9 +15,10 @@ class NumericFieldFilter final : public QObject
 {
 public:
     NumericFieldFilter(QLineEdit& field, KeyFilter filter)
-        : QObject(&field), m_field(field), m_filter(filter)
-    {
-    }
+        : QObject(&field)
+        , m_field(field)
+        , m_filter(filter)
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -57,8 +58,8 @@ private:
     {
         // Control-letter keys come from a keyboard as control characters and
         // from synthetic input as letters with the Control modifier.
-        const bool controlLetter = (key.modifiers() & Qt::ControlModifier)
-                                   && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+        const bool controlLetter = (key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A
+                                   && key.key() <= Qt::Key_Z;
         if (controlLetter)
             return true;
         // Moving between controls and deleting forward type no character.

@@ -10,9 +10,9 @@ class QWidget;
 
 enum class KeyFilter
 {
-    Decimal,        // "0" to "9", ".", backspace
-    SignedDecimal,  // "0" to "9", "-", ".", backspace
-    Digits,         // "0" to "9", backspace
+    Decimal,       // "0" to "9", ".", backspace
+    SignedDecimal, // "0" to "9", "-", ".", backspace
+    Digits,        // "0" to "9", backspace
 };
 
 // Whether a typed character reaches a field with this filter.

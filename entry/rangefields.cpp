@@ -94,8 +94,10 @@ void fitRangeToPage(double& height, double& width)
 
 RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& heldWidth,
                          std::function<double()> referenceLat)
-    : m_controls(controls), m_height(heldHeight), m_width(heldWidth),
-      m_referenceLat(std::move(referenceLat))
+    : m_controls(controls)
+    , m_height(heldHeight)
+    , m_width(heldWidth)
+    , m_referenceLat(std::move(referenceLat))
 {
     onLostFocus(*controls.Ttakasa, [this] { heightEntered(); });
     onLostFocus(*controls.Thaba, [this] { widthEntered(); });
@@ -159,8 +161,8 @@ QString RangeFields::widthText(RangeUnit unit) const
     return plainNumberText(widthIn(unit, m_width, m_referenceLat()));
 }
 
-UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName,
-                          const char* kmName, const char* nmName)
+UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName, const char* kmName,
+                          const char* nmName)
 {
     // Inside a 975 x 975 frame the buttons stand one under the other.
     const auto row = [](int i) { return TwipsRect{120, 240.0 + 240 * i, 735, 255}; };

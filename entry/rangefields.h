@@ -14,8 +14,8 @@ class QLineEdit;
 class QRadioButton;
 class QWidget;
 
-inline constexpr double KM_PER_DEGREE = 111.1;  // kilometres per chart unit
-inline constexpr double NM_PER_DEGREE = 60.1;   // nautical miles per chart unit (not 60)
+inline constexpr double KM_PER_DEGREE = 111.1; // kilometres per chart unit
+inline constexpr double NM_PER_DEGREE = 60.1;  // nautical miles per chart unit (not 60)
 // Latitudes nearer the pole count as this one when a width is given in degrees
 // of longitude, so the number shown stays finite.
 inline constexpr double WIDTH_LAT_LIMIT = 89;
@@ -39,8 +39,8 @@ struct UnitButtons
 // The frame "Unit" of a range field at `place` in `parent`: the exclusive
 // buttons "DEG", "Km" and "NM" stacked from the top, named as given, DEG
 // selected.
-UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName,
-                          const char* kmName, const char* nmName);
+UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName, const char* kmName,
+                          const char* nmName);
 
 enum class RangeUnit
 {

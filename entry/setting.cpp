@@ -80,7 +80,8 @@ setting::setting()
     cclose = makeCommandButton(*this, "cclose", QStringLiteral("Close"), {6480, 120, 975, 495});
 
     // The nine buttons sit where the origin lies in the drawn rectangle.
-    QGroupBox* origin = makeFrame(*this, QStringLiteral("Origin Position"), {4560, 960, 1335, 1455});
+    QGroupBox* origin =
+        makeFrame(*this, QStringLiteral("Origin Position"), {4560, 960, 1335, 1455});
     auto* originGroup = new QButtonGroup(this);
     const auto originButton = [&](const char* name, double left, double top) {
         return makeOptionButton(*origin, *originGroup, name, QString(), {left, top, 255, 255});
@@ -97,7 +98,8 @@ setting::setting()
     ocenter->setChecked(true);
 
     // The four boxes sit like the edges of a chart.
-    QGroupBox* values = makeFrame(*this, QStringLiteral("Lat,Lon Value draw"), {6120, 960, 1695, 1095});
+    QGroupBox* values =
+        makeFrame(*this, QStringLiteral("Lat,Lon Value draw"), {6120, 960, 1695, 1095});
     Cktop = makeCheckBox(*values, "Cktop", QString(), {720, 240, 255, 255});
     Ckleft = makeCheckBox(*values, "Ckleft", QString(), {240, 480, 255, 255});
     Ckright = makeCheckBox(*values, "Ckright", QString(), {1200, 480, 255, 255});
@@ -110,23 +112,28 @@ setting::setting()
     static const std::array<QString, 4> divisionCaptions = {
         QStringLiteral(" none"), QStringLiteral(" 2 ( 30' )"), QStringLiteral(" 3 ( 20' )"),
         QStringLiteral(" 6 ( 10' )")};
-    QGroupBox* interval = makeFrame(*this, QStringLiteral("Lat,Lon interval"), {4560, 2880, 1455, 1335});
-    QGroupBox* division = makeFrame(*this, QStringLiteral("Aux Line division"), {6240, 2880, 1575, 1335});
+    QGroupBox* interval =
+        makeFrame(*this, QStringLiteral("Lat,Lon interval"), {4560, 2880, 1455, 1335});
+    QGroupBox* division =
+        makeFrame(*this, QStringLiteral("Aux Line division"), {6240, 2880, 1575, 1335});
     auto* intervalGroup = new QButtonGroup(this);
     auto* divisionGroup = new QButtonGroup(this);
     for (std::size_t i = 0; i < 4; ++i) {
         const double top = 240.0 + 240 * i;
-        Olineint[i] = makeOptionButton(*interval, *intervalGroup, indexedName("Olineint", i).constData(),
-                                       intervalCaptions[i], {120, top, 1215, 255});
-        Oauxdiv[i] = makeOptionButton(*division, *divisionGroup, indexedName("Oauxdiv", i).constData(),
-                                      divisionCaptions[i], {120, top, 1335, 255});
+        Olineint[i] =
+            makeOptionButton(*interval, *intervalGroup, indexedName("Olineint", i).constData(),
+                             intervalCaptions[i], {120, top, 1215, 255});
+        Oauxdiv[i] =
+            makeOptionButton(*division, *divisionGroup, indexedName("Oauxdiv", i).constData(),
+                             divisionCaptions[i], {120, top, 1335, 255});
     }
     Olineint[0]->setChecked(true);
     Oauxdiv[0]->setChecked(true);
 
     QGroupBox* format = makeFrame(*this, QStringLiteral("Airport , VOR , NDB  draw  Format"),
                                   {240, 2640, 4095, 2175});
-    Label1[0] = makeLabel(*format, "Label1[0]", QStringLiteral("Line Length"), {960, 240, 1020, 255});
+    Label1[0] =
+        makeLabel(*format, "Label1[0]", QStringLiteral("Line Length"), {960, 240, 1020, 255});
     Label2 = makeLabel(*format, "Label2", QStringLiteral("Line Angle"), {2040, 240, 960, 255});
     Label3 = makeLabel(*format, "Label3", QStringLiteral("Font Size"), {3000, 360, 975, 255});
     Label6 = makeLabel(*format, "Label6", QStringLiteral("mm"), {1320, 480, 495, 255});
@@ -158,9 +165,11 @@ setting::setting()
         row.box = makeCheckBox(*format, row.boxName, QString(), {120, top, 255, 255});
         Label1[i + 1] = makeLabel(*format, indexedName("Label1", i + 1).constData(), row.title,
                                   {480, top, 615, 255});
-        row.length = makeTextBox(*format, row.lengthName, QStringLiteral("5"), {1200, top, 615, 270});
+        row.length =
+            makeTextBox(*format, row.lengthName, QStringLiteral("5"), {1200, top, 615, 270});
         row.angle = makeTextBox(*format, row.angleName, row.initialAngle, {2160, top, 615, 270});
-        row.fontSize = makeTextBox(*format, row.fontSizeName, QStringLiteral("6"), {3120, top, 615, 270});
+        row.fontSize =
+            makeTextBox(*format, row.fontSizeName, QStringLiteral("6"), {3120, top, 615, 270});
         makeNumericField(*row.length, KeyFilter::Decimal);
         makeNumericField(*row.angle, KeyFilter::SignedDecimal);
         makeNumericField(*row.fontSize, KeyFilter::Decimal);
@@ -190,7 +199,8 @@ setting::setting()
         });
     }
 
-    connect(Command1, &QPushButton::clicked, this, [this] { dialogs().printerSetup(this, printer()); });
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { dialogs().printerSetup(this, printer()); });
     connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
 }
 

@@ -31,7 +31,7 @@ public:
     setting();
     ~setting() override;
 
-    QPushButton* Command1;  // "Printer setup"
+    QPushButton* Command1; // "Printer setup"
     QPushButton* cclose;
 
     // Frame "Draw Range"
@@ -63,13 +63,13 @@ public:
     QCheckBox* Ckright;
     QCheckBox* Ckbottom;
 
-    QCheckBox* Ckscale;  // "Scale draw"
+    QCheckBox* Ckscale; // "Scale draw"
 
-    std::array<QRadioButton*, 4> Olineint;  // frame "Lat,Lon interval"
-    std::array<QRadioButton*, 4> Oauxdiv;   // frame "Aux Line division"
+    std::array<QRadioButton*, 4> Olineint; // frame "Lat,Lon interval"
+    std::array<QRadioButton*, 4> Oauxdiv;  // frame "Aux Line division"
 
     // Frame "Airport , VOR , NDB  draw  Format": one row per kind.
-    std::array<QLabel*, 4> Label1;  // [0] "Line Length", [1..3] the row titles
+    std::array<QLabel*, 4> Label1; // [0] "Line Length", [1..3] the row titles
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label6;

@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const SceneryKinds all = SceneryKind::Vor | SceneryKind::Ils | SceneryKind::Airport | SceneryKind::Ndb;
+    const SceneryKinds all =
+        SceneryKind::Vor | SceneryKind::Ils | SceneryKind::Airport | SceneryKind::Ndb;
     QByteArray buffer;
     decodeSceneryFile(file, all, [&buffer](const SceneryRecord& record) {
         buffer.clear();

@@ -26,7 +26,7 @@ namespace {
 struct Environment
 {
     QTemporaryDir directory;
-    FakeDialogs dialogs;  // a failed write is a message, never a modal box
+    FakeDialogs dialogs; // a failed write is a message, never a modal box
 };
 
 QApplication* application;

@@ -24,23 +24,23 @@ public:
     Filedialog();
 
     // Kind of the file, in a frame without caption right of "Import".
-    QRadioButton* Oairport;  // "APT", code "1"
-    QRadioButton* Ovor;      // "VOR", code "2"
-    QRadioButton* Ondb;      // "NDB", code "3"
+    QRadioButton* Oairport; // "APT", code "1"
+    QRadioButton* Ovor;     // "VOR", code "2"
+    QRadioButton* Ondb;     // "NDB", code "3"
     // Delimiter, in the frame "Delimit".
-    QRadioButton* Odemic;  // "COMMA"
-    QRadioButton* Odemit;  // "TAB"
-    QRadioButton* Odemis;  // "SPACE"
+    QRadioButton* Odemic; // "COMMA"
+    QRadioButton* Odemit; // "TAB"
+    QRadioButton* Odemis; // "SPACE"
     // Field positions, in the frame "Field position "; digits only.
-    QLineEdit* Tidopos;    // first latitude field
-    QLineEdit* Tkeidopos;  // first longitude field
-    QLineEdit* Tfield;     // fields each coordinate occupies
+    QLineEdit* Tidopos;   // first latitude field
+    QLineEdit* Tkeidopos; // first longitude field
+    QLineEdit* Tfield;    // fields each coordinate occupies
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QPushButton* Cfileopen;  // "Import"
-    QPushButton* Cselect;    // "Record Select": shows the chosen kind's pick list
-    QPushButton* Cclose;     // "Close": hides the window
+    QPushButton* Cfileopen; // "Import"
+    QPushButton* Cselect;   // "Record Select": shows the chosen kind's pick list
+    QPushButton* Cclose;    // "Close": hides the window
 
     QGroupBox* kindFrame;
     QGroupBox* recordFormatFrame;

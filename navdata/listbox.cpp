@@ -116,7 +116,9 @@ public:
     bool inlineLineBreaks = false;
 };
 
-ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ListBoxModel(this))
+ListBox::ListBox(QWidget* parent)
+    : QListView(parent)
+    , m_model(new ListBoxModel(this))
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -21,12 +21,12 @@
 struct PickListLayout
 {
     const char* caption;
-    double height;            // window height; all are 6780 wide
-    double calldelTop;        // top of "<<"
-    double command2Left;      // left of the picked list's "Sort"
-    double command3Left;      // "Set to Origin point"
+    double height;       // window height; all are 6780 wide
+    double calldelTop;   // top of "<<"
+    double command2Left; // left of the picked list's "Sort"
+    double command3Left; // "Set to Origin point"
     double command3Top;
-    double pickedListHeight;  // height of the visible picked list
+    double pickedListHeight; // height of the visible picked list
 };
 
 class PickListWindow : public QWidget
@@ -37,13 +37,13 @@ public:
     // Picked list, in the same order.
     std::array<ListBox*, 3> List2;
 
-    QPushButton* Cclear;    // "Clear": empties the all-list
-    QPushButton* Command1;  // "Sort": sorts the all-list
-    QPushButton* Command2;  // "Sort": sorts the picked list
-    QPushButton* Calladd;   // ">>": moves the whole all-list to the picked list
-    QPushButton* calldel;   // "<<": moves the whole picked list back
-    QPushButton* cclose;    // "Close": hides the window
-    QPushButton* Command3;  // "Set to Origin point"
+    QPushButton* Cclear;   // "Clear": empties the all-list
+    QPushButton* Command1; // "Sort": sorts the all-list
+    QPushButton* Command2; // "Sort": sorts the picked list
+    QPushButton* Calladd;  // ">>": moves the whole all-list to the picked list
+    QPushButton* calldel;  // "<<": moves the whole picked list back
+    QPushButton* cclose;   // "Close": hides the window
+    QPushButton* Command3; // "Set to Origin point"
 
     // The picked entries, as the chart drawing reads them, entry by entry
     // from index 0 up to pickedCount() - 1. The label is the entry's own,

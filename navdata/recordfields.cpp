@@ -106,7 +106,7 @@ QString replaceAll(QStringView text, QStringView search, QStringView replacement
 Degrees coordToDegrees(QStringView text)
 {
     if (text.isEmpty())
-        return RecordRejected;
+        return RECORD_REJECTED;
     const QChar mark = text[0];
 
     // Leading marks: a hemisphere letter, a sign or a blank, at most two.
@@ -114,7 +114,7 @@ Degrees coordToDegrees(QStringView text)
     if (!isDigitOrPoint(rest[0])) {
         rest = rest.mid(1);
         if (rest.isEmpty())
-            return RecordRejected;
+            return RECORD_REJECTED;
         if (!isDigitOrPoint(rest[0]))
             rest = rest.mid(1);
     }
@@ -133,7 +133,7 @@ Degrees coordToDegrees(QStringView text)
         } else {
             const qsizetype minutesStart = degreesEnd + 1;
             if (minutesStart == rest.size())
-                return RecordRejected;
+                return RECORD_REJECTED;
             const qsizetype minutesEnd = digitsOrPointsEnd(rest, minutesStart);
             const double minutes = leadingNumber(rest.mid(minutesStart, minutesEnd - minutesStart));
             if (minutesEnd == rest.size()) {

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <optional>
 
-// Degrees read from a coordinate text, or RecordRejected when the text cannot
+// Degrees read from a coordinate text, or RECORD_REJECTED when the text cannot
 // be a coordinate. A record with a rejected coordinate is skipped.
 using Degrees = std::optional<double>;
-inline constexpr std::nullopt_t RecordRejected = std::nullopt;
+inline constexpr std::nullopt_t RECORD_REJECTED = std::nullopt;
 
 // The text of `count` fields from field `position` on, with the delimiters
 // between them. Empty when count is 0 or below or the line has fewer fields;
@@ -38,7 +38,7 @@ QString replaceAll(QStringView text, QStringView search, QStringView replacement
 // characters that are neither digits nor points are dropped. What remains is
 // either all digits, the packed form DDDMMSS (three degree digits, also for a
 // latitude), or degrees, minutes and seconds with any separators between them.
-// RecordRejected for an empty text, for a lone mark, and when the first
+// RECORD_REJECTED for an empty text, for a lone mark, and when the first
 // separator is the last character.
 [[nodiscard]] Degrees coordToDegrees(QStringView text);
 

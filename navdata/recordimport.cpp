@@ -19,10 +19,12 @@ const QString LABEL_LINE_END = QStringLiteral("\r\n");
 std::optional<NavaidEntry> entryFromRecord(QStringView line, const RecordLayout& layout)
 {
     const std::int16_t count = layout.fieldCount;
-    const Degrees lat = coordToDegrees(getFields(line, layout.latPosition, count, layout.delimiter));
+    const Degrees lat =
+        coordToDegrees(getFields(line, layout.latPosition, count, layout.delimiter));
     if (!lat)
         return std::nullopt;
-    const Degrees lon = coordToDegrees(getFields(line, layout.lonPosition, count, layout.delimiter));
+    const Degrees lon =
+        coordToDegrees(getFields(line, layout.lonPosition, count, layout.delimiter));
     if (!lon)
         return std::nullopt;
 
@@ -31,8 +33,8 @@ std::optional<NavaidEntry> entryFromRecord(QStringView line, const RecordLayout&
     const bool latLater = layout.latPosition > layout.lonPosition;
     const std::int16_t first = latLater ? layout.latPosition : layout.lonPosition;
     const std::int16_t second = latLater ? layout.lonPosition : layout.latPosition;
-    const QString rest = cutFields(cutFields(line, first, count, layout.delimiter), second, count,
-                                   layout.delimiter);
+    const QString rest =
+        cutFields(cutFields(line, first, count, layout.delimiter), second, count, layout.delimiter);
 
     return NavaidEntry{replaceAll(rest, layout.delimiter, LABEL_LINE_END), decimalText(*lat),
                        decimalText(*lon)};

@@ -16,9 +16,9 @@ class QIODevice;
 // Where the coordinates stand in a record line.
 struct RecordLayout
 {
-    std::int16_t latPosition = 1;  // first field of the latitude
-    std::int16_t lonPosition = 2;  // first field of the longitude
-    std::int16_t fieldCount = 1;   // fields each coordinate occupies
+    std::int16_t latPosition = 1; // first field of the latitude
+    std::int16_t lonPosition = 2; // first field of the longitude
+    std::int16_t fieldCount = 1;  // fields each coordinate occupies
     QString delimiter = QStringLiteral(",");
 };
 

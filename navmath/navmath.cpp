@@ -2,8 +2,8 @@
 
 #include "navmath/projectpoint.h"
 
-void calc_vector(double originLat, double originLon, double lat, double lon,
-                 double* x, double* y, double* dist)
+void calc_vector(double originLat, double originLon, double lat, double lon, double* x, double* y,
+                 double* dist)
 {
     projectPoint(originLat, originLon, lat, lon, *x, *y, *dist);
 }

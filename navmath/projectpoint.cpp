@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-void projectPoint(double originLat, double originLon, double lat, double lon,
-                  double& x, double& y, double& dist)
+void projectPoint(double originLat, double originLon, double lat, double lon, double& x, double& y,
+                  double& dist)
 {
     const double k = DEG_TO_RAD;
     const double dLon = lon * k - originLon * k;

@@ -25,24 +25,25 @@ bool isDigit(char16_t c)
 
 // More significant digits than any double needs for correct rounding (767);
 // further digits only tell whether something nonzero follows.
-constexpr int kMaxDigits = 800;
+constexpr int MAX_DIGITS = 800;
 
 // Exponent digits beyond this change nothing: no text is long enough for its
 // digit count to outweigh it.
-constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+constexpr std::int64_t EXPONENT_CAP = 1'000'000'000'000'000;
 
 // Decimal digits of a finite, nonzero magnitude: value = 0.d1d2...dn x 10^pointPos.
-struct DecimalDigits {
-    std::array<char, 24> digit {};
+struct DecimalDigits
+{
+    std::array<char, 24> digit{};
     int count = 0;
     int pointPos = 0;
 };
 
 // Parses the output of std::to_chars in scientific form ("d.ddde+XX" or "de-XX").
-DecimalDigits splitScientific(const char *first, const char *last)
+DecimalDigits splitScientific(const char* first, const char* last)
 {
     DecimalDigits d;
-    const char *p = first;
+    const char* p = first;
     for (; p != last && *p != 'e'; ++p) {
         if (*p != '.')
             d.digit[static_cast<std::size_t>(d.count++)] = *p;
@@ -74,7 +75,7 @@ QString significantText(double x, bool leadingBlank)
     if (!std::isfinite(x))
         return nonFiniteText(x, leadingBlank);
 
-    std::array<char, 48> out {};
+    std::array<char, 48> out{};
     std::size_t n = 0;
     if (x < 0)
         out[n++] = '-';
@@ -86,7 +87,7 @@ QString significantText(double x, bool leadingBlank)
         return QString::fromLatin1(out.data(), static_cast<qsizetype>(n));
     }
 
-    std::array<char, 32> buf {};
+    std::array<char, 32> buf{};
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
                                    std::chars_format::scientific, 14);
     const DecimalDigits d = splitScientific(buf.data(), res.ptr);
@@ -129,8 +130,8 @@ QString significantText(double x, bool leadingBlank)
 
 double leadingNumber(QStringView text)
 {
-    const char16_t *p = text.utf16();
-    const char16_t *const end = p + text.size();
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
     const auto skipBlanks = [&p, end] {
         while (p != end && isBlank(*p))
             ++p;
@@ -145,7 +146,7 @@ double leadingNumber(QStringView text)
 
     // The significant digits are collected as 0.ddd... x 10^pointPos; leading
     // zeros only move the point.
-    std::array<char, kMaxDigits + 48> buf {};
+    std::array<char, MAX_DIGITS + 48> buf{};
     std::size_t n = 0;
     buf[n++] = '0';
     buf[n++] = '.';
@@ -166,7 +167,7 @@ double leadingNumber(QStringView text)
                 if (seenPoint)
                     --pointPos;
             } else {
-                if (digits < kMaxDigits) {
+                if (digits < MAX_DIGITS) {
                     buf[n++] = static_cast<char>(c);
                     ++digits;
                 } else if (c != u'0') {
@@ -187,7 +188,7 @@ double leadingNumber(QStringView text)
 
     // An exponent counts only when at least one digit follows the E and its sign.
     if (p != end && (*p == u'e' || *p == u'E')) {
-        const char16_t *q = p + 1;
+        const char16_t* q = p + 1;
         const auto skipBlanksAt = [&q, end] {
             while (q != end && isBlank(*q))
                 ++q;
@@ -205,7 +206,7 @@ double leadingNumber(QStringView text)
             if (q == end || !isDigit(*q))
                 break;
             exponentDigit = true;
-            if (exponent < kExponentCap)
+            if (exponent < EXPONENT_CAP)
                 exponent = exponent * 10 + (*q - u'0');
             ++q;
         }
@@ -219,8 +220,8 @@ double leadingNumber(QStringView text)
         buf[n++] = '1';
     buf[n++] = 'e';
     const std::int64_t clamped = pointPos > 1000 ? 1000 : (pointPos < -1000 ? -1000 : pointPos);
-    n = static_cast<std::size_t>(
-            std::to_chars(buf.data() + n, buf.data() + buf.size(), clamped).ptr - buf.data());
+    n = static_cast<std::size_t>(std::to_chars(buf.data() + n, buf.data() + buf.size(), clamped).ptr
+                                 - buf.data());
 
     double value = 0.0;
     const auto res = std::from_chars(buf.data(), buf.data() + n, value);
@@ -272,7 +273,7 @@ QString patternText(double x, QStringView pattern)
     // number rounds the way its written form suggests.
     DecimalDigits d;
     if (x != 0) {
-        std::array<char, 32> buf {};
+        std::array<char, 32> buf{};
         const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
                                        std::chars_format::scientific);
         d = splitScientific(buf.data(), res.ptr);
@@ -320,9 +321,10 @@ QString patternText(double x, QStringView pattern)
         --shownDecimals;
     const bool negative = x < 0 && !zero;
 
-    const qsizetype size = (negative ? 1 : 0) + integerWidth + (shownDecimals > 0 ? 1 + shownDecimals : 0);
+    const qsizetype size =
+        (negative ? 1 : 0) + integerWidth + (shownDecimals > 0 ? 1 + shownDecimals : 0);
     QString out(size, Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
     if (negative)
         *o++ = u'-';
     for (int k = integerDigits; k < integerWidth; ++k)

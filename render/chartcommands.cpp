@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double TWIPS_PER_PAGE_MM = 20;  // a millimetre of the page is a point on the screen
+constexpr double TWIPS_PER_PAGE_MM = 20; // a millimetre of the page is a point on the screen
 
 chartcommands_testing::SurfaceMaker surfaceMaker;
 
@@ -55,8 +55,8 @@ public:
         , m_format(printer.outputFormat())
         , m_fileName(printer.outputFileName())
     {
-        const bool noQueue = m_format == QPrinter::NativeFormat
-                             && QPrinterInfo::availablePrinters().isEmpty();
+        const bool noQueue =
+            m_format == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty();
         const bool pdfWithoutFile = m_format == QPrinter::PdfFormat && m_fileName.isEmpty();
         if (noQueue || pdfWithoutFile) {
             m_fallback = fallbackPdfPath();

@@ -60,9 +60,9 @@ namespace {
 bool hasUserScale(const DrawingSurface& surface, double left, double top, double width,
                   double height)
 {
-    return surface.scaleMode() == ScaleMode::User && surface.scaleLeft() == left &&
-           surface.scaleTop() == top && surface.scaleWidth() == width &&
-           surface.scaleHeight() == height;
+    return surface.scaleMode() == ScaleMode::User && surface.scaleLeft() == left
+           && surface.scaleTop() == top && surface.scaleWidth() == width
+           && surface.scaleHeight() == height;
 }
 
 } // namespace

@@ -14,16 +14,17 @@ struct ChartFrame
 
 // Where the origin lies in the drawn rectangle: the nine buttons of the
 // "Origin Position" grid, row by row from the top left.
-enum class OriginPosition {
-    LeftTop,      // olefttop
-    Top,          // otop
-    RightTop,     // orighttop
-    Left,         // oleft
-    Center,       // ocenter
-    Right,        // oright
-    LeftBottom,   // oleftbtm
-    Bottom,       // obtm
-    RightBottom,  // orightbtm
+enum class OriginPosition
+{
+    LeftTop,     // olefttop
+    Top,         // otop
+    RightTop,    // orighttop
+    Left,        // oleft
+    Center,      // ocenter
+    Right,       // oright
+    LeftBottom,  // oleftbtm
+    Bottom,      // obtm
+    RightBottom, // orightbtm
 };
 
 // The frame of a range h high and w wide with the origin at `origin`.

@@ -20,9 +20,21 @@
 #include <QString>
 #include <QStringView>
 
-enum class ScaleMode { User = 0, Millimetre = 6 };
-enum class DrawStyle { Solid = 0, Dot = 2 };
-enum class FillStyle { Solid = 0, Transparent = 1 };
+enum class ScaleMode
+{
+    User = 0,
+    Millimetre = 6
+};
+enum class DrawStyle
+{
+    Solid = 0,
+    Dot = 2
+};
+enum class FillStyle
+{
+    Solid = 0,
+    Transparent = 1
+};
 
 class DrawingSurface
 {

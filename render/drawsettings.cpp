@@ -24,7 +24,9 @@ bool ticked(const QCheckBox& box)
 class PickedEntries final : public NavaidSource
 {
 public:
-    explicit PickedEntries(const PickListWindow& window) : m_window(window) {}
+    explicit PickedEntries(const PickListWindow& window)
+        : m_window(window)
+    {}
     int count() const override { return m_window.pickedCount(); }
     QString label(int i) const override { return m_window.pickedLabel(i); }
     QString latText(int i) const override { return m_window.pickedLatText(i); }
@@ -40,14 +42,10 @@ OriginPosition originPositionSetting()
 {
     const setting& window = ::window<setting>();
     const std::pair<const QRadioButton*, OriginPosition> buttons[] = {
-        {window.olefttop, OriginPosition::LeftTop},
-        {window.otop, OriginPosition::Top},
-        {window.orighttop, OriginPosition::RightTop},
-        {window.oleft, OriginPosition::Left},
-        {window.ocenter, OriginPosition::Center},
-        {window.oright, OriginPosition::Right},
-        {window.oleftbtm, OriginPosition::LeftBottom},
-        {window.obtm, OriginPosition::Bottom},
+        {window.olefttop, OriginPosition::LeftTop},      {window.otop, OriginPosition::Top},
+        {window.orighttop, OriginPosition::RightTop},    {window.oleft, OriginPosition::Left},
+        {window.ocenter, OriginPosition::Center},        {window.oright, OriginPosition::Right},
+        {window.oleftbtm, OriginPosition::LeftBottom},   {window.obtm, OriginPosition::Bottom},
         {window.orightbtm, OriginPosition::RightBottom},
     };
     for (const auto& [button, position] : buttons)

@@ -3,7 +3,6 @@
 #include "numtext/numtext.h"
 #include "render/drawingsurface.h"
 
-
 namespace {
 
 int sgn(double v)
@@ -11,7 +10,13 @@ int sgn(double v)
     return (v > 0) - (v < 0);
 }
 
-enum class Edge { Right, Top, Left, Bottom };
+enum class Edge
+{
+    Right,
+    Top,
+    Left,
+    Bottom
+};
 
 } // namespace
 
@@ -69,10 +74,18 @@ void drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
         return;
     bool wanted = false;
     switch (edge) {
-    case Edge::Right: wanted = edges.right; break;
-    case Edge::Top: wanted = edges.top; break;
-    case Edge::Left: wanted = edges.left; break;
-    case Edge::Bottom: wanted = edges.bottom; break;
+    case Edge::Right:
+        wanted = edges.right;
+        break;
+    case Edge::Top:
+        wanted = edges.top;
+        break;
+    case Edge::Left:
+        wanted = edges.left;
+        break;
+    case Edge::Bottom:
+        wanted = edges.bottom;
+        break;
     }
     if (!wanted)
         return;
@@ -84,10 +97,18 @@ void drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
     const double ex = crossing.x(), ey = crossing.y();
     QPointF topLeft;
     switch (edge) {
-    case Edge::Right: topLeft = {ex - 1.5 * w, ey + 0.5 * h}; break;
-    case Edge::Top: topLeft = {ex - 0.5 * w, ey - 0.5 * h}; break;
-    case Edge::Left: topLeft = {ex + 0.5 * w, ey + 0.5 * h}; break;
-    case Edge::Bottom: topLeft = {ex - 0.5 * w, ey + 1.5 * h}; break;
+    case Edge::Right:
+        topLeft = {ex - 1.5 * w, ey + 0.5 * h};
+        break;
+    case Edge::Top:
+        topLeft = {ex - 0.5 * w, ey - 0.5 * h};
+        break;
+    case Edge::Left:
+        topLeft = {ex + 0.5 * w, ey + 0.5 * h};
+        break;
+    case Edge::Bottom:
+        topLeft = {ex - 0.5 * w, ey + 1.5 * h};
+        break;
     }
     surface.setCurrentX(topLeft.x());
     surface.setCurrentY(topLeft.y());

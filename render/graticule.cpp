@@ -16,8 +16,7 @@ public:
         , m_frame(frame)
         , m_edges(edges)
         , m_inFrame(inFrame)
-    {
-    }
+    {}
 
     bool inside(double x, double y) const
     {
@@ -106,7 +105,8 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
             const ProjectionTable::Cell& u = table.at(i, j);
             if (u.dist < FAR_SIDE_DEG) {
                 const ProjectionTable::Cell& v = table.at(i, j + 1);
-                drawer.chord(u.x, u.y, v.x, v.y, static_cast<std::int16_t>(180 - std::abs(i - 180)));
+                drawer.chord(u.x, u.y, v.x, v.y,
+                             static_cast<std::int16_t>(180 - std::abs(i - 180)));
             }
         }
     }

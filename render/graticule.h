@@ -20,8 +20,8 @@ inline constexpr double FAR_SIDE_DEG = 171;
 
 struct GraticuleOptions
 {
-    std::int16_t gridStepDeg = 1;  // parallels and meridians every 1, 2, 5 or 10 degrees
-    std::int16_t auxDivision = 1;  // auxiliary lines divide a degree in 1 (none), 2, 3 or 6
+    std::int16_t gridStepDeg = 1; // parallels and meridians every 1, 2, 5 or 10 degrees
+    std::int16_t auxDivision = 1; // auxiliary lines divide a degree in 1 (none), 2, 3 or 6
     EdgeLabels edges;
 };
 

@@ -30,9 +30,9 @@ public:
 struct NavaidFormat
 {
     bool draw = true;
-    QString lineLength = QStringLiteral("5");  // millimetres of the page
-    QString lineAngle = QStringLiteral("30");  // degrees counter-clockwise from east
-    QString fontSize = QStringLiteral("6");    // points
+    QString lineLength = QStringLiteral("5"); // millimetres of the page
+    QString lineAngle = QStringLiteral("30"); // degrees counter-clockwise from east
+    QString fontSize = QStringLiteral("6");   // points
 };
 
 struct NavaidKindDrawing

@@ -51,8 +51,8 @@ QFunctionPointer resolve(const char* routine)
 
 QString navMathLibraryPath()
 {
-    const QString directory = overrideDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                          : overrideDirectory;
+    const QString directory =
+        overrideDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : overrideDirectory;
     // An absolute file name: QLibrary then looks in that directory only (it may
     // try variants of the name there), never in the current directory or on a
     // search path.

@@ -29,13 +29,11 @@ QString rawText(QStringView text)
 
 PainterSurface::PainterSurface(QImage& image, const QFont& font)
     : PainterSurface(image, imageMm(image), font)
-{
-}
+{}
 
 PainterSurface::PainterSurface(QPrinter& printer, const QFont& font)
     : PainterSurface(printer, printer.pageLayout().paintRect(QPageLayout::Millimeter).size(), font)
-{
-}
+{}
 
 PainterSurface::PainterSurface(QPaintDevice& device, QSizeF drawableMm, const QFont& font)
     : DrawingSurface(QSizeF(device.width(), device.height()), drawableMm, font)
@@ -109,9 +107,9 @@ void PainterSurface::drawTextLine(QStringView text, double x, double y)
     const QString line = rawText(text);
     const QPointF topLeft(deviceX(x), deviceY(y));
     if (!fontTransparent())
-        m_painter.fillRect(QRectF(topLeft, QSizeF(m_metrics.horizontalAdvance(line),
-                                                  m_metrics.height())),
-                           BACKGROUND);
+        m_painter.fillRect(
+            QRectF(topLeft, QSizeF(m_metrics.horizontalAdvance(line), m_metrics.height())),
+            BACKGROUND);
     // The text takes the pen's colour, which is the foreground whatever the
     // line style.
     m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_metrics.ascent()), line);

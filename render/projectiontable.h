@@ -7,20 +7,23 @@
 
 struct ProjectionTable
 {
-    static constexpr int lonCount = 361;  // longitude index 0..360, degrees east
-    static constexpr int latCount = 181;  // latitude index 0..180, latitude + 90
+    static constexpr int lonCount = 361; // longitude index 0..360, degrees east
+    static constexpr int latCount = 181; // latitude index 0..180, latitude + 90
 
     struct Cell
     {
-        double x = 0;     // chart x, east positive
-        double y = 0;     // chart y, north positive
-        double dist = 0;  // angular distance from the origin, degrees
+        double x = 0;    // chart x, east positive
+        double y = 0;    // chart y, north positive
+        double dist = 0; // angular distance from the origin, degrees
     };
 
     // Row-major by latitude, as the graticule walks it.
     std::array<Cell, lonCount * latCount> cells{};
 
-    const Cell& at(int lonIndex, int latIndex) const { return cells[latIndex * lonCount + lonIndex]; }
+    const Cell& at(int lonIndex, int latIndex) const
+    {
+        return cells[latIndex * lonCount + lonIndex];
+    }
     Cell& at(int lonIndex, int latIndex) { return cells[latIndex * lonCount + lonIndex]; }
 };
 

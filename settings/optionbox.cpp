@@ -10,8 +10,8 @@ namespace {
 
 struct GroupRow
 {
-    const char* caption;  // two leading blanks, as the window shows them
-    double width;         // twips
+    const char* caption; // two leading blanks, as the window shows them
+    double width;        // twips
 };
 
 constexpr std::array<GroupRow, 10> groupRows = {{
@@ -39,8 +39,8 @@ constexpr double BOTTOM_MARGIN = 120;
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
                    double top, double width, std::int16_t value)
 {
-    QCheckBox* box = makeCheckBox(*parent, name.toLatin1().constData(), caption,
-                                  {left, top, width, BOX_HEIGHT});
+    QCheckBox* box =
+        makeCheckBox(*parent, name.toLatin1().constData(), caption, {left, top, width, BOX_HEIGHT});
     setCheckBoxValue(*box, value);
     return box;
 }
@@ -68,9 +68,9 @@ optionbox::optionbox()
         const double top = FIRST_ROW_TOP + ROW_STEP * i;
         Cl[i] = makeBox(this, QStringLiteral("Cl[%1]").arg(i), QString(), LOAD_COLUMN_LEFT, top,
                         LOAD_BOX_WIDTH, 0);
-        C[i] = makeBox(this, QStringLiteral("C[%1]").arg(i),
-                       QString::fromLatin1(groupRows[i].caption), SAVE_COLUMN_LEFT, top,
-                       groupRows[i].width, 1);
+        C[i] =
+            makeBox(this, QStringLiteral("C[%1]").arg(i), QString::fromLatin1(groupRows[i].caption),
+                    SAVE_COLUMN_LEFT, top, groupRows[i].width, 1);
     }
 
     // A horizontal line from 240 to 4080 twips at 3960, one pixel thick.

@@ -19,10 +19,10 @@ public:
     optionbox();
 
     QLabel* Label1;
-    std::array<QCheckBox*, 10> Cl;  // "Load" of groups 0 to 9
-    std::array<QCheckBox*, 10> C;   // "save" of groups 0 to 9, captioned with the group
+    std::array<QCheckBox*, 10> Cl; // "Load" of groups 0 to 9
+    std::array<QCheckBox*, 10> C;  // "save" of groups 0 to 9, captioned with the group
     QFrame* Line1;
-    QCheckBox* Clwindow;  // "Load" of the window positions
-    QCheckBox* Cswindow;  // "save" of the window positions
+    QCheckBox* Clwindow; // "Load" of the window positions
+    QCheckBox* Cswindow; // "save" of the window positions
     QPushButton* Cclose;
 };

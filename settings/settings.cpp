@@ -76,9 +76,9 @@ OptionBoxes optionBoxes()
 // The nine windows whose positions the record keeps, in its order.
 std::array<QWidget*, SETTINGS_WINDOW_COUNT> positionedWindows()
 {
-    return {&window<navimap>(),     &window<axisinput>(),   &window<Filedialog>(),
-            &window<setting>(),     &window<drawbox>(),     &window<optionbox>(),
-            &window<airportlist>(), &window<vorlist>(),     &window<ndblist>()};
+    return {&window<navimap>(),     &window<axisinput>(), &window<Filedialog>(),
+            &window<setting>(),     &window<drawbox>(),   &window<optionbox>(),
+            &window<airportlist>(), &window<vorlist>(),   &window<ndblist>()};
 }
 
 void restoreNumber(QLineEdit& field, std::int16_t stored)
@@ -92,8 +92,14 @@ std::int16_t fieldNumber(const QLineEdit& field)
 }
 
 // The unit options exist in both range windows under the same names.
-Options<3> heightUnits(const auto& w) { return {w.Otakasadeg, w.Otakasakm, w.Otakasanm}; }
-Options<3> widthUnits(const auto& w) { return {w.Ohabadeg, w.Ohabakm, w.Ohabanm}; }
+Options<3> heightUnits(const auto& w)
+{
+    return {w.Otakasadeg, w.Otakasakm, w.Otakasanm};
+}
+Options<3> widthUnits(const auto& w)
+{
+    return {w.Ohabadeg, w.Ohabakm, w.Ohabanm};
+}
 
 // Origin position codes 0 to 8: bottom row, middle row, top row, each from the left.
 Options<9> originPositions(const setting& s)

@@ -14,7 +14,8 @@ QString shownName(const QString& path)
 
 QString readFailure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("The settings file %1 could not be read: %2").arg(shownName(path), reason);
+    return QStringLiteral("The settings file %1 could not be read: %2")
+        .arg(shownName(path), reason);
 }
 
 QString writeFailure(const QString& path, const QString& reason)

@@ -182,7 +182,8 @@ std::int16_t toRecordInt16(double x)
         return *whole;
     if (std::isnan(x))
         return 0;
-    return x < 0 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int16_t>::max();
+    return x < 0 ? std::numeric_limits<std::int16_t>::min()
+                 : std::numeric_limits<std::int16_t>::max();
 }
 
 std::int32_t toRecordInt32(double x)

@@ -19,18 +19,18 @@ inline constexpr int SETTINGS_WINDOW_COUNT = 9;
 
 struct WindowPosition
 {
-    std::int32_t top = 0;   // twips
-    std::int32_t left = 0;  // twips
+    std::int32_t top = 0;  // twips
+    std::int32_t left = 0; // twips
 
     bool operator==(const WindowPosition&) const = default;
 };
 
 struct SettingsRecord
 {
-    std::array<std::int16_t, SETTINGS_GROUP_COUNT> loadFlags{};  // Cl(0)..Cl(9)
-    std::int16_t loadWindowsFlag = 0;                            // Clwindow
-    std::array<std::int16_t, SETTINGS_GROUP_COUNT> saveFlags{};  // C(0)..C(9)
-    std::int16_t saveWindowsFlag = 0;                            // Cswindow
+    std::array<std::int16_t, SETTINGS_GROUP_COUNT> loadFlags{}; // Cl(0)..Cl(9)
+    std::int16_t loadWindowsFlag = 0;                           // Clwindow
+    std::array<std::int16_t, SETTINGS_GROUP_COUNT> saveFlags{}; // C(0)..C(9)
+    std::int16_t saveWindowsFlag = 0;                           // Cswindow
 
     // Group 0: the chart origin in whole degrees.
     std::int32_t originLat = 0;
@@ -38,7 +38,7 @@ struct SettingsRecord
     // Group 1: kind of import file, 0 airport, 1 VOR, 2 NDB.
     std::int16_t importKind = 0;
     // Group 2: record format of the import file.
-    std::int16_t delimiter = 0;  // 0 comma, 1 tab, 2 space
+    std::int16_t delimiter = 0; // 0 comma, 1 tab, 2 space
     std::int16_t latPosition = 0;
     std::int16_t lonPosition = 0;
     std::int16_t fieldCount = 0;

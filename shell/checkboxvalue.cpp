@@ -27,8 +27,9 @@ bool setCheckBoxValue(QCheckBox& box, std::int16_t value)
         // Grey can be set by the program only: the user's first click moves
         // the box on to ticked, after which it has two states again.
         box.setCheckState(Qt::PartiallyChecked);
-        QObject::connect(&box, &QCheckBox::clicked, &box, [&box] { box.setTristate(false); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            &box, &QCheckBox::clicked, &box, [&box] { box.setTristate(false); },
+            Qt::SingleShotConnection);
         return true;
     default:
         return false;

@@ -10,10 +10,7 @@ namespace {
 class RealDialogs final : public Dialogs
 {
 public:
-    QString openFile(QWidget* parent) override
-    {
-        return QFileDialog::getOpenFileName(parent);
-    }
+    QString openFile(QWidget* parent) override { return QFileDialog::getOpenFileName(parent); }
 
     void printerSetup(QWidget* parent, QPrinter& printer) override
     {

@@ -28,7 +28,7 @@ constexpr double FORM_FONT_POINTS = 8;
 // to the right.
 void fitCaption(QWidget& control)
 {
-    control.ensurePolished();  // the window's style sheet sets the font
+    control.ensurePolished(); // the window's style sheet sets the font
     control.resize(std::max(control.width(), control.sizeHint().width()), control.height());
 }
 
@@ -73,8 +73,7 @@ QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char*
     return button;
 }
 
-QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption,
-                        TwipsRect place)
+QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption, TwipsRect place)
 {
     auto* box = placed(new QCheckBox(caption, &parent), name, place);
     if (!caption.isEmpty())

@@ -36,8 +36,7 @@ QPushButton* makeCommandButton(QWidget& parent, const char* name, const QString&
 QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char* name,
                                const QString& caption, TwipsRect place);
 // A check box with a caption grows to the right like a label.
-QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption,
-                        TwipsRect place);
+QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& caption, TwipsRect place);
 // A frame: a titled box whose children are placed relative to its top-left
 // corner.
 QGroupBox* makeFrame(QWidget& parent, const QString& caption, TwipsRect place);

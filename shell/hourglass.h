@@ -7,7 +7,11 @@
 class Hourglass
 {
 public:
-    explicit Hourglass(QWidget& window) : m_window(window) { m_window.setCursor(Qt::WaitCursor); }
+    explicit Hourglass(QWidget& window)
+        : m_window(window)
+    {
+        m_window.setCursor(Qt::WaitCursor);
+    }
     ~Hourglass() { m_window.unsetCursor(); }
     Hourglass(const Hourglass&) = delete;
     Hourglass& operator=(const Hourglass&) = delete;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double DEFAULT_PAGE_HEIGHT_MM = 277;  // A4 less 10 mm margins
+constexpr double DEFAULT_PAGE_HEIGHT_MM = 277; // A4 less 10 mm margins
 constexpr double DEFAULT_PAGE_WIDTH_MM = 190;
 
 std::unique_ptr<QPrinter>& thePrinter()

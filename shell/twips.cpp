@@ -57,10 +57,10 @@ void setOuterSizeTwips(QWidget& window, double width, double height)
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
     const bool frameKnown = window.isVisible() && frame != client;
-    const int frameWidth = frameKnown ? frame.width() - client.width()
-                                      : twipsToPixels(DEFAULT_FRAME_WIDTH_TWIPS);
-    const int frameHeight = frameKnown ? frame.height() - client.height()
-                                       : twipsToPixels(DEFAULT_FRAME_HEIGHT_TWIPS);
+    const int frameWidth =
+        frameKnown ? frame.width() - client.width() : twipsToPixels(DEFAULT_FRAME_WIDTH_TWIPS);
+    const int frameHeight =
+        frameKnown ? frame.height() - client.height() : twipsToPixels(DEFAULT_FRAME_HEIGHT_TWIPS);
     window.resize(std::max(1, twipsToPixels(width) - frameWidth),
                   std::max(1, twipsToPixels(height) - frameHeight));
 }

@@ -27,9 +27,9 @@ QPointer<QWidget>& slot(const QString& name)
 void unloadWindows()
 {
     static const QStringList shutDownOrder = {
-        QStringLiteral("axisinput"),  QStringLiteral("drawbox"),    QStringLiteral("setting"),
-        QStringLiteral("optionbox"),  QStringLiteral("Filedialog"), QStringLiteral("airportlist"),
-        QStringLiteral("vorlist"),    QStringLiteral("ndblist")};
+        QStringLiteral("axisinput"), QStringLiteral("drawbox"),    QStringLiteral("setting"),
+        QStringLiteral("optionbox"), QStringLiteral("Filedialog"), QStringLiteral("airportlist"),
+        QStringLiteral("vorlist"),   QStringLiteral("ndblist")};
 
     QHash<QString, QPointer<QWidget>>& windows = loadedWindows();
     QStringList order = shutDownOrder;

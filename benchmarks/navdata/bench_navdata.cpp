@@ -74,7 +74,8 @@ struct Fixture
         window<Filedialog>().Cfileopen->click();
         airportlist& list = window<airportlist>();
         for (int i = 0; i < list.List1[0]->count(); ++i)
-            entries.append({list.List1[0]->text(i), list.List1[1]->text(i), list.List1[2]->text(i)});
+            entries.append(
+                {list.List1[0]->text(i), list.List1[1]->text(i), list.List1[2]->text(i)});
         list.Cclear->click();
     }
 };
@@ -153,7 +154,8 @@ void BM_MoveAllToAll(benchmark::State& state)
 // ICU sort keys.
 void useLocale(benchmark::State& state)
 {
-    QLocale::setDefault(state.range(0) == 0 ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
+    QLocale::setDefault(state.range(0) == 0 ? QLocale::c()
+                                            : QLocale(QLocale::German, QLocale::Germany));
 }
 
 void BM_SortAllList(benchmark::State& state)

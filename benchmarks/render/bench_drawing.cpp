@@ -22,8 +22,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <random>
 #include <variant>
 #include <vector>
@@ -94,8 +94,8 @@ void prepare(const Chart& chart)
 // What displayChart draws after its set-up, on any surface.
 void drawOn(DrawingSurface& surface, const Chart& chart)
 {
-    const ChartFrame frame = computeFrame(chartState.heightDeg, chartState.widthDeg,
-                                          OriginPosition::Center);
+    const ChartFrame frame =
+        computeFrame(chartState.heightDeg, chartState.widthDeg, OriginPosition::Center);
     surface.cls();
     chartState.chartFont = surface.font();
     setDrawBoxScale(surface, frame, chartState.heightDeg, chartState.widthDeg);
@@ -114,9 +114,23 @@ void drawOn(DrawingSurface& surface, const Chart& chart)
 class CapturingSurface final : public DrawingSurface
 {
 public:
-    struct Line { QLineF line; bool dotted; };
-    struct Circle { QPointF centre; double radius; };
-    struct Text { QString text; QPointF topLeft; QFont font; bool opaque; };
+    struct Line
+    {
+        QLineF line;
+        bool dotted;
+    };
+    struct Circle
+    {
+        QPointF centre;
+        double radius;
+    };
+    struct Text
+    {
+        QString text;
+        QPointF topLeft;
+        QFont font;
+        bool opaque;
+    };
     std::vector<std::variant<Line, Circle, Text>> ops;
 
     CapturingSurface(const QImage& image, const QFont& font)
@@ -126,8 +140,7 @@ public:
                          font)
         , m_image(image)
         , m_metrics(font, &m_image)
-    {
-    }
+    {}
 
 protected:
     void clearDevice() override { ops.clear(); }
@@ -142,8 +155,8 @@ protected:
     }
     void drawTextLine(QStringView text, double x, double y) override
     {
-        ops.emplace_back(Text{text.toString(), QPointF(deviceX(x), deviceY(y)), font(),
-                              !fontTransparent()});
+        ops.emplace_back(
+            Text{text.toString(), QPointF(deviceX(x), deviceY(y)), font(), !fontTransparent()});
     }
     double deviceTextWidth(QStringView text) const override
     {
@@ -203,9 +216,10 @@ void BM_Floor(benchmark::State& state, Chart chart)
                 painter.setFont(text.font);
                 const QFontMetricsF metrics(text.font, &image);
                 if (text.opaque)
-                    painter.fillRect(QRectF(text.topLeft, QSizeF(metrics.horizontalAdvance(text.text),
-                                                                 metrics.height())),
-                                     Qt::white);
+                    painter.fillRect(
+                        QRectF(text.topLeft,
+                               QSizeF(metrics.horizontalAdvance(text.text), metrics.height())),
+                        Qt::white);
                 painter.drawText(text.topLeft + QPointF(0, metrics.ascent()), text.text);
             }
         }

@@ -21,13 +21,14 @@ void setOrigin()
 void BM_FillThroughLibrary(benchmark::State& state)
 {
     setOrigin();
-    calcVectorRoutine();  // load the library outside the timed loop
+    calcVectorRoutine(); // load the library outside the timed loop
     for (auto _ : state) {
         fillProjectionTable();
         benchmark::DoNotOptimize(projectionTable().cells.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * ProjectionTable::lonCount * ProjectionTable::latCount);
+    state.SetItemsProcessed(state.iterations() * ProjectionTable::lonCount
+                            * ProjectionTable::latCount);
 }
 BENCHMARK(BM_FillThroughLibrary)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +48,8 @@ void BM_ProjectInProcess(benchmark::State& state)
         benchmark::DoNotOptimize(table.cells.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * ProjectionTable::lonCount * ProjectionTable::latCount);
+    state.SetItemsProcessed(state.iterations() * ProjectionTable::lonCount
+                            * ProjectionTable::latCount);
 }
 BENCHMARK(BM_ProjectInProcess)->Unit(benchmark::kMillisecond);
 

@@ -8,14 +8,14 @@
 #include <QStringList>
 #include <QTest>
 
-inline void writeFile(const QString &path, const QByteArray &bytes)
+inline void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-inline QByteArray readFile(const QString &path)
+inline QByteArray readFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -23,7 +23,7 @@ inline QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-inline QStringList listLines(const QListWidget *list)
+inline QStringList listLines(const QListWidget* list)
 {
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)

@@ -24,7 +24,9 @@ class SceneryWriter
 public:
     using Three = std::array<std::uint8_t, 3>;
 
-    SceneryWriter() : bytes(128, '\0') {}
+    SceneryWriter()
+        : bytes(128, '\0')
+    {}
 
     QByteArray bytes;
 
@@ -71,7 +73,7 @@ public:
         pointHere(header, s);
         return s;
     }
-    qint64 beginAirportList(const QByteArray &areaText)
+    qint64 beginAirportList(const QByteArray& areaText)
     {
         const qint64 s = beginAirports();
         const qint64 header = area(areaText);
@@ -111,7 +113,7 @@ public:
             u8(v);
     }
     // A 24-character name, padded with blanks.
-    void name24(const QByteArray &name)
+    void name24(const QByteArray& name)
     {
         QByteArray field = name.left(24);
         field.append(24 - field.size(), ' ');
@@ -136,7 +138,7 @@ public:
         i32(list);
         return at;
     }
-    void vor(Three lat, Three lon, const QByteArray &name)
+    void vor(Three lat, Three lon, const QByteArray& name)
     {
         u8(4);
         fill(4, 0xEE);
@@ -145,7 +147,7 @@ public:
         fill(9, 0xEE);
         name24(name);
     }
-    void ils(Three lat, Three lon, const QByteArray &name)
+    void ils(Three lat, Three lon, const QByteArray& name)
     {
         u8(5);
         fill(4, 0xEE);
@@ -155,7 +157,7 @@ public:
         name24(name);
         fill(10, 0xEE);
     }
-    qint64 area(const QByteArray &text, std::int32_t list = 0)
+    qint64 area(const QByteArray& text, std::int32_t list = 0)
     {
         u8(1);
         fill(2, 0xEE);
@@ -166,7 +168,7 @@ public:
         return at;
     }
     void airport(std::int32_t lat, std::int32_t lon, std::int32_t elevation, std::int16_t heading,
-                 const QByteArray &name)
+                 const QByteArray& name)
     {
         u8(3);
         fill(2, 0xEE);
@@ -178,7 +180,7 @@ public:
         bytes.append(name);
         u8(0);
     }
-    void ndb(std::int16_t word, std::uint8_t tenths, Three lat, Three lon, const QByteArray &name)
+    void ndb(std::int16_t word, std::uint8_t tenths, Three lat, Three lon, const QByteArray& name)
     {
         u8(4);
         i16(word);

@@ -24,24 +24,24 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> yesNoAnswers;
     QList<Call> calls;
-    QWidget *form = nullptr;
+    QWidget* form = nullptr;
 
-    std::optional<QStringList> openFiles(QWidget *, const QString &title,
-                                         const QString &filter) override
+    std::optional<QStringList> openFiles(QWidget*, const QString& title,
+                                         const QString& filter) override
     {
         record(QStringLiteral("open"), filter, title);
         return next(openAnswers);
     }
-    std::optional<QString> saveFile(QWidget *) override
+    std::optional<QString> saveFile(QWidget*) override
     {
         record(QStringLiteral("save"), {}, {});
         return next(saveAnswers);
     }
-    void message(QWidget *, const QString &text, const QString &title) override
+    void message(QWidget*, const QString& text, const QString& title) override
     {
         record(QStringLiteral("message"), text, title);
     }
-    bool askYesNo(QWidget *, const QString &text, const QString &title) override
+    bool askYesNo(QWidget*, const QString& text, const QString& title) override
     {
         record(QStringLiteral("yesno"), text, title);
         return next(yesNoAnswers).value_or(false);
@@ -50,18 +50,18 @@ public:
     QStringList kinds() const
     {
         QStringList k;
-        for (const Call &c : calls)
+        for (const Call& c : calls)
             k << c.kind;
         return k;
     }
 
 private:
-    void record(const QString &kind, const QString &text, const QString &title)
+    void record(const QString& kind, const QString& text, const QString& title)
     {
         calls.append({kind, text, title, form ? form->cursor().shape() : Qt::ArrowCursor});
     }
     template <typename T>
-    static std::optional<T> next(std::deque<std::optional<T>> &answers)
+    static std::optional<T> next(std::deque<std::optional<T>>& answers)
     {
         if (answers.empty())
             return std::nullopt;
@@ -72,7 +72,7 @@ private:
             return std::nullopt;
         return a;
     }
-    static std::optional<bool> next(std::deque<bool> &answers)
+    static std::optional<bool> next(std::deque<bool>& answers)
     {
         if (answers.empty())
             return std::nullopt;

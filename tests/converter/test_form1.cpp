@@ -22,7 +22,7 @@
 namespace {
 
 // A scenery file with one VOR of the given name, and an airport.
-QByteArray sceneryWith(const QByteArray &vorName)
+QByteArray sceneryWith(const QByteArray& vorName)
 {
     SceneryWriter w;
     w.beginVorIlsList(0);
@@ -34,7 +34,7 @@ QByteArray sceneryWith(const QByteArray &vorName)
     return w.bytes;
 }
 
-const QByteArray AlphaLines = "N0353045,E1394459,ALPHA,108.00\r\n";
+const QByteArray ALPHA_LINES = "N0353045,E1394459,ALPHA,108.00\r\n";
 
 } // namespace
 
@@ -61,56 +61,55 @@ private slots:
     void outputThatCannotBeOpenedIsReported();
 
 private:
-    void tick(QAbstractButton *box);
+    void tick(QAbstractButton* box);
     void execute();
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Form1> m_form;
 };
 
 void TestForm1::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    form_ = std::make_unique<Form1>(*dialogs_);
-    dialogs_->form = form_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_form = std::make_unique<Form1>(*m_dialogs);
+    m_dialogs->form = m_form.get();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
 void TestForm1::cleanup()
 {
-    form_.reset();
-    dialogs_.reset();
+    m_form.reset();
+    m_dialogs.reset();
     QDir::setCurrent(QDir::tempPath());
-    dir_.reset();
+    m_dir.reset();
 }
 
-void TestForm1::tick(QAbstractButton *box)
+void TestForm1::tick(QAbstractButton* box)
 {
     QTest::mouseClick(box, Qt::LeftButton);
 }
 
 void TestForm1::execute()
 {
-    QTest::mouseClick(form_->Command1, Qt::LeftButton);
-    QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestForm1::windowAsLaidOut()
 {
-    Form1 &f = *form_;
+    Form1& f = *m_form;
     QCOMPARE(f.windowTitle(), QStringLiteral("BGL to TEXT Converter"));
-    const QList<std::pair<QAbstractButton *, QString>> captions = {
-        {f.Check1, "VOR"},       {f.Check2, "ILS"},      {f.Check3, "Airport"},
-        {f.Check4, "NDB"},       {f.Option1, "append"},  {f.Option2, "over write"},
-        {f.Command1, "Execute"}};
-    for (const auto &[button, caption] : captions) {
+    const QList<std::pair<QAbstractButton*, QString>> captions = {
+        {f.Check1, "VOR"},     {f.Check2, "ILS"},         {f.Check3, "Airport"},  {f.Check4, "NDB"},
+        {f.Option1, "append"}, {f.Option2, "over write"}, {f.Command1, "Execute"}};
+    for (const auto& [button, caption] : captions) {
         QCOMPARE(button->text(), caption);
-        QCOMPARE(f.findChild<QAbstractButton *>(button->objectName()), button);
+        QCOMPARE(f.findChild<QAbstractButton*>(button->objectName()), button);
     }
     QCOMPARE(f.Frame1->title(), QStringLiteral("Frame1"));
     QCOMPARE(f.Frame2->title(), QStringLiteral("Frame2"));
@@ -127,7 +126,7 @@ void TestForm1::windowAsLaidOut()
     QCOMPARE(f.Option1->pos(), option1.topLeft());
     QCOMPARE(f.Option1->height(), option1.height());
     // No caption is cut off, whatever the font makes of the twips.
-    for (const auto &[button, caption] : captions)
+    for (const auto& [button, caption] : captions)
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(caption));
     // The progress list is never cut off by the window's lower edge.
     QVERIFY(f.height() > f.List1->geometry().bottom());
@@ -140,8 +139,8 @@ void TestForm1::windowAsLaidOut()
 void TestForm1::noKindTickedDoesNothing()
 {
     execute();
-    QVERIFY(dialogs_->calls.isEmpty());
-    QCOMPARE(form_->List1->count(), 0);
+    QVERIFY(m_dialogs->calls.isEmpty());
+    QCOMPARE(m_form->List1->count(), 0);
 }
 
 void TestForm1::cancelledDialogsTouchNothing_data()
@@ -158,33 +157,33 @@ void TestForm1::cancelledDialogsTouchNothing()
     QFETCH(QStringList, dialogs);
     writeFile("in.bgl", sceneryWith("ALPHA"));
     writeFile("out.txt", "old\r\n");
-    dialogs_->openAnswers.push_back(openGivesFiles ? std::optional(QStringList{"in.bgl"})
-                                                   : std::nullopt);
-    dialogs_->saveAnswers.push_back(std::nullopt);
-    tick(form_->Check1);
+    m_dialogs->openAnswers.push_back(openGivesFiles ? std::optional(QStringList{"in.bgl"})
+                                                    : std::nullopt);
+    m_dialogs->saveAnswers.push_back(std::nullopt);
+    tick(m_form->Check1);
     execute();
-    QCOMPARE(dialogs_->kinds(), dialogs);
-    QCOMPARE(dialogs_->calls.first().title, QStringLiteral("BGL File Selection"));
-    QCOMPARE(dialogs_->calls.first().text, QStringLiteral("Scenery file (*.bgl *.BGL)"));
+    QCOMPARE(m_dialogs->kinds(), dialogs);
+    QCOMPARE(m_dialogs->calls.first().title, QStringLiteral("BGL File Selection"));
+    QCOMPARE(m_dialogs->calls.first().text, QStringLiteral("Scenery file (*.bgl *.BGL)"));
     QCOMPARE(readFile("out.txt"), QByteArray("old\r\n"));
-    QCOMPARE(form_->List1->count(), 0);
+    QCOMPARE(m_form->List1->count(), 0);
 }
 
 void TestForm1::bglOutputNameIsRefusedAndAskedAgain()
 {
     writeFile("in.bgl", sceneryWith("ALPHA"));
-    dialogs_->openAnswers.push_back(QStringList{"in.bgl"});
-    dialogs_->saveAnswers = {QString("OUT.Bgl"), QString("in.bgl"), QString("out.txt")};
-    tick(form_->Check1);
+    m_dialogs->openAnswers.push_back(QStringList{"in.bgl"});
+    m_dialogs->saveAnswers = {QString("OUT.Bgl"), QString("in.bgl"), QString("out.txt")};
+    tick(m_form->Check1);
     execute();
 
-    QCOMPARE(dialogs_->kinds(),
+    QCOMPARE(m_dialogs->kinds(),
              (QStringList{"open", "save", "message", "save", "message", "save"}));
-    QCOMPARE(dialogs_->calls[2].text, QStringLiteral("Cannot write to BGL file !"));
-    QCOMPARE(dialogs_->calls[2].title, QStringLiteral("  Warning"));
+    QCOMPARE(m_dialogs->calls[2].text, QStringLiteral("Cannot write to BGL file !"));
+    QCOMPARE(m_dialogs->calls[2].title, QStringLiteral("  Warning"));
     QVERIFY(!QFile::exists("OUT.Bgl"));
     QCOMPARE(readFile("in.bgl"), sceneryWith("ALPHA"));
-    QCOMPARE(readFile("out.txt"), AlphaLines);
+    QCOMPARE(readFile("out.txt"), ALPHA_LINES);
 }
 
 void TestForm1::convertsFilesInTheDialogsOrder()
@@ -193,28 +192,28 @@ void TestForm1::convertsFilesInTheDialogsOrder()
     const QString second = QDir::current().filePath("scenery dir/second file.bgl");
     writeFile("first.BGL", sceneryWith("FIRST"));
     writeFile(second, sceneryWith("SECOND"));
-    dialogs_->openAnswers.push_back(QStringList{"first.BGL", second});
-    dialogs_->saveAnswers.push_back(QString("out.txt"));
-    tick(form_->Check1);
-    tick(form_->Check3);
+    m_dialogs->openAnswers.push_back(QStringList{"first.BGL", second});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    tick(m_form->Check1);
+    tick(m_form->Check3);
     execute();
 
-    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save"}));
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save"}));
     QCOMPARE(readFile("out.txt"), QByteArray("N0353045,E1394459,FIRST,108.00\r\n"
                                              "N0000000,E0000000,FIRST-APT,Elev 0   000deg\r\n"
                                              "N0353045,E1394459,SECOND,108.00\r\n"
                                              "N0000000,E0000000,SECOND-APT,Elev 0   000deg\r\n"));
-    QCOMPARE(listLines(form_->List1),
+    QCOMPARE(listLines(m_form->List1),
              (QStringList{"first.BGL  Proccessing!", second + "  Proccessing!",
                           "End...  out.txt OverWrited."}));
-    QCOMPARE(form_->List1->currentRow(), 2);
+    QCOMPARE(m_form->List1->currentRow(), 2);
 
     // The list keeps growing from one Execute to the next.
-    dialogs_->openAnswers.push_back(QStringList{"first.BGL"});
-    dialogs_->saveAnswers.push_back(QString("out.txt"));
+    m_dialogs->openAnswers.push_back(QStringList{"first.BGL"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
     execute();
-    QCOMPARE(form_->List1->count(), 5);
-    QCOMPARE(form_->List1->currentRow(), 4);
+    QCOMPARE(m_form->List1->count(), 5);
+    QCOMPARE(m_form->List1->currentRow(), 4);
 }
 
 void TestForm1::fileWithoutTheEndingIsConvertedOnlyOnYes_data()
@@ -229,57 +228,57 @@ void TestForm1::fileWithoutTheEndingIsConvertedOnlyOnYes()
     QFETCH(bool, answer);
     writeFile("alpha.dat", sceneryWith("ALPHA"));
     writeFile("bravo.bgl", sceneryWith("BRAVO"));
-    dialogs_->openAnswers.push_back(QStringList{"alpha.dat", "bravo.bgl"});
-    dialogs_->saveAnswers.push_back(QString("out.txt"));
-    dialogs_->yesNoAnswers.push_back(answer);
-    tick(form_->Check1);
+    m_dialogs->openAnswers.push_back(QStringList{"alpha.dat", "bravo.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    m_dialogs->yesNoAnswers.push_back(answer);
+    tick(m_form->Check1);
     execute();
 
-    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save", "yesno"}));
-    const ScriptedDialogs::Call &caution = dialogs_->calls[2];
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "yesno"}));
+    const ScriptedDialogs::Call& caution = m_dialogs->calls[2];
     QCOMPARE(caution.text,
              QStringLiteral("alpha.dat\rExtension is not .bgl !\rProcesses this file ?"));
     QCOMPARE(caution.title, QStringLiteral("  Caution"));
     QCOMPARE(caution.cursor, Qt::WaitCursor);
 
     const QByteArray bravo = "N0353045,E1394459,BRAVO,108.00\r\n";
-    QCOMPARE(readFile("out.txt"), answer ? AlphaLines + bravo : bravo);
+    QCOMPARE(readFile("out.txt"), answer ? ALPHA_LINES + bravo : bravo);
     QStringList lines{"bravo.bgl  Proccessing!", "End...  out.txt OverWrited."};
     if (answer)
         lines.prepend("alpha.dat  Proccessing!");
-    QCOMPARE(listLines(form_->List1), lines);
+    QCOMPARE(listLines(m_form->List1), lines);
 }
 
 void TestForm1::appendKeepsOldLinesAndCreatesMissingFile()
 {
     writeFile("in.bgl", sceneryWith("ALPHA"));
-    tick(form_->Check1);
-    tick(form_->Option1);
+    tick(m_form->Check1);
+    tick(m_form->Option1);
 
-    dialogs_->openAnswers.push_back(QStringList{"in.bgl"});
-    dialogs_->saveAnswers.push_back(QString("new.txt"));
+    m_dialogs->openAnswers.push_back(QStringList{"in.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("new.txt"));
     execute();
-    QCOMPARE(readFile("new.txt"), AlphaLines);
-    QCOMPARE(form_->List1->currentItem()->text(), QStringLiteral("End...  new.txt Appendded."));
+    QCOMPARE(readFile("new.txt"), ALPHA_LINES);
+    QCOMPARE(m_form->List1->currentItem()->text(), QStringLiteral("End...  new.txt Appendded."));
 
-    dialogs_->openAnswers.push_back(QStringList{"in.bgl"});
-    dialogs_->saveAnswers.push_back(QString("new.txt"));
+    m_dialogs->openAnswers.push_back(QStringList{"in.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("new.txt"));
     execute();
-    QCOMPARE(readFile("new.txt"), AlphaLines + AlphaLines);
+    QCOMPARE(readFile("new.txt"), ALPHA_LINES + ALPHA_LINES);
 }
 
 void TestForm1::overwriteEmptiesFileEvenWhenEveryInputIsSkipped()
 {
     writeFile("in.dat", sceneryWith("ALPHA"));
     writeFile("out.txt", "old lines\r\n");
-    dialogs_->openAnswers.push_back(QStringList{"in.dat"});
-    dialogs_->saveAnswers.push_back(QString("out.txt"));
-    dialogs_->yesNoAnswers.push_back(false);
-    tick(form_->Check4);
+    m_dialogs->openAnswers.push_back(QStringList{"in.dat"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    m_dialogs->yesNoAnswers.push_back(false);
+    tick(m_form->Check4);
     execute();
 
     QCOMPARE(readFile("out.txt"), QByteArray());
-    QCOMPARE(listLines(form_->List1), QStringList{"End...  out.txt OverWrited."});
+    QCOMPARE(listLines(m_form->List1), QStringList{"End...  out.txt OverWrited."});
 }
 
 void TestForm1::unreadableAndCutInputsAreReported()
@@ -288,14 +287,14 @@ void TestForm1::unreadableAndCutInputsAreReported()
     cut.chop(1);
     writeFile("cut.bgl", cut);
     writeFile("good.bgl", sceneryWith("ALPHA"));
-    dialogs_->openAnswers.push_back(QStringList{"missing.bgl", "cut.bgl", "good.bgl"});
-    dialogs_->saveAnswers.push_back(QString("out.txt"));
-    tick(form_->Check1);
-    tick(form_->Check3);
+    m_dialogs->openAnswers.push_back(QStringList{"missing.bgl", "cut.bgl", "good.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    tick(m_form->Check1);
+    tick(m_form->Check3);
     execute();
 
-    QVERIFY(dialogs_->calls.size() == 2);
-    const QStringList lines = listLines(form_->List1);
+    QVERIFY(m_dialogs->calls.size() == 2);
+    const QStringList lines = listLines(m_form->List1);
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QStringLiteral("missing.bgl  Proccessing!"));
     QVERIFY2(lines[1].startsWith("missing.bgl  Cannot be read: "), qPrintable(lines[1]));
@@ -306,7 +305,7 @@ void TestForm1::unreadableAndCutInputsAreReported()
     // Everything of the cut file is there but the byte ending its last list.
     QCOMPARE(readFile("out.txt"), "N0353045,E1394459,CUT,108.00\r\n"
                                   "N0000000,E0000000,CUT-APT,Elev 0   000deg\r\n"
-                                      + AlphaLines
+                                      + ALPHA_LINES
                                       + "N0000000,E0000000,ALPHA-APT,Elev 0   000deg\r\n");
 }
 
@@ -323,10 +322,10 @@ void TestForm1::writeFailureIsReportedNotShownAsSuccess()
     writeFile("small.bgl", sceneryWith("ALPHA"));
     writeFile("out.txt", "old lines\r\n");
 
-    dialogs_->openAnswers.push_back(QStringList{"small.bgl", "big.bgl", "small.bgl"});
-    dialogs_->saveAnswers.push_back(QString("out.txt"));
-    tick(form_->Check1);
-    tick(form_->Option1);
+    m_dialogs->openAnswers.push_back(QStringList{"small.bgl", "big.bgl", "small.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    tick(m_form->Check1);
+    tick(m_form->Option1);
 
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -334,37 +333,37 @@ void TestForm1::writeFailureIsReportedNotShownAsSuccess()
     rlimit limited = old;
     limited.rlim_cur = 64 * 1024;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    QTest::mouseClick(form_->Command1, Qt::LeftButton);
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save", "message"}));
-    QVERIFY2(dialogs_->calls[2].text.startsWith("out.txt\rCannot write to this file !\r"),
-             qPrintable(dialogs_->calls[2].text));
-    QCOMPARE(dialogs_->calls[2].title, QStringLiteral("  Error"));
-    QCOMPARE(dialogs_->calls[2].cursor, Qt::ArrowCursor);
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "message"}));
+    QVERIFY2(m_dialogs->calls[2].text.startsWith("out.txt\rCannot write to this file !\r"),
+             qPrintable(m_dialogs->calls[2].text));
+    QCOMPARE(m_dialogs->calls[2].title, QStringLiteral("  Error"));
+    QCOMPARE(m_dialogs->calls[2].cursor, Qt::ArrowCursor);
     // Conversion stopped at the failing file, and the file is as it was.
-    QCOMPARE(listLines(form_->List1),
+    QCOMPARE(listLines(m_form->List1),
              (QStringList{"small.bgl  Proccessing!", "big.bgl  Proccessing!",
                           "End...  out.txt Write failed!"}));
     QCOMPARE(readFile("out.txt"), QByteArray("old lines\r\n"));
-    QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestForm1::outputThatCannotBeOpenedIsReported()
 {
     writeFile("in.bgl", sceneryWith("ALPHA"));
-    dialogs_->openAnswers.push_back(QStringList{"in.bgl"});
-    dialogs_->saveAnswers.push_back(QString("no such folder/out.txt"));
-    tick(form_->Check1);
+    m_dialogs->openAnswers.push_back(QStringList{"in.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("no such folder/out.txt"));
+    tick(m_form->Check1);
     execute();
 
-    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save", "message"}));
-    QVERIFY2(dialogs_->calls[2].text.startsWith(
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "message"}));
+    QVERIFY2(m_dialogs->calls[2].text.startsWith(
                  "no such folder/out.txt\rCannot open this file for writing !\r"),
-             qPrintable(dialogs_->calls[2].text));
-    QCOMPARE(dialogs_->calls[2].title, QStringLiteral("  Error"));
-    QCOMPARE(form_->List1->count(), 0);
+             qPrintable(m_dialogs->calls[2].text));
+    QCOMPARE(m_dialogs->calls[2].title, QStringLiteral("  Error"));
+    QCOMPARE(m_form->List1->count(), 0);
 }
 
 QTEST_MAIN(TestForm1)

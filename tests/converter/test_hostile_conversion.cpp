@@ -23,7 +23,7 @@
 namespace {
 
 // A scenery file with one VOR and one NDB of the given name.
-QByteArray sceneryWith(const QByteArray &name)
+QByteArray sceneryWith(const QByteArray& name)
 {
     SceneryWriter w;
     w.beginVorIlsList(0);
@@ -35,7 +35,7 @@ QByteArray sceneryWith(const QByteArray &name)
     return w.bytes;
 }
 
-QByteArray linesOf(const QByteArray &name)
+QByteArray linesOf(const QByteArray& name)
 {
     return "N0353045,E1394459," + name + ",108.00\r\nS0353045,W0200000," + name + ",345.5\r\n";
 }
@@ -44,7 +44,7 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator generator(seed);
-    for (char &byte : bytes)
+    for (char& byte : bytes)
         byte = static_cast<char>(generator.bounded(256));
     return bytes;
 }
@@ -67,37 +67,37 @@ private slots:
 private:
     void execute();
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Form1> m_form;
 };
 
 void TestHostileConversion::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    form_ = std::make_unique<Form1>(*dialogs_);
-    dialogs_->form = form_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::mouseClick(form_->Check1, Qt::LeftButton);
-    QTest::mouseClick(form_->Check4, Qt::LeftButton);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_form = std::make_unique<Form1>(*m_dialogs);
+    m_dialogs->form = m_form.get();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTest::mouseClick(m_form->Check1, Qt::LeftButton);
+    QTest::mouseClick(m_form->Check4, Qt::LeftButton);
 }
 
 void TestHostileConversion::cleanup()
 {
-    form_.reset();
-    dialogs_.reset();
+    m_form.reset();
+    m_dialogs.reset();
     QDir::setCurrent(QDir::tempPath());
-    dir_.reset();
+    m_dir.reset();
 }
 
 void TestHostileConversion::execute()
 {
-    QTest::mouseClick(form_->Command1, Qt::LeftButton);
-    QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
 // Each bad file stands between two good ones, which are converted whatever
@@ -146,8 +146,8 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes_data()
             w.ils(w.lat(1), w.lon(1), "I");
         w.end();
         QTest::newRow("lists pointed to without end")
-            << "bytes" << w.bytes
-            << "bad.bgl  Stopped: its lists point to each other without end." << QByteArray();
+            << "bytes" << w.bytes << "bad.bgl  Stopped: its lists point to each other without end."
+            << QByteArray();
     }
     QTest::newRow("a directory") << "directory" << QByteArray()
                                  << "bad.bgl  Cannot be read: file to open is a directory"
@@ -172,12 +172,12 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes()
     else
         writeFile("bad.bgl", bad);
     writeFile("last.bgl", sceneryWith("LAST"));
-    dialogs_->openAnswers.push_back(QStringList{"first.bgl", "bad.bgl", "last.bgl"});
-    dialogs_->saveAnswers.push_back(QString("out.txt"));
+    m_dialogs->openAnswers.push_back(QStringList{"first.bgl", "bad.bgl", "last.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
     execute();
 
-    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save"}));
-    QCOMPARE(listLines(form_->List1),
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save"}));
+    QCOMPARE(listLines(m_form->List1),
              (QStringList{"first.bgl  Proccessing!", "bad.bgl  Proccessing!", report,
                           "last.bgl  Proccessing!", "End...  out.txt OverWrited."}));
     QCOMPARE(readFile("out.txt"), linesOf("FIRST") + lines + linesOf("LAST"));
@@ -208,16 +208,16 @@ void TestHostileConversion::outputThatCannotBeCreatedIsReported()
         QSKIP("root may write into a directory without write permission");
     writeFile("in.bgl", sceneryWith("ALPHA"));
     if (append)
-        QTest::mouseClick(form_->Option1, Qt::LeftButton);
-    dialogs_->openAnswers.push_back(QStringList{"in.bgl"});
-    dialogs_->saveAnswers.push_back(output);
+        QTest::mouseClick(m_form->Option1, Qt::LeftButton);
+    m_dialogs->openAnswers.push_back(QStringList{"in.bgl"});
+    m_dialogs->saveAnswers.push_back(output);
     execute();
 
-    QCOMPARE(dialogs_->kinds(), (QStringList{"open", "save", "message"}));
-    QCOMPARE(dialogs_->calls[2].text, output + "\rCannot open this file for writing !\r" + reason);
-    QCOMPARE(dialogs_->calls[2].title, QStringLiteral("  Error"));
-    QCOMPARE(dialogs_->calls[2].cursor, Qt::ArrowCursor);
-    QCOMPARE(form_->List1->count(), 0);
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "message"}));
+    QCOMPARE(m_dialogs->calls[2].text, output + "\rCannot open this file for writing !\r" + reason);
+    QCOMPARE(m_dialogs->calls[2].title, QStringLiteral("  Error"));
+    QCOMPARE(m_dialogs->calls[2].cursor, Qt::ArrowCursor);
+    QCOMPARE(m_form->List1->count(), 0);
     QCOMPARE(QDir("folder").entryList(QDir::Files), QStringList{"kept.txt"});
     QCOMPARE(readFile("folder/kept.txt"), QByteArray("kept\r\n"));
     QCOMPARE(QDir("locked").entryList(QDir::Files), QStringList());

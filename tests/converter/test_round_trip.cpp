@@ -74,12 +74,15 @@ private slots:
             const double lon = leadingNumber(target.List1[2]->text(i));
             // Minutes and seconds are cut, never rounded: the text lies at most
             // one second short of the station, on the side of the equator.
-            QVERIFY2(std::abs(std::abs(lat) - std::abs(station.latitude)) < 1.0 / 3600,
-                     qPrintable(QStringLiteral("%1: %2 vs %3").arg(i).arg(lat).arg(station.latitude)));
-            QVERIFY2(std::abs(lon - station.longitude) < 1.0 / 3600,
-                     qPrintable(QStringLiteral("%1: %2 vs %3").arg(i).arg(lon).arg(station.longitude)));
+            QVERIFY2(
+                std::abs(std::abs(lat) - std::abs(station.latitude)) < 1.0 / 3600,
+                qPrintable(QStringLiteral("%1: %2 vs %3").arg(i).arg(lat).arg(station.latitude)));
+            QVERIFY2(
+                std::abs(lon - station.longitude) < 1.0 / 3600,
+                qPrintable(QStringLiteral("%1: %2 vs %3").arg(i).arg(lon).arg(station.longitude)));
             QCOMPARE(lat < 0, station.latitude < 0);
-            const QString firstLine = target.List1[0]->text(i).split(QStringLiteral("\r\n")).first();
+            const QString firstLine =
+                target.List1[0]->text(i).split(QStringLiteral("\r\n")).first();
             QCOMPARE(firstLine.toLatin1(), station.name);
         }
     }

@@ -13,30 +13,30 @@ namespace {
 
 using Three = SceneryWriter::Three;
 
-QList<SceneryRecord> decodeAll(const QByteArray &data, SceneryKinds kinds, WalkEnd *end = nullptr)
+QList<SceneryRecord> decodeAll(const QByteArray& data, SceneryKinds kinds, WalkEnd* end = nullptr)
 {
     QList<SceneryRecord> records;
     const WalkEnd e =
-        decodeSceneryFile(data, kinds, [&](const SceneryRecord &r) { records.append(r); });
+        decodeSceneryFile(data, kinds, [&](const SceneryRecord& r) { records.append(r); });
     if (end)
         *end = e;
     return records;
 }
 
-const SceneryKinds AllKinds =
+const SceneryKinds ALL_KINDS =
     SceneryKind::Vor | SceneryKind::Ils | SceneryKind::Airport | SceneryKind::Ndb;
 
-QByteArray names(const QList<SceneryRecord> &records)
+QByteArray names(const QList<SceneryRecord>& records)
 {
     QByteArray joined;
-    for (const SceneryRecord &r : records)
+    for (const SceneryRecord& r : records)
         joined += (joined.isEmpty() ? "" : " ") + r.name;
     return joined;
 }
 
 // A file with one station of the VOR/ILS section, found in the channel-table
 // entry `index` of a table starting at channel `lowest`.
-QByteArray oneVorIls(bool ils, Three lat, Three lon, const QByteArray &name,
+QByteArray oneVorIls(bool ils, Three lat, Three lon, const QByteArray& name,
                      std::int16_t lowest = 10, int index = 0)
 {
     SceneryWriter w;
@@ -57,7 +57,7 @@ QByteArray oneVorIls(bool ils, Three lat, Three lon, const QByteArray &name,
 }
 
 QByteArray oneAirport(std::int32_t lat, std::int32_t lon, std::int32_t elevation,
-                      std::int16_t heading, const QByteArray &name)
+                      std::int16_t heading, const QByteArray& name)
 {
     SceneryWriter w;
     w.beginAirportList("AREA");
@@ -67,7 +67,7 @@ QByteArray oneAirport(std::int32_t lat, std::int32_t lon, std::int32_t elevation
 }
 
 QByteArray oneNdb(std::int16_t word, std::uint8_t tenths, Three lat, Three lon,
-                  const QByteArray &name)
+                  const QByteArray& name)
 {
     SceneryWriter w;
     w.beginNdbList();
@@ -76,7 +76,7 @@ QByteArray oneNdb(std::int16_t word, std::uint8_t tenths, Three lat, Three lon,
     return w.bytes;
 }
 
-SceneryRecord station(SceneryKind kind, double lat, double lon, const QByteArray &name,
+SceneryRecord station(SceneryKind kind, double lat, double lon, const QByteArray& name,
                       double frequency = 0, int elevation = 0, double heading = 0)
 {
     SceneryRecord r;
@@ -137,9 +137,8 @@ void TestSceneryDecoding::decodesEveryValue_data()
     QTest::newRow("channel table entry 3 from lowest 10 = 108.65 MHz")
         << oneVorIls(false, zero, zero, "CH13", 10, 3)
         << station(SceneryKind::Vor, 0, 0, "CH13", 108.65);
-    QTest::newRow("negative lowest channel")
-        << oneVorIls(true, zero, zero, "LOW", -20, 0)
-        << station(SceneryKind::Ils, 0, 0, "LOW", 107.0);
+    QTest::newRow("negative lowest channel") << oneVorIls(true, zero, zero, "LOW", -20, 0)
+                                             << station(SceneryKind::Ils, 0, 0, "LOW", 107.0);
 
     QTest::newRow("airport longitude -256 wraps to just below 360, elevation -1 floors to -1")
         << oneAirport(0, -256, -1, -16384, "WEST")
@@ -155,7 +154,8 @@ void TestSceneryDecoding::decodesEveryValue_data()
         << station(SceneryKind::Airport, -45, 90, "HALF", 0, 0, 0);
 
     QTest::newRow("NDB word 0x0345 tenths 5 = 345.5 kHz")
-        << oneNdb(0x0345, 5, zero, zero, "BRAVO") << station(SceneryKind::Ndb, 0, 0, "BRAVO", 345.5);
+        << oneNdb(0x0345, 5, zero, zero, "BRAVO")
+        << station(SceneryKind::Ndb, 0, 0, "BRAVO", 345.5);
     QTest::newRow("NDB word 0x0A00 tenths 0 = 1000 kHz")
         << oneNdb(0x0A00, 0, zero, zero, "KILO") << station(SceneryKind::Ndb, 0, 0, "KILO", 1000);
     QTest::newRow("NDB coordinates at their own offsets")
@@ -179,13 +179,12 @@ void TestSceneryDecoding::decodesEveryValue()
     QFETCH(SceneryRecord, expected);
 
     WalkEnd end;
-    const QList<SceneryRecord> records = decodeAll(file, AllKinds, &end);
+    const QList<SceneryRecord> records = decodeAll(file, ALL_KINDS, &end);
     QCOMPARE(end, WalkEnd::Complete);
     QCOMPARE(records.size(), 1);
-    const SceneryRecord &r = records.first();
+    const SceneryRecord& r = records.first();
     QCOMPARE(r.kind, expected.kind);
-    QVERIFY2(near(r.latitude, expected.latitude),
-             qPrintable(QString::number(r.latitude, 'g', 17)));
+    QVERIFY2(near(r.latitude, expected.latitude), qPrintable(QString::number(r.latitude, 'g', 17)));
     QVERIFY2(std::abs(r.longitude - expected.longitude) < 1e-8,
              qPrintable(QString::number(r.longitude, 'g', 17)));
     QCOMPARE(r.name, expected.name);
@@ -198,7 +197,7 @@ void TestSceneryDecoding::decodesEveryValue()
 void TestSceneryDecoding::noSectionsNoRecords()
 {
     WalkEnd end;
-    QVERIFY(decodeAll(SceneryWriter().bytes, AllKinds, &end).isEmpty());
+    QVERIFY(decodeAll(SceneryWriter().bytes, ALL_KINDS, &end).isEmpty());
     QCOMPARE(end, WalkEnd::Complete);
 }
 
@@ -238,10 +237,10 @@ void TestSceneryDecoding::invertedChannelRangeSkipsOnlyVorIls()
     w.airport(0, 0, 0, 0, "APT");
     w.end();
 
-    QCOMPARE(names(decodeAll(w.bytes, AllKinds)), QByteArray("VOR APT"));
+    QCOMPARE(names(decodeAll(w.bytes, ALL_KINDS)), QByteArray("VOR APT"));
     w.setChannels(5, 4);
     WalkEnd end;
-    QCOMPARE(names(decodeAll(w.bytes, AllKinds, &end)), QByteArray("APT"));
+    QCOMPARE(names(decodeAll(w.bytes, ALL_KINDS, &end)), QByteArray("APT"));
     QCOMPARE(end, WalkEnd::Complete);
 }
 
@@ -285,7 +284,7 @@ void TestSceneryDecoding::sectionsComeInFixedOrder()
     w.airport(0, 0, 0, 0, "APT");
     w.end();
 
-    QCOMPARE(names(decodeAll(w.bytes, AllKinds)), QByteArray("ILS APT NDB"));
+    QCOMPARE(names(decodeAll(w.bytes, ALL_KINDS)), QByteArray("ILS APT NDB"));
     QCOMPARE(names(decodeAll(w.bytes, SceneryKind::Ndb | SceneryKind::Airport)),
              QByteArray("APT NDB"));
 }
@@ -338,7 +337,7 @@ void TestSceneryDecoding::severalRangesAndAreas()
     w.ndb(0x0300, 0, w.lat(1), w.lon(1), "H");
     w.end();
 
-    const QList<SceneryRecord> records = decodeAll(w.bytes, AllKinds);
+    const QList<SceneryRecord> records = decodeAll(w.bytes, ALL_KINDS);
     QCOMPARE(names(records), QByteArray("A B C D E  G H H"));
     QVERIFY(near(records[0].frequency, 108.0));
     QVERIFY(near(records[3].frequency, 108.05));
@@ -435,7 +434,7 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData()
     // Decoded from a copy of exactly the file's bytes, so that a read past
     // the end shows under the address sanitizer.
     const QByteArray exact(file.constData(), file.size());
-    QCOMPARE(names(decodeAll(exact, AllKinds, &end)), found);
+    QCOMPARE(names(decodeAll(exact, ALL_KINDS, &end)), found);
     QCOMPARE(end, WalkEnd::DataEnded);
 }
 
@@ -460,11 +459,11 @@ void TestSceneryDecoding::everyCutOfAFileIsSafe()
     w.ndb(0x0300, 0, {}, {}, "N");
     w.end();
 
-    QCOMPARE(names(decodeAll(w.bytes, AllKinds)), QByteArray("V I V I APT N"));
+    QCOMPARE(names(decodeAll(w.bytes, ALL_KINDS)), QByteArray("V I V I APT N"));
     for (qsizetype length = 0; length < w.bytes.size(); ++length) {
         const QByteArray cut(w.bytes.constData(), length);
         WalkEnd end;
-        const QList<SceneryRecord> records = decodeAll(cut, AllKinds, &end);
+        const QList<SceneryRecord> records = decodeAll(cut, ALL_KINDS, &end);
         QVERIFY2(end == WalkEnd::DataEnded, qPrintable(QString::number(length)));
         QVERIFY(records.size() <= 6);
     }

@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(SceneryRecord)
 
 namespace {
 
-SceneryRecord navaid(SceneryKind kind, double lat, double lon, const QByteArray &name,
+SceneryRecord navaid(SceneryKind kind, double lat, double lon, const QByteArray& name,
                      double frequency)
 {
     SceneryRecord r;
@@ -21,8 +21,7 @@ SceneryRecord navaid(SceneryKind kind, double lat, double lon, const QByteArray 
     return r;
 }
 
-SceneryRecord airport(double lat, double lon, const QByteArray &name, int elevation,
-                      double heading)
+SceneryRecord airport(double lat, double lon, const QByteArray& name, int elevation, double heading)
 {
     SceneryRecord r;
     r.kind = SceneryKind::Airport;
@@ -101,10 +100,10 @@ void TestSceneryLine::lines_data()
                                 << QByteArray("N0000000,E0000000,N,090.0");
     QTest::newRow("NDB 1700 kHz") << navaid(SceneryKind::Ndb, 0, 0, "N", 1700)
                                   << QByteArray("N0000000,E0000000,N,1700.0");
-    QTest::newRow("airport at -3 feet") << airport(0, 0, "LOW", -3, 270)
-                                        << QByteArray("N0000000,E0000000,LOW,Elev-3   270deg");
-    QTest::newRow("heading 359.6 is written 360") << airport(0, 0, "H", 0, 359.6)
-                                                  << QByteArray("N0000000,E0000000,H,Elev 0   360deg");
+    QTest::newRow("airport at -3 feet")
+        << airport(0, 0, "LOW", -3, 270) << QByteArray("N0000000,E0000000,LOW,Elev-3   270deg");
+    QTest::newRow("heading 359.6 is written 360")
+        << airport(0, 0, "H", 0, 359.6) << QByteArray("N0000000,E0000000,H,Elev 0   360deg");
     QTest::newRow("heading 7") << airport(0, 0, "H", 12345, 7)
                                << QByteArray("N0000000,E0000000,H,Elev 12345   007deg");
     QTest::newRow("a comma in the name adds a field")
@@ -133,7 +132,7 @@ void TestSceneryLine::numberFieldsAgreeWithNumberTexts()
     // The line's frequency and heading fields are written without going
     // through a text per number; they must read exactly as the number texts
     // write them, for every value a scenery file can hold, halves included.
-    const auto lastField = [](const SceneryRecord &r) {
+    const auto lastField = [](const SceneryRecord& r) {
         const QByteArray line = formatSceneryLine(r);
         return line.mid(line.lastIndexOf(',') + 1);
     };

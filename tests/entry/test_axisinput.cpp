@@ -69,11 +69,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("entryValue");
-        QTest::newRow("latitude above 90") << "Tlat" << "95" << "90.0" << 90.0;
-        QTest::newRow("longitude above 180") << "Tlon" << "200" << "180.0" << 180.0;
-        QTest::newRow("four decimals") << "Tlat" << "35.123456" << "35.1235" << 35.123456;
-        QTest::newRow("empty latitude") << "Tlat" << "" << "0.0" << 0.0;
-        QTest::newRow("second point ends the number") << "Tlon" << "1.2.3" << "1.2" << 1.2;
+        QTest::newRow("latitude above 90") << "Tlat"
+                                           << "95"
+                                           << "90.0" << 90.0;
+        QTest::newRow("longitude above 180") << "Tlon"
+                                             << "200"
+                                             << "180.0" << 180.0;
+        QTest::newRow("four decimals") << "Tlat"
+                                       << "35.123456"
+                                       << "35.1235" << 35.123456;
+        QTest::newRow("empty latitude") << "Tlat"
+                                        << ""
+                                        << "0.0" << 0.0;
+        QTest::newRow("second point ends the number") << "Tlon"
+                                                      << "1.2.3"
+                                                      << "1.2" << 1.2;
     }
 
     void outOfRangeOriginIsCorrectedOnLeaving()
@@ -140,12 +150,12 @@ private slots:
         QTest::addColumn<double>("confirmedLat");
         QTest::addColumn<double>("confirmedLon");
         // A pick-list entry at 0 degrees west is stored as 360.
-        QTest::newRow("longitude 360") << 10.0 << 360.0 << "10.0" << false << "0.0" << true << 10.0
-                                       << 0.0;
-        QTest::newRow("more than four decimals") << -35.123456 << 220.25 << "35.1235" << true
-                                                 << "139.75" << true << -35.1235 << 220.25;
-        QTest::newRow("longitude 180 is east") << 0.0 << 180.0 << "0.0" << false << "180.0" << false
-                                               << 0.0 << 180.0;
+        QTest::newRow("longitude 360")
+            << 10.0 << 360.0 << "10.0" << false << "0.0" << true << 10.0 << 0.0;
+        QTest::newRow("more than four decimals")
+            << -35.123456 << 220.25 << "35.1235" << true << "139.75" << true << -35.1235 << 220.25;
+        QTest::newRow("longitude 180 is east")
+            << 0.0 << 180.0 << "0.0" << false << "180.0" << false << 0.0 << 180.0;
     }
 
     // The shown origin is what OK confirms; an origin the window cannot show

@@ -44,9 +44,9 @@ private:
 
     enum class ControlForm
     {
-        Character,  // a real keyboard: the control character
-        Synthetic,  // QTest's own key click
-        NoText,     // a platform that sends no text with it
+        Character, // a real keyboard: the control character
+        Synthetic, // QTest's own key click
+        NoText,    // a platform that sends no text with it
     };
 
     static void controlKey(QLineEdit& field, Qt::Key key, ControlForm form)
@@ -90,13 +90,34 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("decimal latitude") << "axisinput" << "Tlat" << "a1,2 3-4.5" << "1234.5";
-        QTest::newRow("decimal height") << "axisinput" << "Ttakasa" << "x9.9.9E" << "9.9.9";
-        QTest::newRow("decimal width in settings") << "setting" << "Thaba" << "-2+5" << "25";
-        QTest::newRow("decimal font size") << "setting" << "fsapt" << "-6pt" << "6";
-        QTest::newRow("signed angle") << "setting" << "laapt" << "-1-2e" << "-1-2";
-        QTest::newRow("signed angle, blank and comma") << "setting" << "landb" << "- 4,5" << "-45";
-        QTest::newRow("digits only") << "digits" << "Tidopos" << "1.2-3a" << "123";
+        QTest::newRow("decimal latitude") << "axisinput"
+                                          << "Tlat"
+                                          << "a1,2 3-4.5"
+                                          << "1234.5";
+        QTest::newRow("decimal height") << "axisinput"
+                                        << "Ttakasa"
+                                        << "x9.9.9E"
+                                        << "9.9.9";
+        QTest::newRow("decimal width in settings") << "setting"
+                                                   << "Thaba"
+                                                   << "-2+5"
+                                                   << "25";
+        QTest::newRow("decimal font size") << "setting"
+                                           << "fsapt"
+                                           << "-6pt"
+                                           << "6";
+        QTest::newRow("signed angle") << "setting"
+                                      << "laapt"
+                                      << "-1-2e"
+                                      << "-1-2";
+        QTest::newRow("signed angle, blank and comma") << "setting"
+                                                       << "landb"
+                                                       << "- 4,5"
+                                                       << "-45";
+        QTest::newRow("digits only") << "digits"
+                                     << "Tidopos"
+                                     << "1.2-3a"
+                                     << "123";
     }
 
     void keyFilterLetsOnlyNumberCharactersThrough()

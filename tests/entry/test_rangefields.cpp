@@ -40,9 +40,12 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("height");
         QTest::addColumn<double>("factor");
-        QTest::newRow("Km") << "km" << " 1111" << KM_PER_DEGREE;
-        QTest::newRow("NM") << "nm" << " 601" << NM_PER_DEGREE;
-        QTest::newRow("DEG") << "deg" << " 10" << 1.0;
+        QTest::newRow("Km") << "km"
+                            << " 1111" << KM_PER_DEGREE;
+        QTest::newRow("NM") << "nm"
+                            << " 601" << NM_PER_DEGREE;
+        QTest::newRow("DEG") << "deg"
+                             << " 10" << 1.0;
     }
 
     // The range as start-up leaves it: height 10, width 10 x 190 / 277, at
@@ -77,17 +80,28 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("height");
         QTest::addColumn<double>("width");
-        QTest::newRow("height in Km") << "Ttakasa" << "Otakasakm" << "1111" << " 1111"
-                                      << 1111 / KM_PER_DEGREE << 1111 / KM_PER_DEGREE * 190 / 277;
-        QTest::newRow("width in NM") << "Thaba" << "Ohabanm" << "60.1" << " 60.1" << 277.0 / 190
-                                     << 1.0;
-        QTest::newRow("height 0 in Km becomes 1") << "Ttakasa" << "Otakasakm" << "0" << " 1"
-                                                  << 1 / KM_PER_DEGREE
-                                                  << 1 / KM_PER_DEGREE * 190 / 277;
-        QTest::newRow("empty width becomes 1") << "Thaba" << "Ohabadeg" << "" << " 1"
-                                               << 277.0 / 190 << 1.0;
-        QTest::newRow("height in DEG") << "Ttakasa" << "Otakasadeg" << "19.5" << " 19.5" << 19.5
-                                       << 19.5 * 190 / 277;
+        QTest::newRow("height in Km")
+            << "Ttakasa"
+            << "Otakasakm"
+            << "1111"
+            << " 1111" << 1111 / KM_PER_DEGREE << 1111 / KM_PER_DEGREE * 190 / 277;
+        QTest::newRow("width in NM") << "Thaba"
+                                     << "Ohabanm"
+                                     << "60.1"
+                                     << " 60.1" << 277.0 / 190 << 1.0;
+        QTest::newRow("height 0 in Km becomes 1")
+            << "Ttakasa"
+            << "Otakasakm"
+            << "0"
+            << " 1" << 1 / KM_PER_DEGREE << 1 / KM_PER_DEGREE * 190 / 277;
+        QTest::newRow("empty width becomes 1") << "Thaba"
+                                               << "Ohabadeg"
+                                               << ""
+                                               << " 1" << 277.0 / 190 << 1.0;
+        QTest::newRow("height in DEG") << "Ttakasa"
+                                       << "Otakasadeg"
+                                       << "19.5"
+                                       << " 19.5" << 19.5 << 19.5 * 190 / 277;
     }
 
     void typedValueIsStoredOnLeaving()
@@ -159,7 +173,8 @@ private slots:
         // A width typed in degrees of longitude is stored in chart units.
         typeInto(*w.Thaba, plainNumberText(shown).trimmed());
         clickOn(*w.llapt);
-        QVERIFY2(qAbs(chartState.widthDeg - width) < 1e-12, qPrintable(QString::number(chartState.widthDeg, 'g', 17)));
+        QVERIFY2(qAbs(chartState.widthDeg - width) < 1e-12,
+                 qPrintable(QString::number(chartState.widthDeg, 'g', 17)));
     }
 
     void lonDegreeLengthStopsAt89()

@@ -32,24 +32,42 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("set");
-        QTest::newRow("printer setup") << "Command1" << "Printer setup" << false;
-        QTest::newRow("close") << "cclose" << "Close" << false;
-        QTest::newRow("height unit") << "Otakasadeg" << "DEG" << true;
-        QTest::newRow("width unit") << "Ohabadeg" << "DEG" << true;
-        QTest::newRow("origin in the centre") << "ocenter" << "" << true;
-        QTest::newRow("origin elsewhere") << "olefttop" << "" << false;
-        QTest::newRow("edge values") << "Ckbottom" << "" << true;
-        QTest::newRow("scale bar") << "Ckscale" << "Scale draw" << true;
-        QTest::newRow("interval 1") << "Olineint[0]" << " 1 deg" << true;
-        QTest::newRow("interval 10") << "Olineint[3]" << "10 deg" << false;
-        QTest::newRow("no auxiliary lines") << "Oauxdiv[0]" << " none" << true;
-        QTest::newRow("auxiliary 20 minutes") << "Oauxdiv[2]" << " 3 ( 20' )" << false;
-        QTest::newRow("airports drawn") << "ckapt" << "" << true;
-        QTest::newRow("NDBs drawn") << "ckndb" << "" << true;
-        QTest::newRow("airport leader") << "llapt" << "5" << false;
-        QTest::newRow("airport angle") << "laapt" << "30" << false;
-        QTest::newRow("VOR angle") << "lavor" << "-30" << false;
-        QTest::newRow("NDB font size") << "fsndb" << "6" << false;
+        QTest::newRow("printer setup") << "Command1"
+                                       << "Printer setup" << false;
+        QTest::newRow("close") << "cclose"
+                               << "Close" << false;
+        QTest::newRow("height unit") << "Otakasadeg"
+                                     << "DEG" << true;
+        QTest::newRow("width unit") << "Ohabadeg"
+                                    << "DEG" << true;
+        QTest::newRow("origin in the centre") << "ocenter"
+                                              << "" << true;
+        QTest::newRow("origin elsewhere") << "olefttop"
+                                          << "" << false;
+        QTest::newRow("edge values") << "Ckbottom"
+                                     << "" << true;
+        QTest::newRow("scale bar") << "Ckscale"
+                                   << "Scale draw" << true;
+        QTest::newRow("interval 1") << "Olineint[0]"
+                                    << " 1 deg" << true;
+        QTest::newRow("interval 10") << "Olineint[3]"
+                                     << "10 deg" << false;
+        QTest::newRow("no auxiliary lines") << "Oauxdiv[0]"
+                                            << " none" << true;
+        QTest::newRow("auxiliary 20 minutes") << "Oauxdiv[2]"
+                                              << " 3 ( 20' )" << false;
+        QTest::newRow("airports drawn") << "ckapt"
+                                        << "" << true;
+        QTest::newRow("NDBs drawn") << "ckndb"
+                                    << "" << true;
+        QTest::newRow("airport leader") << "llapt"
+                                        << "5" << false;
+        QTest::newRow("airport angle") << "laapt"
+                                       << "30" << false;
+        QTest::newRow("VOR angle") << "lavor"
+                                   << "-30" << false;
+        QTest::newRow("NDB font size") << "fsndb"
+                                       << "6" << false;
     }
 
     void controlsStartAsDesigned()
@@ -90,12 +108,24 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("above 90") << "laapt" << "120" << "90";
-        QTest::newRow("below -90") << "landb" << "-135" << "-90";
-        QTest::newRow("within stays as typed") << "lavor" << "45.5" << "45.5";
-        QTest::newRow("90 itself") << "laapt" << "90.0" << "90.0";
-        QTest::newRow("no number") << "lavor" << "-" << "-";
-        QTest::newRow("minus in the middle") << "landb" << "100-5" << "90";
+        QTest::newRow("above 90") << "laapt"
+                                  << "120"
+                                  << "90";
+        QTest::newRow("below -90") << "landb"
+                                   << "-135"
+                                   << "-90";
+        QTest::newRow("within stays as typed") << "lavor"
+                                               << "45.5"
+                                               << "45.5";
+        QTest::newRow("90 itself") << "laapt"
+                                   << "90.0"
+                                   << "90.0";
+        QTest::newRow("no number") << "lavor"
+                                   << "-"
+                                   << "-";
+        QTest::newRow("minus in the middle") << "landb"
+                                             << "100-5"
+                                             << "90";
     }
 
     void leaderAngleIsLimitedOnLeaving()

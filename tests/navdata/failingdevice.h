@@ -11,7 +11,9 @@
 class FailingDevice final : public QIODevice
 {
 public:
-    FailingDevice(QByteArray bytes, qint64 goodBytes) : m_bytes(std::move(bytes)), m_good(goodBytes)
+    FailingDevice(QByteArray bytes, qint64 goodBytes)
+        : m_bytes(std::move(bytes))
+        , m_good(goodBytes)
     {
         open(QIODevice::ReadOnly);
     }

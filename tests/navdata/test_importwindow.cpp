@@ -50,7 +50,6 @@ QString writeFile(const QString& name, const QByteArray& bytes)
     return QFileInfo(file).absoluteFilePath();
 }
 
-
 } // namespace
 
 class TestImportWindow : public QObject
@@ -168,9 +167,21 @@ void TestImportWindow::kindAndDelimiterCodes_data()
     QTest::addColumn<QString>("delimiterText");
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("APT, COMMA") << "Oairport" << "Odemic" << "1" << "," << "airportlist";
-    QTest::newRow("VOR, TAB") << "Ovor" << "Odemit" << "2" << "\t" << "vorlist";
-    QTest::newRow("NDB, SPACE") << "Ondb" << "Odemis" << "3" << " " << "ndblist";
+    QTest::newRow("APT, COMMA") << "Oairport"
+                                << "Odemic"
+                                << "1"
+                                << ","
+                                << "airportlist";
+    QTest::newRow("VOR, TAB") << "Ovor"
+                              << "Odemit"
+                              << "2"
+                              << "\t"
+                              << "vorlist";
+    QTest::newRow("NDB, SPACE") << "Ondb"
+                                << "Odemis"
+                                << "3"
+                                << " "
+                                << "ndblist";
 }
 
 void TestImportWindow::kindAndDelimiterCodes()
@@ -185,7 +196,8 @@ void TestImportWindow::kindAndDelimiterCodes()
     QTEST(pickListWindow(w.getid())->objectName(), "target");
     // Each group keeps exactly one option selected.
     QCOMPARE(int(w.Oairport->isChecked()) + int(w.Ovor->isChecked()) + int(w.Ondb->isChecked()), 1);
-    QCOMPARE(int(w.Odemic->isChecked()) + int(w.Odemit->isChecked()) + int(w.Odemis->isChecked()), 1);
+    QCOMPARE(int(w.Odemic->isChecked()) + int(w.Odemit->isChecked()) + int(w.Odemis->isChecked()),
+             1);
 }
 
 void TestImportWindow::fileButtonShowsTheWindow()
@@ -330,10 +342,14 @@ void TestImportWindow::settingsThatReadNoRecord_data()
     QTest::addColumn<QString>("latPosition");
     QTest::addColumn<QString>("fieldCount");
 
-    QTest::newRow("field count 0") << "1" << "0";
-    QTest::newRow("empty field count") << "1" << "";
-    QTest::newRow("position above 32767") << "32768" << "1";
-    QTest::newRow("count of many digits") << "1" << "99999999999999999999";
+    QTest::newRow("field count 0") << "1"
+                                   << "0";
+    QTest::newRow("empty field count") << "1"
+                                       << "";
+    QTest::newRow("position above 32767") << "32768"
+                                          << "1";
+    QTest::newRow("count of many digits") << "1"
+                                          << "99999999999999999999";
 }
 
 void TestImportWindow::settingsThatReadNoRecord()
@@ -356,8 +372,10 @@ void TestImportWindow::unopenableFileIsReported_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing file") << "missing.txt" << "No such file or directory";
-    QTest::newRow("folder") << "folder" << "directory";
+    QTest::newRow("missing file") << "missing.txt"
+                                  << "No such file or directory";
+    QTest::newRow("folder") << "folder"
+                            << "directory";
 }
 
 void TestImportWindow::unopenableFileIsReported()

@@ -131,12 +131,16 @@ void TestPickLists::windowsAndLayouts_data()
     QTest::addColumn<double>("command3Top");
     QTest::addColumn<double>("pickedHeight");
 
-    QTest::newRow("airportlist") << "1" << "airportlist" << "Airport List" << 2880.0 << 4080.0 << 4320.0
-                                 << 4080.0 << 3120.0;
-    QTest::newRow("vorlist") << "2" << "vorlist" << "VOR List" << 2640.0 << 4080.0 << 4200.0 << 3960.0
-                             << 2940.0;
-    QTest::newRow("ndblist") << "3" << "ndblist" << "NDB List" << 2880.0 << 4200.0 << 4200.0 << 4080.0
-                             << 3120.0;
+    QTest::newRow("airportlist") << "1"
+                                 << "airportlist"
+                                 << "Airport List" << 2880.0 << 4080.0 << 4320.0 << 4080.0
+                                 << 3120.0;
+    QTest::newRow("vorlist") << "2"
+                             << "vorlist"
+                             << "VOR List" << 2640.0 << 4080.0 << 4200.0 << 3960.0 << 2940.0;
+    QTest::newRow("ndblist") << "3"
+                             << "ndblist"
+                             << "NDB List" << 2880.0 << 4200.0 << 4200.0 << 4080.0 << 3120.0;
 }
 
 void TestPickLists::windowsAndLayouts()
@@ -185,14 +189,14 @@ void TestPickLists::wholeListsMoveInOrder()
     QCOMPARE(labelsOf(w.List2), (QStringList{"X", "P", "Q", "R"}));
     QCOMPARE(labelsOf(w.List1), QStringList());
 
-    w.Calladd->click();  // an empty all-list: nothing
+    w.Calladd->click(); // an empty all-list: nothing
     QCOMPARE(labelsOf(w.List2), (QStringList{"X", "P", "Q", "R"}));
 
     w.calldel->click();
     QCOMPARE(labelsOf(w.List1), (QStringList{"X", "P", "Q", "R"}));
     QCOMPARE(labelsOf(w.List2), QStringList());
 
-    w.calldel->click();  // an empty picked list: nothing
+    w.calldel->click(); // an empty picked list: nothing
     QCOMPARE(labelsOf(w.List1), (QStringList{"X", "P", "Q", "R"}));
 
     // "<<" appends behind entries already in the all-list.
@@ -350,7 +354,7 @@ void TestPickLists::setToOriginNeedsAPickedSelection()
 {
     ndblist& w = window<ndblist>();
     w.appendToAll({{"PICK", "-35.5125", "224.4875"}});
-    w.List1[0]->setSelectedIndex(0);  // the all-list's selection plays no part
+    w.List1[0]->setSelectedIndex(0); // the all-list's selection plays no part
     w.Command3->click();
     QCOMPARE(chartState.originLat, 0.0);
     QVERIFY(chartState.tableStale);

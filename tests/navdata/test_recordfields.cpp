@@ -29,21 +29,35 @@ void TestRecordFields::fieldRuns_data()
     QTest::addColumn<QString>("cut");
 
     const QString comma = QStringLiteral(",");
-    QTest::newRow("middle run") << "A,B,C,D" << 2 << 2 << comma << "B,C" << "A,D";
-    QTest::newRow("first field") << "A,B,C,D" << 1 << 1 << comma << "A" << "B,C,D";
-    QTest::newRow("position 0 reads field 1") << "A,B,C,D" << 0 << 1 << comma << "A" << "B,C,D";
-    QTest::newRow("last field") << "A,B,C" << 3 << 1 << comma << "C" << "A,B";
-    QTest::newRow("run past the end") << "A,B,C" << 2 << 5 << comma << "B,C" << "A";
-    QTest::newRow("position past the end") << "A,B" << 4 << 1 << comma << "" << "A,B";
-    QTest::newRow("empty field") << "A,,C" << 2 << 1 << comma << "" << "A,C";
-    QTest::newRow("count 0") << "A,B,C" << 2 << 0 << comma << "" << "A,B,C";
-    QTest::newRow("negative position reads field 1") << "A,B" << -3 << 1 << comma << "A" << "B";
-    QTest::newRow("leading delimiter") << ",B,C" << 1 << 1 << comma << "" << "B,C";
-    QTest::newRow("field after a trailing delimiter") << "A,B," << 3 << 1 << comma << "" << "A,B";
+    QTest::newRow("middle run") << "A,B,C,D" << 2 << 2 << comma << "B,C"
+                                << "A,D";
+    QTest::newRow("first field") << "A,B,C,D" << 1 << 1 << comma << "A"
+                                 << "B,C,D";
+    QTest::newRow("position 0 reads field 1") << "A,B,C,D" << 0 << 1 << comma << "A"
+                                              << "B,C,D";
+    QTest::newRow("last field") << "A,B,C" << 3 << 1 << comma << "C"
+                                << "A,B";
+    QTest::newRow("run past the end") << "A,B,C" << 2 << 5 << comma << "B,C"
+                                      << "A";
+    QTest::newRow("position past the end") << "A,B" << 4 << 1 << comma << ""
+                                           << "A,B";
+    QTest::newRow("empty field") << "A,,C" << 2 << 1 << comma << ""
+                                 << "A,C";
+    QTest::newRow("count 0") << "A,B,C" << 2 << 0 << comma << ""
+                             << "A,B,C";
+    QTest::newRow("negative position reads field 1") << "A,B" << -3 << 1 << comma << "A"
+                                                     << "B";
+    QTest::newRow("leading delimiter") << ",B,C" << 1 << 1 << comma << ""
+                                       << "B,C";
+    QTest::newRow("field after a trailing delimiter") << "A,B," << 3 << 1 << comma << ""
+                                                      << "A,B";
     QTest::newRow("two blanks make an empty field")
-        << "A  B" << 3 << 1 << QStringLiteral(" ") << "B" << "A ";
-    QTest::newRow("tab") << "A\tB\tC" << 2 << 1 << QStringLiteral("\t") << "B" << "A\tC";
-    QTest::newRow("no delimiter: one field") << "A,B" << 1 << 1 << QString() << "A,B" << "";
+        << "A  B" << 3 << 1 << QStringLiteral(" ") << "B"
+        << "A ";
+    QTest::newRow("tab") << "A\tB\tC" << 2 << 1 << QStringLiteral("\t") << "B"
+                         << "A\tC";
+    QTest::newRow("no delimiter: one field") << "A,B" << 1 << 1 << QString() << "A,B"
+                                             << "";
 }
 
 void TestRecordFields::fieldRuns()
@@ -68,12 +82,30 @@ void TestRecordFields::replaceAllReplacesEveryOccurrence_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("delimiter to line break") << "ALPHA,000.0" << "," << "\r\n" << "ALPHA\r\n000.0";
-    QTest::newRow("consecutive occurrences") << "a,,b" << "," << "+" << "a++b";
-    QTest::newRow("not present") << "abc" << "," << "+" << "abc";
-    QTest::newRow("case sensitive") << "aAa" << "a" << "-" << "-A-";
-    QTest::newRow("no overlap") << "aaa" << "aa" << "b" << "ba";
-    QTest::newRow("empty search changes nothing") << "abc" << "" << "+" << "abc";
+    QTest::newRow("delimiter to line break") << "ALPHA,000.0"
+                                             << ","
+                                             << "\r\n"
+                                             << "ALPHA\r\n000.0";
+    QTest::newRow("consecutive occurrences") << "a,,b"
+                                             << ","
+                                             << "+"
+                                             << "a++b";
+    QTest::newRow("not present") << "abc"
+                                 << ","
+                                 << "+"
+                                 << "abc";
+    QTest::newRow("case sensitive") << "aAa"
+                                    << "a"
+                                    << "-"
+                                    << "-A-";
+    QTest::newRow("no overlap") << "aaa"
+                                << "aa"
+                                << "b"
+                                << "ba";
+    QTest::newRow("empty search changes nothing") << "abc"
+                                                  << ""
+                                                  << "+"
+                                                  << "abc";
 }
 
 void TestRecordFields::replaceAllReplacesEveryOccurrence()

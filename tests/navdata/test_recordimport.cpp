@@ -9,7 +9,8 @@ namespace {
 QList<QByteArray> linesOf(QIODevice& device, bool* complete = nullptr)
 {
     QList<QByteArray> lines;
-    const bool ok = readRecordLines(device, [&](QByteArrayView line) { lines.append(line.toByteArray()); });
+    const bool ok =
+        readRecordLines(device, [&](QByteArrayView line) { lines.append(line.toByteArray()); });
     if (complete)
         *complete = ok;
     return lines;
@@ -22,7 +23,6 @@ QList<QByteArray> linesOf(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     return linesOf(buffer);
 }
-
 
 } // namespace
 
@@ -90,7 +90,7 @@ void TestRecordImport::lineOfMegabytesIsOneLine()
 void TestRecordImport::readFailureKeepsCompletedLines()
 {
     const QByteArray bytes("A\r\nB\r\nCDEF\r\n");
-    FailingDevice device(bytes, 8);  // fails inside "CDEF"
+    FailingDevice device(bytes, 8); // fails inside "CDEF"
     bool complete = true;
     const QList<QByteArray> lines = linesOf(device, &complete);
     QVERIFY(!complete);
@@ -111,31 +111,45 @@ void TestRecordImport::records_data()
 
     const QString comma = QStringLiteral(",");
     const QString space = QStringLiteral(" ");
-    QTest::newRow("defaults")
-        << "N0353045,E1353045,ALPHA,000.0" << 1 << 2 << 1 << comma << false << "ALPHA\r\n000.0"
-        << "35.5125" << "135.5125";
+    QTest::newRow("defaults") << "N0353045,E1353045,ALPHA,000.0" << 1 << 2 << 1 << comma << false
+                              << "ALPHA\r\n000.0"
+                              << "35.5125"
+                              << "135.5125";
     QTest::newRow("space, three fields each")
-        << "N35 30 45 E135 30 45 ALPHA 113.80" << 1 << 4 << 3 << space << false
-        << "ALPHA\r\n113.80" << "35.5125" << "135.5125";
+        << "N35 30 45 E135 30 45 ALPHA 113.80" << 1 << 4 << 3 << space << false << "ALPHA\r\n113.80"
+        << "35.5125"
+        << "135.5125";
     QTest::newRow("latitude after longitude")
         << "NAME,W0100000,S0353045,X" << 3 << 2 << 1 << comma << false << "NAME\r\nX"
-        << "-35.5125" << "350";
+        << "-35.5125"
+        << "350";
     QTest::newRow("equal positions lose the run and the one after")
         << "N0353045,E1353045,ALPHA,B" << 1 << 1 << 1 << comma << false << "ALPHA\r\nB"
-        << "35.5125" << "35.5125";
+        << "35.5125"
+        << "35.5125";
     QTest::newRow("delimiter inside a name splits it")
-        << "N0353045,E1353045,SAN JOSE,INTL" << 1 << 2 << 1 << comma << false
-        << "SAN JOSE\r\nINTL" << "35.5125" << "135.5125";
+        << "N0353045,E1353045,SAN JOSE,INTL" << 1 << 2 << 1 << comma << false << "SAN JOSE\r\nINTL"
+        << "35.5125"
+        << "135.5125";
     QTest::newRow("no label fields") << "N0353045,E1353045" << 1 << 2 << 1 << comma << false << ""
-                                     << "35.5125" << "135.5125";
+                                     << "35.5125"
+                                     << "135.5125";
     QTest::newRow("header with LAT is skipped")
-        << "LAT,LON,NAME" << 1 << 2 << 1 << comma << true << "" << "" << "";
+        << "LAT,LON,NAME" << 1 << 2 << 1 << comma << true << ""
+        << ""
+        << "";
     QTest::newRow("header LATITUDE, LONGITUDE gives an entry at 0")
-        << "LATITUDE,LONGITUDE,NAME" << 1 << 2 << 1 << comma << false << "NAME" << "0" << "0";
-    QTest::newRow("blank line") << "" << 1 << 2 << 1 << comma << true << "" << "" << "";
+        << "LATITUDE,LONGITUDE,NAME" << 1 << 2 << 1 << comma << false << "NAME"
+        << "0"
+        << "0";
+    QTest::newRow("blank line") << "" << 1 << 2 << 1 << comma << true << ""
+                                << ""
+                                << "";
     QTest::newRow("field count 0") << "N0353045,E1353045,A" << 1 << 2 << 0 << comma << true << ""
-                                   << "" << "";
-    QTest::newRow("longitude missing") << "N0353045" << 1 << 2 << 1 << comma << true << "" << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("longitude missing") << "N0353045" << 1 << 2 << 1 << comma << true << ""
+                                       << ""
                                        << "";
 }
 

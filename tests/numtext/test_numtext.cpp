@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr double kMax = std::numeric_limits<double>::max();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double MAX = std::numeric_limits<double>::max();
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NA_N = std::numeric_limits<double>::quiet_NaN();
 
 QByteArray exact(double v)
 {
@@ -37,7 +37,8 @@ void checkPointTexts()
 
 } // namespace
 
-class TestNumText : public QObject {
+class TestNumText : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -93,12 +94,12 @@ void TestNumText::leadingNumberReadsTheLeadingNumber_data()
     QTest::newRow("15 digits back") << "35.5125000000001" << 35.5125000000001;
     QTest::newRow("half between doubles goes even") << "9007199254740993" << 9007199254740992.0;
     QTest::newRow("digits past 800 still round up")
-            << QStringLiteral("9007199254740993.") + QString(1000, u'0') + u'1' << 9007199254740994.0;
-    QTest::newRow("smallest subnormal") << "4.9406564584124654e-324"
-                                        << std::numeric_limits<double>::denorm_min();
-    QTest::newRow("largest double") << "1.7976931348623157e308" << kMax;
-    QTest::newRow("overflow gives the largest double") << "1e400" << kMax;
-    QTest::newRow("negative overflow") << "-2.5e99999999999999999999999" << -kMax;
+        << QStringLiteral("9007199254740993.") + QString(1000, u'0') + u'1' << 9007199254740994.0;
+    QTest::newRow("smallest subnormal")
+        << "4.9406564584124654e-324" << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("largest double") << "1.7976931348623157e308" << MAX;
+    QTest::newRow("overflow gives the largest double") << "1e400" << MAX;
+    QTest::newRow("negative overflow") << "-2.5e99999999999999999999999" << -MAX;
     QTest::newRow("underflow gives zero") << "1e-400" << 0.0;
     QTest::newRow("negative underflow gives zero") << "-1e-99999999999999999999" << 0.0;
 }
@@ -121,12 +122,12 @@ void TestNumText::leadingNumberCopesWithHugeTexts()
     const QString manyOnes = QString(4'000'000, u'1') + QStringLiteral("e-4000000");
     QCOMPARE(exact(leadingNumber(manyOnes)), exact(0.11111111111111111));
 
-    const QString manyZeros = QStringLiteral("0.") + QString(3'000'000, u'0')
-            + QStringLiteral("25e3000001");
+    const QString manyZeros =
+        QStringLiteral("0.") + QString(3'000'000, u'0') + QStringLiteral("25e3000001");
     QCOMPARE(exact(leadingNumber(manyZeros)), exact(2.5));
 
     const QString longExponent = QStringLiteral("1e") + QString(1'000'000, u'9');
-    QCOMPARE(leadingNumber(longExponent), kMax);
+    QCOMPARE(leadingNumber(longExponent), MAX);
 }
 
 void TestNumText::numberTexts_data()
@@ -135,34 +136,62 @@ void TestNumText::numberTexts_data()
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("decimal");
 
-    QTest::newRow("10") << 10.0 << " 10" << "10";
-    QTest::newRow("2.5") << 2.5 << " 2.5" << "2.5";
-    QTest::newRow("-3") << -3.0 << "-3" << "-3";
-    QTest::newRow("1111") << 1111.0 << " 1111" << "1111";
-    QTest::newRow("-30") << -30.0 << "-30" << "-30";
-    QTest::newRow("35.5") << 35.5 << " 35.5" << "35.5";
-    QTest::newRow("-35.5") << -35.5 << "-35.5" << "-35.5";
-    QTest::newRow("350") << 350.0 << " 350" << "350";
-    QTest::newRow("360") << 360.0 << " 360" << "360";
-    QTest::newRow("35.5125") << 35.5125 << " 35.5125" << "35.5125";
-    QTest::newRow("zero") << 0.0 << " 0" << "0";
-    QTest::newRow("negative zero") << -0.0 << " 0" << "0";
-    QTest::newRow("fraction keeps its zero") << 0.5 << " 0.5" << "0.5";
-    QTest::newRow("negative fraction") << -0.25 << "-0.25" << "-0.25";
-    QTest::newRow("binary noise dropped") << 0.1 + 0.2 << " 0.3" << "0.3";
-    QTest::newRow("third cut to 15 digits") << 1.0 / 3.0 << " 0.333333333333333" << "0.333333333333333";
-    QTest::newRow("15 digits rounded") << 12.3456789012345678 << " 12.3456789012346" << "12.3456789012346";
-    QTest::newRow("km conversion") << 10.0 * 111.1 << " 1111" << "1111";
-    QTest::newRow("largest fixed") << 999999999999999.0 << " 999999999999999" << "999999999999999";
-    QTest::newRow("rounds up into exponent form") << 999999999999999.9 << " 1E+15" << "1E+15";
-    QTest::newRow("1E+15") << 1e15 << " 1E+15" << "1E+15";
-    QTest::newRow("negative large") << -2.5e20 << "-2.5E+20" << "-2.5E+20";
-    QTest::newRow("smallest fixed") << 1e-15 << " 0.000000000000001" << "0.000000000000001";
-    QTest::newRow("small exponent form") << -1.5e-16 << "-1.5E-16" << "-1.5E-16";
-    QTest::newRow("largest double") << kMax << " 1.79769313486232E+308" << "1.79769313486232E+308";
-    QTest::newRow("infinity") << kInf << " inf" << "inf";
-    QTest::newRow("negative infinity") << -kInf << "-inf" << "-inf";
-    QTest::newRow("nan") << kNaN << " nan" << "nan";
+    QTest::newRow("10") << 10.0 << " 10"
+                        << "10";
+    QTest::newRow("2.5") << 2.5 << " 2.5"
+                         << "2.5";
+    QTest::newRow("-3") << -3.0 << "-3"
+                        << "-3";
+    QTest::newRow("1111") << 1111.0 << " 1111"
+                          << "1111";
+    QTest::newRow("-30") << -30.0 << "-30"
+                         << "-30";
+    QTest::newRow("35.5") << 35.5 << " 35.5"
+                          << "35.5";
+    QTest::newRow("-35.5") << -35.5 << "-35.5"
+                           << "-35.5";
+    QTest::newRow("350") << 350.0 << " 350"
+                         << "350";
+    QTest::newRow("360") << 360.0 << " 360"
+                         << "360";
+    QTest::newRow("35.5125") << 35.5125 << " 35.5125"
+                             << "35.5125";
+    QTest::newRow("zero") << 0.0 << " 0"
+                          << "0";
+    QTest::newRow("negative zero") << -0.0 << " 0"
+                                   << "0";
+    QTest::newRow("fraction keeps its zero") << 0.5 << " 0.5"
+                                             << "0.5";
+    QTest::newRow("negative fraction") << -0.25 << "-0.25"
+                                       << "-0.25";
+    QTest::newRow("binary noise dropped") << 0.1 + 0.2 << " 0.3"
+                                          << "0.3";
+    QTest::newRow("third cut to 15 digits") << 1.0 / 3.0 << " 0.333333333333333"
+                                            << "0.333333333333333";
+    QTest::newRow("15 digits rounded") << 12.3456789012345678 << " 12.3456789012346"
+                                       << "12.3456789012346";
+    QTest::newRow("km conversion") << 10.0 * 111.1 << " 1111"
+                                   << "1111";
+    QTest::newRow("largest fixed") << 999999999999999.0 << " 999999999999999"
+                                   << "999999999999999";
+    QTest::newRow("rounds up into exponent form") << 999999999999999.9 << " 1E+15"
+                                                  << "1E+15";
+    QTest::newRow("1E+15") << 1e15 << " 1E+15"
+                           << "1E+15";
+    QTest::newRow("negative large") << -2.5e20 << "-2.5E+20"
+                                    << "-2.5E+20";
+    QTest::newRow("smallest fixed") << 1e-15 << " 0.000000000000001"
+                                    << "0.000000000000001";
+    QTest::newRow("small exponent form") << -1.5e-16 << "-1.5E-16"
+                                         << "-1.5E-16";
+    QTest::newRow("largest double") << MAX << " 1.79769313486232E+308"
+                                    << "1.79769313486232E+308";
+    QTest::newRow("infinity") << INF << " inf"
+                              << "inf";
+    QTest::newRow("negative infinity") << -INF << "-inf"
+                                       << "-inf";
+    QTest::newRow("nan") << NA_N << " nan"
+                         << "nan";
 }
 
 void TestNumText::numberTexts()
@@ -184,38 +213,70 @@ void TestNumText::patternTexts_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("coordinate whole") << 35.0 << "##0.0###" << "35.0";
-    QTest::newRow("coordinate two decimals") << 35.25 << "##0.0###" << "35.25";
-    QTest::newRow("coordinate rounded") << 35.123456 << "##0.0###" << "35.1235";
-    QTest::newRow("coordinate zero") << 0.0 << "##0.0###" << "0.0";
-    QTest::newRow("coordinate trailing zeros on #") << 35.10001 << "##0.0###" << "35.1";
-    QTest::newRow("coordinate tiny") << 0.00004 << "##0.0###" << "0.0";
-    QTest::newRow("coordinate tiny rounds up") << 0.00005 << "##0.0###" << "0.0001";
-    QTest::newRow("coordinate carries through") << 999.99996 << "##0.0###" << "1000.0";
-    QTest::newRow("heading 7") << 7.0 << "000" << "007";
-    QTest::newRow("heading rounds up") << 359.6 << "000" << "360";
-    QTest::newRow("minutes") << 5.0 << "00" << "05";
-    QTest::newRow("NDB 90") << 90.0 << "000.0" << "090.0";
-    QTest::newRow("integer wider than pattern") << 1700.0 << "000.0" << "1700.0";
-    QTest::newRow("VOR 108") << 108.0 << "000.00" << "108.00";
-    QTest::newRow("VOR 112.2") << 112.2 << "000.00" << "112.20";
-    QTest::newRow("scale 40.108") << 40.108 << "####0.0" << "40.1";
-    QTest::newRow("scale 0.4") << 0.4 << "####0.0" << "0.4";
-    QTest::newRow("scale carry") << 99.95 << "####0.0" << "100.0";
-    QTest::newRow("edge 45") << 45.0 << "##0" << "45";
-    QTest::newRow("edge 0") << 0.0 << "##0" << "0";
-    QTest::newRow("edge -3") << -3.0 << "##0" << "-3";
-    QTest::newRow("half away from zero") << 2.5 << "##0" << "3";
-    QTest::newRow("negative half away from zero") << -2.5 << "##0" << "-3";
-    QTest::newRow("half below one") << 0.5 << "##0" << "1";
-    QTest::newRow("half on the written digits") << 2.675 << "0.00" << "2.68";
-    QTest::newRow("exact binary half") << 0.125 << "0.00" << "0.13";
-    QTest::newRow("negative rounding to zero") << -0.004 << "0.00" << "0.00";
-    QTest::newRow("negative below half") << -0.4 << "##0" << "0";
-    QTest::newRow("negative zero") << -0.0 << "000" << "000";
-    QTest::newRow("large integer part") << 1e20 << "000.0" << "100000000000000000000.0";
-    QTest::newRow("infinity") << -kInf << "000" << "-inf";
-    QTest::newRow("nan") << kNaN << "##0" << "nan";
+    QTest::newRow("coordinate whole") << 35.0 << "##0.0###"
+                                      << "35.0";
+    QTest::newRow("coordinate two decimals") << 35.25 << "##0.0###"
+                                             << "35.25";
+    QTest::newRow("coordinate rounded") << 35.123456 << "##0.0###"
+                                        << "35.1235";
+    QTest::newRow("coordinate zero") << 0.0 << "##0.0###"
+                                     << "0.0";
+    QTest::newRow("coordinate trailing zeros on #") << 35.10001 << "##0.0###"
+                                                    << "35.1";
+    QTest::newRow("coordinate tiny") << 0.00004 << "##0.0###"
+                                     << "0.0";
+    QTest::newRow("coordinate tiny rounds up") << 0.00005 << "##0.0###"
+                                               << "0.0001";
+    QTest::newRow("coordinate carries through") << 999.99996 << "##0.0###"
+                                                << "1000.0";
+    QTest::newRow("heading 7") << 7.0 << "000"
+                               << "007";
+    QTest::newRow("heading rounds up") << 359.6 << "000"
+                                       << "360";
+    QTest::newRow("minutes") << 5.0 << "00"
+                             << "05";
+    QTest::newRow("NDB 90") << 90.0 << "000.0"
+                            << "090.0";
+    QTest::newRow("integer wider than pattern") << 1700.0 << "000.0"
+                                                << "1700.0";
+    QTest::newRow("VOR 108") << 108.0 << "000.00"
+                             << "108.00";
+    QTest::newRow("VOR 112.2") << 112.2 << "000.00"
+                               << "112.20";
+    QTest::newRow("scale 40.108") << 40.108 << "####0.0"
+                                  << "40.1";
+    QTest::newRow("scale 0.4") << 0.4 << "####0.0"
+                               << "0.4";
+    QTest::newRow("scale carry") << 99.95 << "####0.0"
+                                 << "100.0";
+    QTest::newRow("edge 45") << 45.0 << "##0"
+                             << "45";
+    QTest::newRow("edge 0") << 0.0 << "##0"
+                            << "0";
+    QTest::newRow("edge -3") << -3.0 << "##0"
+                             << "-3";
+    QTest::newRow("half away from zero") << 2.5 << "##0"
+                                         << "3";
+    QTest::newRow("negative half away from zero") << -2.5 << "##0"
+                                                  << "-3";
+    QTest::newRow("half below one") << 0.5 << "##0"
+                                    << "1";
+    QTest::newRow("half on the written digits") << 2.675 << "0.00"
+                                                << "2.68";
+    QTest::newRow("exact binary half") << 0.125 << "0.00"
+                                       << "0.13";
+    QTest::newRow("negative rounding to zero") << -0.004 << "0.00"
+                                               << "0.00";
+    QTest::newRow("negative below half") << -0.4 << "##0"
+                                         << "0";
+    QTest::newRow("negative zero") << -0.0 << "000"
+                                   << "000";
+    QTest::newRow("large integer part") << 1e20 << "000.0"
+                                        << "100000000000000000000.0";
+    QTest::newRow("infinity") << -INF << "000"
+                              << "-inf";
+    QTest::newRow("nan") << NA_N << "##0"
+                         << "nan";
 }
 
 void TestNumText::patternTexts()
@@ -249,8 +310,8 @@ void TestNumText::toInt16RoundsHalfToEven_data()
     QTest::newRow("-32768.6 fails") << -32768.6 << R();
     QTest::newRow("-32769 fails") << -32769.0 << R();
     QTest::newRow("huge fails") << 1e300 << R();
-    QTest::newRow("infinity fails") << -kInf << R();
-    QTest::newRow("nan fails") << kNaN << R();
+    QTest::newRow("infinity fails") << -INF << R();
+    QTest::newRow("nan fails") << NA_N << R();
 }
 
 void TestNumText::toInt16RoundsHalfToEven()
@@ -275,8 +336,8 @@ void TestNumText::pointUnderQtCommaLocale()
 
 void TestNumText::pointUnderCCommaLocale()
 {
-    const char *found = nullptr;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+    const char* found = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
                              "nl_NL.UTF-8", "ru_RU.UTF-8", "de_DE", "fr_FR"}) {
         if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
             found = name;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-extern "C" __attribute__((visibility("default"))) std::int32_t
-hantei(double, double, double, double, double, double)
+extern "C" __attribute__((visibility("default"))) std::int32_t hantei(double, double, double,
+                                                                      double, double, double)
 {
     return 0;
 }

@@ -14,7 +14,9 @@ struct NavaidList final : NavaidSource
     QList<Entry> entries;
 
     NavaidList() = default;
-    NavaidList(std::initializer_list<Entry> list) : entries(list) {}
+    NavaidList(std::initializer_list<Entry> list)
+        : entries(list)
+    {}
 
     int count() const override { return static_cast<int>(entries.size()); }
     QString label(int i) const override { return entries[i].label; }

@@ -12,7 +12,7 @@ namespace {
 struct PdfObject
 {
     QByteArray dictionary;
-    QByteArray stream;  // inflated when it was compressed
+    QByteArray stream; // inflated when it was compressed
 };
 
 QByteArray inflate(const QByteArray& data)
@@ -136,8 +136,9 @@ QString pdfText(const QString& path)
     }
 
     QStringList lines;
-    static const QRegularExpression token(QStringLiteral(
-        "\\bBT\\b|\\bET\\b|/(\\w+)\\s+[-\\d.]+\\s+Tf|<([0-9A-Fa-f]*)>\\s*Tj|\\[([^\\]]*)\\]\\s*TJ"));
+    static const QRegularExpression token(
+        QStringLiteral("\\bBT\\b|\\bET\\b|/"
+                       "(\\w+)\\s+[-\\d.]+\\s+Tf|<([0-9A-Fa-f]*)>\\s*Tj|\\[([^\\]]*)\\]\\s*TJ"));
     static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]*)>"));
     for (const PdfObject& object : objects) {
         if (!object.stream.contains("BT"))

@@ -5,8 +5,7 @@
 
 RecordingSurface::RecordingSurface(double widthMm, double heightMm, const QFont& font)
     : DrawingSurface(QSizeF(widthMm, heightMm), QSizeF(widthMm, heightMm), font)
-{
-}
+{}
 
 QFont RecordingSurface::defaultFont()
 {
@@ -33,20 +32,28 @@ void RecordingSurface::clearDevice()
 
 void RecordingSurface::drawLine(double x1, double y1, double x2, double y2)
 {
-    lines.push_back({{x1, y1}, {x2, y2}, {deviceX(x1), deviceY(y1)}, {deviceX(x2), deviceY(y2)},
-                     drawStyle(), drawWidth()});
+    lines.push_back({{x1, y1},
+                     {x2, y2},
+                     {deviceX(x1), deviceY(y1)},
+                     {deviceX(x2), deviceY(y2)},
+                     drawStyle(),
+                     drawWidth()});
 }
 
 void RecordingSurface::drawCircle(double x, double y, double radius)
 {
-    circles.push_back({{x, y}, radius, {deviceX(x), deviceY(y)}, std::abs(deviceLengthX(radius)),
-                       fillStyle()});
+    circles.push_back(
+        {{x, y}, radius, {deviceX(x), deviceY(y)}, std::abs(deviceLengthX(radius)), fillStyle()});
 }
 
 void RecordingSurface::drawTextLine(QStringView text, double x, double y)
 {
-    texts.push_back({text.toString(), {x, y}, {deviceX(x), deviceY(y)}, fontSize(),
-                     font().family(), fontTransparent()});
+    texts.push_back({text.toString(),
+                     {x, y},
+                     {deviceX(x), deviceY(y)},
+                     fontSize(),
+                     font().family(),
+                     fontTransparent()});
 }
 
 double RecordingSurface::deviceTextWidth(QStringView text) const

@@ -22,8 +22,8 @@ public:
 
     struct Line
     {
-        QPointF from, to;          // current coordinates when drawn
-        QPointF pageFrom, pageTo;  // millimetres from the page's top-left corner
+        QPointF from, to;         // current coordinates when drawn
+        QPointF pageFrom, pageTo; // millimetres from the page's top-left corner
         DrawStyle style;
         int width;
     };
@@ -37,9 +37,9 @@ public:
     };
     struct Text
     {
-        QString text;   // one line
-        QPointF at;     // top-left corner in current coordinates
-        QPointF page;   // top-left corner in page millimetres
+        QString text; // one line
+        QPointF at;   // top-left corner in current coordinates
+        QPointF page; // top-left corner in page millimetres
         double fontSize;
         QString family;
         bool transparent;

@@ -44,9 +44,9 @@ struct Drawing
 QList<bool> buttonStates()
 {
     const navimap& bar = window<navimap>();
-    return {bar.Caxisinput->isEnabled(), bar.cfile->isEnabled(), bar.Csetting->isEnabled(),
-            bar.Cdrawdisplay->isEnabled(), bar.Cdrawprinter->isEnabled(),
-            bar.Coption->isEnabled(), bar.Command1->isEnabled()};
+    return {bar.Caxisinput->isEnabled(),   bar.cfile->isEnabled(),        bar.Csetting->isEnabled(),
+            bar.Cdrawdisplay->isEnabled(), bar.Cdrawprinter->isEnabled(), bar.Coption->isEnabled(),
+            bar.Command1->isEnabled()};
 }
 
 // Drawings are recorded on a page of the device's millimetres.
@@ -56,7 +56,10 @@ void recordDrawings(std::vector<Drawing>& drawings)
         const bool onPaper = device.devType() == QInternal::Printer;
         QSizeF mm;
         if (onPaper) {
-            mm = static_cast<QPrinter&>(device).pageLayout().paintRect(QPageLayout::Millimeter).size();
+            mm = static_cast<QPrinter&>(device)
+                     .pageLayout()
+                     .paintRect(QPageLayout::Millimeter)
+                     .size();
         } else {
             const auto& image = static_cast<QImage&>(device);
             mm = {image.width() * 1000.0 / image.dotsPerMeterX(),
@@ -89,7 +92,7 @@ std::vector<Chord> chartLines(const RecordingSurface& surface)
 {
     std::vector<Chord> lines;
     for (const RecordingSurface::Line& l : surface.lines)
-        if (l.width == 1)  // the scale bar's lines are 5 pixels wide
+        if (l.width == 1) // the scale bar's lines are 5 pixels wide
             lines.emplace_back(l.from, l.to);
     return lines;
 }
@@ -183,7 +186,7 @@ void TestChartCommands::displayDrawsOnceInsideTheClick()
     drawbox& box = window<drawbox>();
     QVERIFY(box.isVisible());
     QCOMPARE(ActivationDispatcher::instance().activeWindow(), &box);
-    QCOMPARE(box.cursor().shape(), Qt::ArrowCursor);  // the hourglass is gone
+    QCOMPARE(box.cursor().shape(), Qt::ArrowCursor); // the hourglass is gone
     const QStringList texts = drawing.surface->textList();
     QVERIFY(texts.contains("35"));
     QVERIFY(texts.contains("139"));
@@ -273,7 +276,8 @@ void TestChartCommands::drawBoxWindow()
     // The page's proportions at 20 twips a millimetre: 3800 x 5540 twips
     // outside, the client area less the frame.
     const QSize outer = box.frameGeometry().size();
-    QVERIFY2(qAbs(pixelsToTwips(outer.width()) - 3800) <= 150, qPrintable(QString::number(outer.width())));
+    QVERIFY2(qAbs(pixelsToTwips(outer.width()) - 3800) <= 150,
+             qPrintable(QString::number(outer.width())));
     QVERIFY(qAbs(pixelsToTwips(outer.height()) - 5540) <= 500);
     QCOMPARE(box.image().size(), box.size());
 
@@ -292,12 +296,10 @@ void TestChartCommands::closedDrawBoxIsLoadedAgain()
 {
     // Graticule values on the screen are in the window's font at the size it
     // has: its own at the first drawing, then the size the navaids left.
-    const auto valueSize = [this] {
-        return m_drawings.back().surface->texts.front().fontSize;
-    };
+    const auto valueSize = [this] { return m_drawings.back().surface->texts.front().fontSize; };
     press(window<navimap>().Cdrawdisplay);
     const double ownSize = window<drawbox>().font().pointSizeF();
-    QCOMPARE(ownSize, 8.0);  // the forms' font
+    QCOMPARE(ownSize, 8.0); // the forms' font
     QCOMPARE(valueSize(), ownSize);
     press(window<navimap>().Cdrawdisplay);
     QCOMPARE(valueSize(), 6.0);
@@ -319,7 +321,7 @@ void TestChartCommands::activationRedrawsWithNewSettings()
     press(window<navimap>().Cdrawdisplay);
     setting& settings = window<setting>();
     ActivationDispatcher::instance().activate(settings);
-    QTest::mouseClick(settings.Olineint[3], Qt::LeftButton);  // 10 deg
+    QTest::mouseClick(settings.Olineint[3], Qt::LeftButton); // 10 deg
     QCOMPARE(chartState.gridStepDeg, std::int16_t(10));
     QCOMPARE(m_drawings.size(), std::size_t(1));
 
@@ -344,8 +346,9 @@ void TestChartCommands::realPrintIntoPdf()
     QFETCH(bool, scaleDraw);
     chartcommands_testing::setSurfaceMaker(nullptr);
     setCheckBoxValue(*window<setting>().Ckscale, scaleDraw ? 1 : 0);
-    const QString path = QDir(m_dir.path()).absoluteFilePath(
-        scaleDraw ? QStringLiteral("ticked.pdf") : QStringLiteral("clear.pdf"));
+    const QString path = QDir(m_dir.path())
+                             .absoluteFilePath(scaleDraw ? QStringLiteral("ticked.pdf")
+                                                         : QStringLiteral("clear.pdf"));
     printer().setOutputFormat(QPrinter::PdfFormat);
     printer().setOutputFileName(path);
 

@@ -32,8 +32,7 @@ void TestChartFrame::nineOriginPositions_data()
     // h = 10, w = 7.
     QTest::newRow("olefttop") << OriginPosition::LeftTop << 0.0 << 7.0 << -10.0 << 0.0
                               << QPointF(0, 0);
-    QTest::newRow("otop") << OriginPosition::Top << -3.5 << 3.5 << -10.0 << 0.0
-                          << QPointF(95, 0);
+    QTest::newRow("otop") << OriginPosition::Top << -3.5 << 3.5 << -10.0 << 0.0 << QPointF(95, 0);
     QTest::newRow("orighttop") << OriginPosition::RightTop << -7.0 << 0.0 << -10.0 << 0.0
                                << QPointF(190, 0);
     QTest::newRow("oleft") << OriginPosition::Left << 0.0 << 7.0 << -5.0 << 5.0
@@ -70,8 +69,8 @@ void TestChartFrame::nineOriginPositions()
     setDrawBoxScale(drawBox, frame, 10, 7);
     RecordingSurface paper;
     setPrinterScale(paper, frame);
-    for (DrawingSurface* surface : {static_cast<DrawingSurface*>(&drawBox),
-                                    static_cast<DrawingSurface*>(&paper)}) {
+    for (DrawingSurface* surface :
+         {static_cast<DrawingSurface*>(&drawBox), static_cast<DrawingSurface*>(&paper)}) {
         QCOMPARE(surface->deviceX(0) + 1, originOnPage.x() + 1);
         QCOMPARE(surface->deviceY(0) + 1, originOnPage.y() + 1);
         QCOMPARE(surface->deviceX(frame.xLeft) + 1, 1.0);

@@ -80,7 +80,7 @@ void TestDrawingSurface::printLineBreaks_data()
     // The text starts at chart (1, 2): page (122.142857, 83.1).
     const double x0 = 4.5 * MM_PER_X;
     const double y0 = 3 * MM_PER_Y;
-    const double zero = 3.5 * MM_PER_X;  // chart x = 0, not the left edge
+    const double zero = 3.5 * MM_PER_X; // chart x = 0, not the left edge
     // At 8 points a character is 2 mm wide and a line 4 mm high.
     QTest::newRow("one line, no line end")
         << "AB" << false << QStringList{"AB"} << QList<double>{x0, y0} << QPointF(x0 + 4, y0);
@@ -134,7 +134,7 @@ void TestDrawingSurface::textExtentsAreSignedLikeTheScale()
     QCOMPARE(surface.textWidth(u"A\r\nBBBB\r\nC"), 8 / MM_PER_X);
     QCOMPARE(surface.textHeight(u""), -4 / MM_PER_Y);
 
-    surface.scale(3.5, -5, -3.5, 5);  // east to the left, south up
+    surface.scale(3.5, -5, -3.5, 5); // east to the left, south up
     QCOMPARE(surface.textWidth(u"ABC"), -6 / MM_PER_X);
     QCOMPARE(surface.textHeight(u"ABC"), 4 / MM_PER_Y);
 }
@@ -199,7 +199,7 @@ void TestDrawingSurface::fontSizeChangesWhenTheFontIsSetBack()
     surface.setScaleMode(ScaleMode::Millimetre);
     chartState.chartFont = surface.font();
     chartState.chartFont.setPointSize(12);
-    QCOMPARE(surface.textHeight(u"A"), 4.0);  // still 8 points
+    QCOMPARE(surface.textHeight(u"A"), 4.0); // still 8 points
     surface.setFont(chartState.chartFont);
     QCOMPARE(surface.textHeight(u"A"), 6.0);
     QCOMPARE(surface.fontSize(), 12.0);
@@ -208,7 +208,7 @@ void TestDrawingSurface::fontSizeChangesWhenTheFontIsSetBack()
     surface.setFontSize(9);
     surface.print(u"A", true);
     QCOMPARE(surface.texts.back().fontSize, 9.0);
-    surface.setFontSize(0);  // no such size: the font stays
+    surface.setFontSize(0); // no such size: the font stays
     QCOMPARE(surface.fontSize(), 9.0);
 }
 
@@ -241,7 +241,7 @@ void TestDrawingSurface::painterTextIsUprightAtItsTopLeftCorner()
         QVERIFY(surface.isActive());
         surface.scale(-3.5, 5, 3.5, -5);
         surface.setCurrentX(-3.5);
-        surface.setCurrentY(5);  // the top edge
+        surface.setCurrentY(5); // the top edge
         surface.print(u"T", true);
         // The text's bottom lies below its top, inside the image.
         const double bottom = surface.deviceY(5 + surface.textHeight(u"T"));
@@ -272,8 +272,8 @@ void TestDrawingSurface::painterTextIsUprightAtItsTopLeftCorner()
     QVERIFY(bottom < textHeightPx);
     QVERIFY(left < 10);
     // Upright: the bar of the T is at the top.
-    QVERIFY2(widestRow - top < 4, qPrintable(QStringLiteral("widest row %1, top %2")
-                                                  .arg(widestRow).arg(top)));
+    QVERIFY2(widestRow - top < 4,
+             qPrintable(QStringLiteral("widest row %1, top %2").arg(widestRow).arg(top)));
 }
 
 void TestDrawingSurface::opaqueTextHidesTheLineUnderIt()
@@ -283,12 +283,12 @@ void TestDrawingSurface::opaqueTextHidesTheLineUnderIt()
         image.fill(Qt::white);
         {
             PainterSurface surface(image, RecordingSurface::defaultFont());
-            surface.scale(0, 100, 200, 0);  // one unit a pixel, y up
+            surface.scale(0, 100, 200, 0); // one unit a pixel, y up
             surface.line(0, 95, 200, 95);
             surface.setFontTransparent(transparent);
             surface.setCurrentX(50);
             surface.setCurrentY(100);
-            surface.print(u"    ", false);  // blanks: only the box could hide the line
+            surface.print(u"    ", false); // blanks: only the box could hide the line
         }
         QCOMPARE(isDark(image.pixel(55, 5)), transparent);
         QVERIFY(isDark(image.pixel(10, 5)));

@@ -11,7 +11,7 @@ namespace {
 // Frame 7 x 10 on a 190 x 277 mm page; at 8 points a character is 2 mm wide
 // and a line 4 mm high, which is in chart units:
 constexpr double CHAR_W = 2 * 7 / 190.0;
-constexpr double LINE_H = 4 / 27.7;  // measured upward
+constexpr double LINE_H = 4 / 27.7; // measured upward
 const ChartFrame FRAME{3.5, 5, -3.5, -5};
 
 EdgeLabels edgesFrom(const QString& ticked)
@@ -46,38 +46,36 @@ void TestEdgeSegment::cutAndValue_data()
     QTest::addColumn<QPointF>("inside");
     QTest::addColumn<QPointF>("outside");
     QTest::addColumn<int>("label");
-    QTest::addColumn<QString>("ticked");  // t l r b
+    QTest::addColumn<QString>("ticked"); // t l r b
     QTest::addColumn<QPointF>("end");
-    QTest::addColumn<QString>("value");  // empty: none written
+    QTest::addColumn<QString>("value"); // empty: none written
     QTest::addColumn<QPointF>("valueAt");
 
     const QString all = QStringLiteral("tlrb");
     // A parallel leaving to the right: the value is centred on its height,
     // ending half a text width inside the right edge.
-    QTest::newRow("horizontal, right") << QPointF(3, 1) << QPointF(4, 1) << 45 << all
-                                       << QPointF(3.5, 1) << "45"
-                                       << QPointF(3.5 - 3 * CHAR_W, 1 + 0.5 * LINE_H);
-    QTest::newRow("horizontal, left") << QPointF(-3, 2) << QPointF(-4, 2) << 45 << all
-                                      << QPointF(-3.5, 2) << "45"
-                                      << QPointF(-3.5 + CHAR_W, 2 + 0.5 * LINE_H);
-    QTest::newRow("vertical, above: 0") << QPointF(1, 4) << QPointF(1, 6) << 0 << all
-                                        << QPointF(1, 5) << "0"
-                                        << QPointF(1 - 0.5 * CHAR_W, 5 - 0.5 * LINE_H);
-    QTest::newRow("vertical, below: 90") << QPointF(1, -4) << QPointF(1, -6) << 90 << all
-                                         << QPointF(1, -5) << "90"
-                                         << QPointF(1 - CHAR_W, -5 + 1.5 * LINE_H);
-    QTest::newRow("slope, right") << QPointF(3, 0) << QPointF(4, 1) << 7 << all
-                                  << QPointF(3.5, 0.5) << "7"
-                                  << QPointF(3.5 - 1.5 * CHAR_W, 0.5 + 0.5 * LINE_H);
-    QTest::newRow("slope, top") << QPointF(0, 4) << QPointF(1, 6) << 120 << all
-                                << QPointF(0.5, 5) << "120"
-                                << QPointF(0.5 - 1.5 * CHAR_W, 5 - 0.5 * LINE_H);
+    QTest::newRow("horizontal, right")
+        << QPointF(3, 1) << QPointF(4, 1) << 45 << all << QPointF(3.5, 1) << "45"
+        << QPointF(3.5 - 3 * CHAR_W, 1 + 0.5 * LINE_H);
+    QTest::newRow("horizontal, left")
+        << QPointF(-3, 2) << QPointF(-4, 2) << 45 << all << QPointF(-3.5, 2) << "45"
+        << QPointF(-3.5 + CHAR_W, 2 + 0.5 * LINE_H);
+    QTest::newRow("vertical, above: 0")
+        << QPointF(1, 4) << QPointF(1, 6) << 0 << all << QPointF(1, 5) << "0"
+        << QPointF(1 - 0.5 * CHAR_W, 5 - 0.5 * LINE_H);
+    QTest::newRow("vertical, below: 90")
+        << QPointF(1, -4) << QPointF(1, -6) << 90 << all << QPointF(1, -5) << "90"
+        << QPointF(1 - CHAR_W, -5 + 1.5 * LINE_H);
+    QTest::newRow("slope, right") << QPointF(3, 0) << QPointF(4, 1) << 7 << all << QPointF(3.5, 0.5)
+                                  << "7" << QPointF(3.5 - 1.5 * CHAR_W, 0.5 + 0.5 * LINE_H);
+    QTest::newRow("slope, top") << QPointF(0, 4) << QPointF(1, 6) << 120 << all << QPointF(0.5, 5)
+                                << "120" << QPointF(0.5 - 1.5 * CHAR_W, 5 - 0.5 * LINE_H);
     QTest::newRow("slope, left") << QPointF(-3, 0) << QPointF(-4, -1) << 7 << all
                                  << QPointF(-3.5, -0.5) << "7"
                                  << QPointF(-3.5 + 0.5 * CHAR_W, -0.5 + 0.5 * LINE_H);
-    QTest::newRow("slope, bottom") << QPointF(0, -4) << QPointF(1, -6) << 7 << all
-                                   << QPointF(0.5, -5) << "7"
-                                   << QPointF(0.5 - 0.5 * CHAR_W, -5 + 1.5 * LINE_H);
+    QTest::newRow("slope, bottom")
+        << QPointF(0, -4) << QPointF(1, -6) << 7 << all << QPointF(0.5, -5) << "7"
+        << QPointF(0.5 - 0.5 * CHAR_W, -5 + 1.5 * LINE_H);
     // Beyond right and top, crossing the top first: still cut on xRight,
     // above the frame, and the value goes there too.
     QTest::newRow("corner, top crossed first")
@@ -94,8 +92,8 @@ void TestEdgeSegment::cutAndValue_data()
     QTest::newRow("auxiliary line: never a value")
         << QPointF(3, 1) << QPointF(4, 1) << int(NO_LABEL) << all << QPointF(3.5, 1) << ""
         << QPointF();
-    QTest::newRow("all boxes cleared") << QPointF(0, 4) << QPointF(1, 6) << 30 << ""
-                                       << QPointF(0.5, 5) << "" << QPointF();
+    QTest::newRow("all boxes cleared")
+        << QPointF(0, 4) << QPointF(1, 6) << 30 << "" << QPointF(0.5, 5) << "" << QPointF();
     QTest::newRow("only that edge's box counts: cleared")
         << QPointF(3, 1) << QPointF(4, 1) << 45 << "tlb" << QPointF(3.5, 1) << "" << QPointF();
     QTest::newRow("only that edge's box counts: ticked")

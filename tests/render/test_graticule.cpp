@@ -127,7 +127,7 @@ void TestGraticule::tenDegreeGridLines()
             meridians.insert(l.from.x());
     }
     std::set<double> expectedParallels, expectedMeridians;
-    for (int lat = -90; lat <= 80; lat += 10)  // +90 is a point: never drawn
+    for (int lat = -90; lat <= 80; lat += 10) // +90 is a point: never drawn
         expectedParallels.insert(lat);
     for (int lon = 0; lon <= 350; lon += 10)
         expectedMeridians.insert(lon - 180);

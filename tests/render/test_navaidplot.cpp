@@ -86,7 +86,7 @@ void TestNavaidPlot::symbolLeaderAndLabel()
     for (int n = 0; n < 2; ++n) {
         const RecordingSurface::Circle& circle = chart.surface.circles[n];
         QVERIFY(near(circle.pageCentre, {95, 138.5}));
-        QCOMPARE(circle.pageRadius, 1.0);  // 1 mm of the page
+        QCOMPARE(circle.pageRadius, 1.0); // 1 mm of the page
         QCOMPARE(circle.fill, FillStyle::Transparent);
         const RecordingSurface::Line& leader = chart.surface.lines[n];
         QVERIFY(near(leader.pageFrom, {95, 138.5}));
@@ -110,7 +110,7 @@ void TestNavaidPlot::leaderAngles_data()
 {
     QTest::addColumn<double>("lengthMm");
     QTest::addColumn<double>("angleDeg");
-    QTest::addColumn<QPointF>("end");  // page millimetres from the symbol's centre
+    QTest::addColumn<QPointF>("end"); // page millimetres from the symbol's centre
 
     const double c = 5 * std::cos(30 * DEG_TO_RAD), s = 5 * std::sin(30 * DEG_TO_RAD);
     QTest::newRow("0: right") << 5.0 << 0.0 << QPointF(5, 0);

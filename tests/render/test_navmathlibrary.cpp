@@ -50,8 +50,9 @@ private slots:
     {
         QVERIFY(calcVectorRoutine());
         QVERIFY(hanteiRoutine());
-        QCOMPARE(navMathLibraryPath(),
-                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libkartovo.so")));
+        QCOMPARE(
+            navMathLibraryPath(),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libkartovo.so")));
         QCOMPARE(hanteiRoutine()(1, 1, 2, 2, 0, 0), 1);
         QCOMPARE(hanteiRoutine()(3, 1, 2, 2, 0, 0), 0);
     }
@@ -61,7 +62,8 @@ private slots:
     {
         QTemporaryDir current;
         QTemporaryDir empty;
-        QVERIFY(QFile::copy(navMathLibraryPath(), current.filePath(QStringLiteral("libkartovo.so"))));
+        QVERIFY(
+            QFile::copy(navMathLibraryPath(), current.filePath(QStringLiteral("libkartovo.so"))));
         const QString before = QDir::currentPath();
         QDir::setCurrent(current.path());
         navmathlibrary_testing::setDirectory(empty.path());

@@ -36,15 +36,15 @@ private slots:
                                  << 5e-8;
         QTest::newRow("10 north") << 0.0 << 0.0 << 10.0 << 0.0 << 0.0 << 9.9999992 << 9.9999992
                                   << 5e-8;
-        QTest::newRow("350 east is 10 west") << 0.0 << 0.0 << 0.0 << 350.0 << -10.0000925 << 0.0
-                                             << 10.0000925 << 5e-8;
+        QTest::newRow("350 east is 10 west")
+            << 0.0 << 0.0 << 0.0 << 350.0 << -10.0000925 << 0.0 << 10.0000925 << 5e-8;
         QTest::newRow("the origin 0, 0") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("another origin itself") << 35.5 << 139.75 << 35.5 << 139.75 << 0.0 << 0.0
-                                               << 0.0 << 1e-13;
-        QTest::newRow("south of a southern origin") << -40.0 << 200.0 << -50.0 << 200.0 << 0.0
-                                                    << -9.9999992 << 9.9999992 << 5e-8;
-        QTest::newRow("near the antipode") << 0.0 << 0.0 << 0.0 << 180.0 << 0.0 << 0.0 << 180.0
-                                           << 1e-3;
+        QTest::newRow("another origin itself")
+            << 35.5 << 139.75 << 35.5 << 139.75 << 0.0 << 0.0 << 0.0 << 1e-13;
+        QTest::newRow("south of a southern origin")
+            << -40.0 << 200.0 << -50.0 << 200.0 << 0.0 << -9.9999992 << 9.9999992 << 5e-8;
+        QTest::newRow("near the antipode")
+            << 0.0 << 0.0 << 0.0 << 180.0 << 0.0 << 0.0 << 180.0 << 1e-3;
     }
 
     void projectPointGivesTheReferenceValues()
@@ -61,7 +61,10 @@ private slots:
         projectPoint(originLat, originLon, lat, lon, gotX, gotY, gotDist);
         const auto report = [&] {
             return QStringLiteral("x %1 y %2 dist %3, tolerance %4")
-                .arg(gotX, 0, 'g', 12).arg(gotY, 0, 'g', 12).arg(gotDist, 0, 'g', 12).arg(tolerance);
+                .arg(gotX, 0, 'g', 12)
+                .arg(gotY, 0, 'g', 12)
+                .arg(gotDist, 0, 'g', 12)
+                .arg(tolerance);
         };
         QVERIFY2(std::abs(gotDist - dist) <= tolerance, qPrintable(report()));
         // Near the antipode the direction is undefined; the distance is what counts.

@@ -26,10 +26,14 @@ void TestScaleBar::barValuesAndPlaces_data()
     QTest::addColumn<QString>("nm");
 
     // K = 1111 x heightDeg / page height; NM = K / 1.85.
-    QTest::newRow("10 deg on 277 mm") << 10.0 << 277.0 << "40.1" << "21.7";
-    QTest::newRow("below 1 keeps its zero") << 0.2 << 277.0 << "0.8" << "0.4";
-    QTest::newRow("whole earth") << 360.0 << 277.0 << "1443.9" << "780.5";
-    QTest::newRow("landscape page") << 10.0 << 190.0 << "58.5" << "31.6";
+    QTest::newRow("10 deg on 277 mm") << 10.0 << 277.0 << "40.1"
+                                      << "21.7";
+    QTest::newRow("below 1 keeps its zero") << 0.2 << 277.0 << "0.8"
+                                            << "0.4";
+    QTest::newRow("whole earth") << 360.0 << 277.0 << "1443.9"
+                                 << "780.5";
+    QTest::newRow("landscape page") << 10.0 << 190.0 << "58.5"
+                                    << "31.6";
 }
 
 void TestScaleBar::barValuesAndPlaces()

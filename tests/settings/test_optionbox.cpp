@@ -25,7 +25,7 @@ private slots:
         ActivationDispatcher::instance().reset();
     }
 
-    void window_()
+    void m_window()
     {
         optionbox& box = window<optionbox>();
         QCOMPARE(box.objectName(), QStringLiteral("optionbox"));
@@ -68,12 +68,14 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             const QString load = QStringLiteral("Cl[%1]").arg(i);
             const QString save = QStringLiteral("C[%1]").arg(i);
-            QTest::newRow(qPrintable(load)) << load << QString() << 360 << 360 + 360 * i << 255 << 0;
-            QTest::newRow(qPrintable(save))
-                << save << QString::fromLatin1(captions[i]) << 840 << 360 + 360 * i << widths[i] << 1;
+            QTest::newRow(qPrintable(load))
+                << load << QString() << 360 << 360 + 360 * i << 255 << 0;
+            QTest::newRow(qPrintable(save)) << save << QString::fromLatin1(captions[i]) << 840
+                                            << 360 + 360 * i << widths[i] << 1;
         }
         QTest::newRow("Clwindow") << "Clwindow" << QString() << 360 << 4080 << 255 << 0;
-        QTest::newRow("Cswindow") << "Cswindow" << "  Windows position" << 840 << 4080 << 1815 << 0;
+        QTest::newRow("Cswindow") << "Cswindow"
+                                  << "  Windows position" << 840 << 4080 << 1815 << 0;
     }
 
     void boxes()

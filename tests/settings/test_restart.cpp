@@ -147,7 +147,7 @@ void changeGroup(int group)
         break;
     case 3:
         chartState.heightDeg = 20;
-        chartState.widthDeg = 7.25;  // not the page's proportions
+        chartState.widthDeg = 7.25; // not the page's proportions
         s.Otakasakm->setChecked(true);
         s.Ohabanm->setChecked(true);
         break;
@@ -415,7 +415,8 @@ private slots:
         std::array<QPoint, 9> designed;
         const auto windows = recordWindows();
         for (int w = 0; w < 9; ++w) {
-            designed[w] = QPoint(int(windowLeftTwips(*windows[w])), int(windowTopTwips(*windows[w])));
+            designed[w] =
+                QPoint(int(windowLeftTwips(*windows[w])), int(windowTopTwips(*windows[w])));
             moveWindowTwips(*windows[w], 150 * (w + 1), 90 * (w + 1));
         }
         optionbox& box = window<optionbox>();
@@ -454,8 +455,8 @@ private slots:
         setting& s = window<setting>();
         for (QCheckBox* check : {s.ckapt, s.ckvor, s.ckndb})
             QCOMPARE(value(check), 0);
-        for (QLineEdit* field : {s.llapt, s.llvor, s.llndb, s.laapt, s.lavor, s.landb, s.fsapt,
-                                 s.fsvor, s.fsndb})
+        for (QLineEdit* field :
+             {s.llapt, s.llvor, s.llndb, s.laapt, s.lavor, s.landb, s.fsapt, s.fsvor, s.fsndb})
             QCOMPARE(field->text(), " 0");
         for (QWidget* w : recordWindows()) {
             QCOMPARE(windowLeftTwips(*w), 0.0);
@@ -472,7 +473,7 @@ private slots:
             left[i] = i % 2;
             left[11 + i] = i % 3 == 0 ? 1 : 0;
         }
-        left[11 + 4] = 2;  // grey: kept as it is, and not counted as set
+        left[11 + 4] = 2; // grey: kept as it is, and not counted as set
         left[10] = 0;
         left[21] = 1;
         for (int i = 0; i < 10; ++i) {
@@ -498,22 +499,22 @@ private slots:
     void valuesOutsideTheirListsRestoreNothing()
     {
         QByteArray bytes = firstRunBytes();
-        putInt16(bytes, 0, 5);        // Load flag of group 0: not a box value
-        putInt16(bytes, 2, 1);        // group 1 loaded, with kind code 3
+        putInt16(bytes, 0, 5); // Load flag of group 0: not a box value
+        putInt16(bytes, 2, 1); // group 1 loaded, with kind code 3
         putInt16(bytes, 52, 3);
-        putInt16(bytes, 8, 1);        // group 4 loaded, with origin position 9
+        putInt16(bytes, 8, 1); // group 4 loaded, with origin position 9
         putInt16(bytes, 82, 9);
-        putInt16(bytes, 10, 1);       // group 5 loaded, two edge boxes out of range
+        putInt16(bytes, 10, 1); // group 5 loaded, two edge boxes out of range
         putInt16(bytes, 84, 7);
         putInt16(bytes, 86, -1);
         putInt16(bytes, 88, 0);
-        putInt16(bytes, 14, 1);       // group 7 loaded, index 4
+        putInt16(bytes, 14, 1); // group 7 loaded, index 4
         putInt16(bytes, 94, 4);
-        putInt16(bytes, 16, 1);       // group 8 loaded, index -1
+        putInt16(bytes, 16, 1); // group 8 loaded, index -1
         putInt16(bytes, 96, -1);
-        putInt16(bytes, 20, 2);       // Clwindow grey: not set
-        putInt16(bytes, 26, 3);       // C(2) out of range
-        putInt16(bytes, 44, 0x1234);  // an origin that must not come back
+        putInt16(bytes, 20, 2);      // Clwindow grey: not set
+        putInt16(bytes, 26, 3);      // C(2) out of range
+        putInt16(bytes, 44, 0x1234); // an origin that must not come back
         putFile(bytes);
 
         startRun();
@@ -527,7 +528,7 @@ private slots:
         QVERIFY(s.ocenter->isChecked());
         QCOMPARE(value(s.Ckright), 1);
         QCOMPARE(value(s.Cktop), 1);
-        QCOMPARE(value(s.Ckleft), 0);  // in range: restored
+        QCOMPARE(value(s.Ckleft), 0); // in range: restored
         QVERIFY(s.Olineint[0]->isChecked());
         QVERIFY(s.Oauxdiv[0]->isChecked());
         QCOMPARE(chartState.gridStepDeg, std::int16_t(1));
@@ -559,7 +560,7 @@ private slots:
         QCOMPARE(chartState.gridStepDeg, std::int16_t(2));
         const setting& s = window<setting>();
         QCOMPARE(value(s.ckapt), 1);
-        QCOMPARE(value(s.ckvor), 0);  // past the end: zero
+        QCOMPARE(value(s.ckvor), 0); // past the end: zero
         QCOMPARE(s.llapt->text(), " 0");
         QVERIFY(m_run->dialogs.messages.isEmpty());
         endRun();
@@ -620,9 +621,10 @@ private slots:
         const QString shown = QDir::current().absoluteFilePath(settingsFileName);
 
         startRun();
-        QCOMPARE(m_run->dialogs.messages.size(), 1);  // it cannot be read either
-        QVERIFY2(m_run->dialogs.messages[0].text.contains(shown), qPrintable(m_run->dialogs.messages[0].text));
-        QCOMPARE(value(window<optionbox>().C[0]), 1);  // defaults stand
+        QCOMPARE(m_run->dialogs.messages.size(), 1); // it cannot be read either
+        QVERIFY2(m_run->dialogs.messages[0].text.contains(shown),
+                 qPrintable(m_run->dialogs.messages[0].text));
+        QCOMPARE(value(window<optionbox>().C[0]), 1); // defaults stand
 
         window<setting>();
         QVERIFY(window<navimap>().close());

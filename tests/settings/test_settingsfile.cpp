@@ -81,11 +81,11 @@ private slots:
     void shortFileReadsAsFarAsItGoesAndIsWrittenWhole()
     {
         const QByteArray whole = packSettingsRecord(sampleRecord());
-        putFile(whole.left(48));  // the flags and the latitude
+        putFile(whole.left(48)); // the flags and the latitude
         const SettingsFileRead read = readSettingsFile(fileName);
         QVERIFY(read.record);
         QCOMPARE(read.record->originLat, 36);
-        QCOMPARE(read.record->originLon, 0);  // its bytes were not in the file
+        QCOMPARE(read.record->originLon, 0); // its bytes were not in the file
         QCOMPARE(read.record->heightDeg, 0.0);
 
         QCOMPARE(writeSettingsFile(fileName, sampleRecord()), QString());
@@ -112,7 +112,8 @@ private slots:
 
         const SettingsFileRead read = readSettingsFile(fileName);
         QVERIFY(!read.record);
-        QVERIFY2(read.error.contains(QDir::current().absoluteFilePath(fileName)), qPrintable(read.error));
+        QVERIFY2(read.error.contains(QDir::current().absoluteFilePath(fileName)),
+                 qPrintable(read.error));
 
         const QString error = writeSettingsFile(fileName, sampleRecord());
         QVERIFY2(error.contains(QDir::current().absoluteFilePath(fileName)), qPrintable(error));

@@ -79,13 +79,20 @@ private slots:
         QTest::addColumn<int>("leftTwips");
         QTest::addColumn<int>("widthTwips");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("Caxisinput") << "Caxisinput" << "Coordinate" << 0 << 975 << true;
-        QTest::newRow("cfile") << "cfile" << "File" << 960 << 975 << true;
-        QTest::newRow("Csetting") << "Csetting" << "Setting" << 1920 << 975 << true;
-        QTest::newRow("Cdrawdisplay") << "Cdrawdisplay" << "Display" << 2880 << 975 << false;
-        QTest::newRow("Cdrawprinter") << "Cdrawprinter" << "Print" << 3840 << 975 << false;
-        QTest::newRow("Coption") << "Coption" << "Option" << 4800 << 855 << true;
-        QTest::newRow("Command1") << "Command1" << "Close" << 5640 << 855 << true;
+        QTest::newRow("Caxisinput") << "Caxisinput"
+                                    << "Coordinate" << 0 << 975 << true;
+        QTest::newRow("cfile") << "cfile"
+                               << "File" << 960 << 975 << true;
+        QTest::newRow("Csetting") << "Csetting"
+                                  << "Setting" << 1920 << 975 << true;
+        QTest::newRow("Cdrawdisplay") << "Cdrawdisplay"
+                                      << "Display" << 2880 << 975 << false;
+        QTest::newRow("Cdrawprinter") << "Cdrawprinter"
+                                      << "Print" << 3840 << 975 << false;
+        QTest::newRow("Coption") << "Coption"
+                                 << "Option" << 4800 << 855 << true;
+        QTest::newRow("Command1") << "Command1"
+                                  << "Close" << 5640 << 855 << true;
     }
 
     void mainBarLayout()
@@ -141,11 +148,11 @@ private slots:
     void drawingLocksTheFiveButtonsAndRestoresThem()
     {
         navimap& bar = window<navimap>();
-        bar.Cdrawdisplay->setEnabled(true);  // Print stays disabled
+        bar.Cdrawdisplay->setEnabled(true); // Print stays disabled
         {
             DrawingButtonsLock lock(bar);
-            for (QPushButton* b : {bar.Caxisinput, bar.cfile, bar.Csetting, bar.Cdrawdisplay,
-                                   bar.Cdrawprinter})
+            for (QPushButton* b :
+                 {bar.Caxisinput, bar.cfile, bar.Csetting, bar.Cdrawdisplay, bar.Cdrawprinter})
                 QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
             QVERIFY(bar.Coption->isEnabled());
             QVERIFY(bar.Command1->isEnabled());
@@ -196,7 +203,8 @@ private slots:
         dispatcher.activate(setting);
         dispatcher.activate(axis);
         dispatcher.activate(axis);
-        QCOMPARE(events, QStringList({"activate setting", "deactivate setting", "activate axisinput"}));
+        QCOMPARE(events,
+                 QStringList({"activate setting", "deactivate setting", "activate axisinput"}));
 
         events.clear();
         axis.hide();
@@ -212,7 +220,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&setting));
         showWindow(axis);
         QVERIFY(QTest::qWaitForWindowActive(&axis));
-        QCOMPARE(events, QStringList({"activate setting", "deactivate setting", "activate axisinput"}));
+        QCOMPARE(events,
+                 QStringList({"activate setting", "deactivate setting", "activate axisinput"}));
     }
 
     void programMadeActivationIsNotRepeatedByThePlatform()
