@@ -3,8 +3,9 @@
 #include <QStringList>
 #include <cmath>
 
-RecordingSurface::RecordingSurface(double widthMm, double heightMm, const QFont& font)
-    : DrawingSurface(QSizeF(widthMm, heightMm), QSizeF(widthMm, heightMm), font)
+RecordingSurface::RecordingSurface(double widthMm, double heightMm, const QFont& font,
+                                   double drawWidthUnitMm)
+    : DrawingSurface(QSizeF(widthMm, heightMm), QSizeF(widthMm, heightMm), font, drawWidthUnitMm)
 {}
 
 QFont RecordingSurface::defaultFont()
@@ -37,7 +38,8 @@ void RecordingSurface::drawLine(double x1, double y1, double x2, double y2)
                      {deviceX(x1), deviceY(y1)},
                      {deviceX(x2), deviceY(y2)},
                      drawStyle(),
-                     drawWidth()});
+                     drawWidth(),
+                     deviceLineWidth()});
 }
 
 void RecordingSurface::drawCircle(double x, double y, double radius)

@@ -7,6 +7,7 @@
 //   a character is 0.25 mm wide per point of font size,
 //   a text line is 0.5 mm high per point of font size.
 // At 8 points a character is thus 2 mm wide and a line 4 mm high.
+// A DrawWidth unit is 1/300 inch unless the surface is made with another.
 
 #include "render/drawingsurface.h"
 
@@ -19,13 +20,15 @@ class RecordingSurface final : public DrawingSurface
 public:
     static constexpr double charWidthMmPerPoint = 0.25;
     static constexpr double lineHeightMmPerPoint = 0.5;
+    static constexpr double paperDrawWidthMm = 25.4 / 300;
 
     struct Line
     {
         QPointF from, to;         // current coordinates when drawn
         QPointF pageFrom, pageTo; // millimetres from the page's top-left corner
         DrawStyle style;
-        int width;
+        int width;        // DrawWidth
+        double pageWidth; // millimetres
     };
     struct Circle
     {
@@ -47,7 +50,8 @@ public:
 
     // A page of widthMm x heightMm; the font starts as given or at 8 points.
     explicit RecordingSurface(double widthMm = 190, double heightMm = 277,
-                              const QFont& font = defaultFont());
+                              const QFont& font = defaultFont(),
+                              double drawWidthUnitMm = paperDrawWidthMm);
 
     static QFont defaultFont();
 

@@ -8,6 +8,7 @@
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
 #include "render/drawbox.h"
+#include "render/paintersurface.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -65,7 +66,8 @@ void recordDrawings(std::vector<Drawing>& drawings)
             mm = {image.width() * 1000.0 / image.dotsPerMeterX(),
                   image.height() * 1000.0 / image.dotsPerMeterY()};
         }
-        auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font);
+        auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font,
+                                                          drawWidthUnitMm(device));
         drawings.push_back({surface, onPaper, buttonStates()});
         return std::shared_ptr<DrawingSurface>(surface);
     });
@@ -224,7 +226,12 @@ void TestChartCommands::displayThenPrintGiveTheSameChart()
     QStringList paperTexts = sortedTexts(paper);
     for (const QString& text : SCALE_BAR_TEXTS)
         QVERIFY2(paperTexts.removeOne(text), qPrintable(text));
-    QCOMPARE(sortedTexts(screen), paperTexts);
+    // The same texts, but for edge values that the larger text of the screen
+    // has no room for near the corners.
+    for (const QString& text : screen.textList())
+        QVERIFY2(paperTexts.removeOne(text), qPrintable(text));
+    for (const QString& text : paperTexts)
+        QVERIFY2(QStringList({"30", "31", "39", "135", "143"}).contains(text), qPrintable(text));
 
     // Symbols and leaders have the same size in page millimetres: the same
     // in chart units on both.
