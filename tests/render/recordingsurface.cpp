@@ -26,6 +26,7 @@ QStringList RecordingSurface::textList() const
 void RecordingSurface::clearDevice()
 {
     ++clears;
+    m_drawn = 0;
     lines.clear();
     circles.clear();
     texts.clear();
@@ -39,13 +40,18 @@ void RecordingSurface::drawLine(double x1, double y1, double x2, double y2)
                      {deviceX(x2), deviceY(y2)},
                      drawStyle(),
                      drawWidth(),
-                     deviceLineWidth()});
+                     deviceLineWidth(),
+                     m_drawn++});
 }
 
 void RecordingSurface::drawCircle(double x, double y, double radius)
 {
-    circles.push_back(
-        {{x, y}, radius, {deviceX(x), deviceY(y)}, std::abs(deviceLengthX(radius)), fillStyle()});
+    circles.push_back({{x, y},
+                       radius,
+                       {deviceX(x), deviceY(y)},
+                       std::abs(deviceLengthX(radius)),
+                       fillStyle(),
+                       m_drawn++});
 }
 
 void RecordingSurface::drawTextLine(QStringView text, double x, double y)
@@ -55,7 +61,10 @@ void RecordingSurface::drawTextLine(QStringView text, double x, double y)
                      {deviceX(x), deviceY(y)},
                      fontSize(),
                      font().family(),
-                     fontTransparent()});
+                     fontTransparent(),
+                     textWidth(text),
+                     textHeight(u"X"),
+                     m_drawn++});
 }
 
 double RecordingSurface::deviceTextWidth(QStringView text) const

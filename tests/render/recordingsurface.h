@@ -29,6 +29,7 @@ public:
         DrawStyle style;
         int width;        // DrawWidth
         double pageWidth; // millimetres
+        int order;        // place among everything drawn since the last clear
     };
     struct Circle
     {
@@ -37,6 +38,7 @@ public:
         QPointF pageCentre;
         double pageRadius;
         FillStyle fill;
+        int order;
     };
     struct Text
     {
@@ -46,6 +48,9 @@ public:
         double fontSize;
         QString family;
         bool transparent;
+        double width;  // extent in current coordinates, signed like the scale
+        double height; // one line
+        int order;
     };
 
     // A page of widthMm x heightMm; the font starts as given or at 8 points.
@@ -72,4 +77,7 @@ protected:
     double deviceTextWidth(QStringView text) const override;
     double deviceLineHeight() const override;
     void finishDocument() override;
+
+private:
+    int m_drawn = 0;
 };
