@@ -72,15 +72,13 @@ void TestEdgeValues::collisionRule_data()
         << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"32", LEFT, LAT, -3, 2.5}}
         << QStringList{"31", "32"};
     QTest::newRow("overlapping on one edge: the first drawn")
-        << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"33", LEFT, LAT, -3, 2}}
-        << QStringList{"31"};
+        << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"33", LEFT, LAT, -3, 2}} << QStringList{"31"};
     QTest::newRow("a multiple of ten before the first drawn")
-        << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"30", LEFT, LAT, -3, 2}}
-        << QStringList{"30"};
-    QTest::newRow("a dropped value blocks nothing")
-        << QList<Placed>{{"31", LEFT, LAT, -3, 1.4}, {"30", LEFT, LAT, -3, 2},
-                         {"32", LEFT, LAT, -3, 0.8}}
-        << QStringList{"30", "32"};
+        << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"30", LEFT, LAT, -3, 2}} << QStringList{"30"};
+    QTest::newRow("a dropped value blocks nothing") << QList<Placed>{{"31", LEFT, LAT, -3, 1.4},
+                                                                     {"30", LEFT, LAT, -3, 2},
+                                                                     {"32", LEFT, LAT, -3, 0.8}}
+                                                    << QStringList{"30", "32"};
     // A parallel that runs out through the top edge: the longitudes stay.
     QTest::newRow("the edge's own kind before a round value drawn first")
         << QList<Placed>{{"60", TOP, LAT, 0, 4.5}, {"141", TOP, LON, 0.5, 4.5}}
@@ -104,8 +102,7 @@ void TestEdgeValues::collisionRule_data()
         << QList<Placed>{{"36", LEFT, LAT, -3.5, 5}, {"34", RIGHT, LAT, 2.5, -4}}
         << QStringList{"36", "34"};
     QTest::newRow("the same value twice at one place: once")
-        << QList<Placed>{{"35", LEFT, LAT, -3, 1}, {"35", LEFT, LAT, -3, 1}}
-        << QStringList{"35"};
+        << QList<Placed>{{"35", LEFT, LAT, -3, 1}, {"35", LEFT, LAT, -3, 1}} << QStringList{"35"};
     QTest::newRow("the same value twice at one place, without a box: once")
         << QList<Placed>{{"35", LEFT, LAT, -3, 1, 0, 0}, {"35", LEFT, LAT, -3, 1, 0, 0}}
         << QStringList{"35"};
