@@ -40,6 +40,12 @@ struct Drawing
     // Coordinate, File, Setting, Display, Print, Option, Close as the drawing
     // found them.
     QList<bool> buttons;
+    // The part of the device drawn on, and the whole device.
+    QRect area;
+    QSize deviceSize;
+    // The pointer of the main bar and of the Draw Box during the drawing.
+    Qt::CursorShape barCursor = Qt::ArrowCursor;
+    Qt::CursorShape boxCursor = Qt::ArrowCursor;
 };
 
 QList<bool> buttonStates()
@@ -50,27 +56,32 @@ QList<bool> buttonStates()
             bar.Command1->isEnabled()};
 }
 
-// Drawings are recorded on a page of the device's millimetres.
+// Drawings are recorded on a page of the millimetres of the area drawn on.
 void recordDrawings(std::vector<Drawing>& drawings)
 {
-    chartcommands_testing::setSurfaceMaker([&drawings](QPaintDevice& device, const QFont& font) {
-        const bool onPaper = device.devType() == QInternal::Printer;
-        QSizeF mm;
-        if (onPaper) {
-            mm = static_cast<QPrinter&>(device)
-                     .pageLayout()
-                     .paintRect(QPageLayout::Millimeter)
-                     .size();
-        } else {
-            const auto& image = static_cast<QImage&>(device);
-            mm = {image.width() * 1000.0 / image.dotsPerMeterX(),
-                  image.height() * 1000.0 / image.dotsPerMeterY()};
-        }
-        auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font,
-                                                          drawWidthUnitMm(device));
-        drawings.push_back({surface, onPaper, buttonStates()});
-        return std::shared_ptr<DrawingSurface>(surface);
-    });
+    chartcommands_testing::setSurfaceMaker(
+        [&drawings](QPaintDevice& device, const QRect& area, const QFont& font) {
+            const bool onPaper = device.devType() == QInternal::Printer;
+            QSizeF mm;
+            if (onPaper) {
+                mm = static_cast<QPrinter&>(device)
+                         .pageLayout()
+                         .paintRect(QPageLayout::Millimeter)
+                         .size();
+            } else {
+                const auto& image = static_cast<QImage&>(device);
+                mm = {area.width() * 1000.0 / image.dotsPerMeterX(),
+                      area.height() * 1000.0 / image.dotsPerMeterY()};
+            }
+            auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font,
+                                                              drawWidthUnitMm(device));
+            const Qt::CursorShape boxCursor =
+                isLoaded<drawbox>() ? window<drawbox>().cursor().shape() : Qt::ArrowCursor;
+            drawings.push_back({surface, onPaper, buttonStates(), area,
+                                QSize(device.width(), device.height()),
+                                window<navimap>().cursor().shape(), boxCursor});
+            return std::shared_ptr<DrawingSurface>(surface);
+        });
 }
 
 // A click on a bar button, with the bar active as it is when the user
@@ -118,6 +129,8 @@ private slots:
     void drawBoxWindow();
     void closedDrawBoxIsLoadedAgain();
     void activationRedrawsWithNewSettings();
+    void resizedDrawBoxFillsItWithThePageProportions();
+    void resizedDrawBoxPaintsTheChartLarger();
 
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
@@ -188,7 +201,12 @@ void TestChartCommands::displayDrawsOnceInsideTheClick()
     drawbox& box = window<drawbox>();
     QVERIFY(box.isVisible());
     QCOMPARE(ActivationDispatcher::instance().activeWindow(), &box);
-    QCOMPARE(box.cursor().shape(), Qt::ArrowCursor); // the hourglass is gone
+    // The hourglass showed on the Draw Box and on the main bar while it drew,
+    // and is gone from both.
+    QCOMPARE(drawing.boxCursor, Qt::WaitCursor);
+    QCOMPARE(drawing.barCursor, Qt::WaitCursor);
+    QCOMPARE(box.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(window<navimap>().cursor().shape(), Qt::ArrowCursor);
     const QStringList texts = drawing.surface->textList();
     QVERIFY(texts.contains("35"));
     QVERIFY(texts.contains("139"));
@@ -339,6 +357,92 @@ void TestChartCommands::activationRedrawsWithNewSettings()
     for (const QString& value : m_drawings[1].surface->textList())
         QVERIFY2(QStringList({"30", "40", "140", "HND", "Haneda", "SPENS"}).contains(value),
                  qPrintable(value));
+}
+
+namespace {
+
+// Grows the Draw Box as a user would and lets it repaint.
+void resizeDrawBox(QSize size)
+{
+    drawbox& box = window<drawbox>();
+    box.resize(size);
+    QTRY_COMPARE(box.image().size(), size);
+}
+
+} // namespace
+
+void TestChartCommands::resizedDrawBoxFillsItWithThePageProportions()
+{
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    drawbox& box = window<drawbox>();
+    const QSize pageSize = box.size();
+    QCOMPARE(m_drawings[1].deviceSize, pageSize);
+
+    const QSize doubled = pageSize * 2;
+    resizeDrawBox(doubled);
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    const Drawing& larger = m_drawings[2];
+    QCOMPARE(larger.deviceSize, doubled);
+    // The chart keeps the page's proportions, as large as the window lets
+    // it, centred: the frame is not stretched.
+    const QRect area = larger.area;
+    QVERIFY2(qAbs(area.width() - area.height() * 190.0 / 277) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(area.width()).arg(area.height())));
+    QVERIFY(area.width() == doubled.width() || area.height() == doubled.height());
+    QVERIFY(qAbs(area.center().x() - doubled.width() / 2) <= 1);
+    QVERIFY(qAbs(area.center().y() - doubled.height() / 2) <= 1);
+    QCOMPARE(larger.surface->scaleWidth(), m_drawings[1].surface->scaleWidth());
+    QCOMPARE(larger.surface->scaleHeight(), m_drawings[1].surface->scaleHeight());
+
+    // The same chart with the same fonts in points: the lines are the same
+    // in chart units, the texts the same at the same sizes, only further
+    // apart on the screen.
+    QVERIFY(chartLines(*larger.surface) == chartLines(*m_drawings[1].surface));
+    QCOMPARE(larger.surface->texts.size(), m_drawings[1].surface->texts.size());
+    for (std::size_t i = 0; i < larger.surface->texts.size(); ++i) {
+        QCOMPARE(larger.surface->texts[i].text, m_drawings[1].surface->texts[i].text);
+        QCOMPARE(larger.surface->texts[i].fontSize, m_drawings[1].surface->texts[i].fontSize);
+    }
+    // A redraw after a resize lets no other event run and shows no hourglass.
+    QCOMPARE(larger.boxCursor, Qt::ArrowCursor);
+
+    // The next Display keeps the size the user gave.
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(box.size(), doubled);
+    QCOMPARE(m_drawings.back().deviceSize, doubled);
+    QCOMPARE(m_drawings.back().area, area);
+
+    // A window closed and loaded again opens at the page's size.
+    box.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(window<drawbox>().size(), pageSize);
+}
+
+void TestChartCommands::resizedDrawBoxPaintsTheChartLarger()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    press(window<navimap>().Cdrawdisplay);
+    const QSize doubled = window<drawbox>().size() * 2;
+    resizeDrawBox(doubled);
+
+    // The chart's drawn part: from the first dark pixel to the last.
+    const QImage image = window<drawbox>().image();
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                drawn |= QRect(x, y, 1, 1);
+    QVERIFY(!drawn.isEmpty());
+    // Lines run the whole height; across, the page's proportions leave a
+    // blank strip at each side.
+    QVERIFY2(drawn.top() <= 2 && drawn.bottom() >= image.height() - 3,
+             qPrintable(QStringLiteral("%1 .. %2").arg(drawn.top()).arg(drawn.bottom())));
+    const double expectedWidth = image.height() * 190.0 / 277;
+    QVERIFY2(qAbs(drawn.width() - expectedWidth) <= 4, qPrintable(QString::number(drawn.width())));
+    QVERIFY(qAbs(drawn.center().x() - image.width() / 2) <= 3);
 }
 
 void TestChartCommands::realPrintIntoPdf_data()
