@@ -32,7 +32,9 @@ void drawbox::takePageSize(double widthTwips, double heightTwips)
 {
     if (m_userSized)
         return;
+    m_sizingFromPage = true;
     setOuterSizeTwips(*this, widthTwips, heightTwips);
+    m_sizingFromPage = false;
     m_pageSize = size();
 }
 
@@ -45,7 +47,7 @@ void drawbox::resizeEvent(QResizeEvent* event)
 {
     // Any size but the page's is the user's (or, where a window manager
     // will not take the page's, the nearest it offers): it stays.
-    if (m_pageSize.isValid() && event->size() != m_pageSize)
+    if (!m_sizingFromPage && m_pageSize.isValid() && event->size() != m_pageSize)
         m_userSized = true;
     QWidget::resizeEvent(event);
 }

@@ -52,5 +52,6 @@ private:
     // The client size the page gave the window; empty before the first
     // drawing.
     QSize m_pageSize;
+    bool m_sizingFromPage = false;
     bool m_userSized = false;
 };

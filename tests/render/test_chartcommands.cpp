@@ -110,6 +110,49 @@ std::vector<Chord> chartLines(const RecordingSurface& surface)
     return lines;
 }
 
+// Whether a line segment passes through the inside of a box.
+bool crosses(QPointF a, QPointF b, const QRectF& box)
+{
+    // Clip the segment's parameter range to the box, one axis at a time.
+    double t0 = 0, t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double p[2] = {a.x(), a.y()};
+    const double lo[2] = {box.left(), box.top()};
+    const double hi[2] = {box.right(), box.bottom()};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (p[k] <= lo[k] || p[k] >= hi[k])
+                return false;
+            continue;
+        }
+        double ta = (lo[k] - p[k]) / d[k], tb = (hi[k] - p[k]) / d[k];
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+    }
+    return t0 < t1;
+}
+
+// No chart line drawn after an opaque value passes through its box.
+void checkNoLineOverValues(const RecordingSurface& surface)
+{
+    int values = 0;
+    for (const RecordingSurface::Text& text : surface.texts) {
+        if (text.transparent)
+            continue;
+        ++values;
+        const QRectF box(text.page, QSizeF(text.text.size() * RecordingSurface::charWidthMmPerPoint
+                                               * text.fontSize,
+                                           RecordingSurface::lineHeightMmPerPoint * text.fontSize));
+        for (const RecordingSurface::Line& line : surface.lines)
+            QVERIFY2(line.order < text.order || line.width != 1
+                         || !crosses(line.pageFrom, line.pageTo, box),
+                     qPrintable(text.text));
+    }
+    QVERIFY(values > 20);
+}
+
 const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
 
 } // namespace
@@ -131,9 +174,12 @@ private slots:
     void activationRedrawsWithNewSettings();
     void resizedDrawBoxFillsItWithThePageProportions();
     void resizedDrawBoxPaintsTheChartLarger();
+    void drawBoxFollowsThePageUntilResized();
 
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
+    void printedChartReadsOnPaper_data();
+    void printedChartReadsOnPaper();
     void noPrinterWritesNumberedPdfFiles();
     void printThatCannotStartIsReported();
 
@@ -237,6 +283,8 @@ void TestChartCommands::displayThenPrintGiveTheSameChart()
     const RecordingSurface& paper = *m_drawings[1].surface;
     QVERIFY(m_drawings[1].onPaper);
 
+    checkNoLineOverValues(screen);
+    checkNoLineOverValues(paper);
     const std::vector<Chord> screenLines = chartLines(screen);
     QVERIFY(screenLines.size() > 150);
     QVERIFY(screenLines == chartLines(paper));
@@ -265,6 +313,16 @@ void TestChartCommands::displayThenPrintGiveTheSameChart()
     QCOMPARE(screen.texts.front().fontSize, window<drawbox>().font().pointSizeF());
     QCOMPARE(paper.endDocs, 1);
     QCOMPARE(screen.endDocs, 0);
+
+    // Widths in page millimetres: the unit is 1/300 inch on paper, so a line
+    // is 0.085 mm and the scale bar 0.42 mm; on the screen it is a pixel.
+    for (const RecordingSurface::Line& line : paper.lines)
+        QVERIFY(qAbs(line.pageWidth - line.width * 25.4 / 300) < 1e-12);
+    QVERIFY(qAbs(paper.lines.front().pageWidth - 0.0847) < 1e-4);
+    QVERIFY(qAbs(paper.lines.back().pageWidth - 0.4233) < 1e-4);
+    const double pixelMm = 25.4 / window<drawbox>().logicalDpiX();
+    for (const RecordingSurface::Line& line : screen.lines)
+        QVERIFY(qAbs(line.pageWidth - pixelMm) < 1e-9);
 }
 
 void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
@@ -445,6 +503,33 @@ void TestChartCommands::resizedDrawBoxPaintsTheChartLarger()
     QVERIFY(qAbs(drawn.center().x() - image.width() / 2) <= 3);
 }
 
+void TestChartCommands::drawBoxFollowsThePageUntilResized()
+{
+    press(window<navimap>().Cdrawdisplay);
+    drawbox& box = window<drawbox>();
+    const QSize portrait = box.size();
+    // Another page from "Printer setup": the next Display takes its size.
+    printer().setPageOrientation(QPageLayout::Landscape);
+    press(window<navimap>().Cdrawdisplay);
+    const QSize landscape = box.size();
+    QVERIFY2(landscape.width() > landscape.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(landscape.width()).arg(landscape.height())));
+    QVERIFY(!box.userSized());
+
+    // Once the user has given it a size, the page no longer sets it; the
+    // chart inside takes the page's proportions.
+    const QSize users(500, 400);
+    resizeDrawBox(users);
+    QVERIFY(box.userSized());
+    printer().setPageOrientation(QPageLayout::Portrait);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(box.size(), users);
+    const QRect area = m_drawings.back().area;
+    QCOMPARE(area.height(), users.height());
+    QVERIFY(qAbs(area.width() - 400 * 190.0 / 277) <= 1);
+    QVERIFY(portrait != users);
+}
+
 void TestChartCommands::realPrintIntoPdf_data()
 {
     QTest::addColumn<bool>("scaleDraw");
@@ -475,6 +560,74 @@ void TestChartCommands::realPrintIntoPdf()
     QVERIFY(lines.contains("Haneda"));
     for (const QString& text : SCALE_BAR_TEXTS)
         QVERIFY2(lines.contains(text) == scaleDraw, qPrintable(text));
+}
+
+void TestChartCommands::printedChartReadsOnPaper_data()
+{
+    QTest::addColumn<double>("heightDeg");
+    QTest::addColumn<int>("auxDivision");
+    QTest::addColumn<int>("atLeast"); // values written
+    QTest::newRow("10 degrees, 10-minute auxiliary lines") << 10.0 << 6 << 30;
+    QTest::newRow("120 degrees, 1-degree grid") << 120.0 << 1 << 150;
+}
+
+void TestChartCommands::printedChartReadsOnPaper()
+{
+    QFETCH(double, heightDeg);
+    QFETCH(int, auxDivision);
+    QFETCH(int, atLeast);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    chartState.heightDeg = heightDeg;
+    chartState.widthDeg = heightDeg * 190 / 277;
+    chartState.gridStepDeg = 1;
+    chartState.auxDivision = static_cast<std::int16_t>(auxDivision);
+    const QString path =
+        QDir(m_dir.path()).absoluteFilePath(QStringLiteral("chart-%1.pdf").arg(heightDeg));
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(path);
+    press(window<navimap>().Cdrawprinter);
+
+    const PdfPage page = pdfPage(path);
+    QVERIFY(page.strokes.size() > 2);
+    // Every line at least 0.08 mm wide: a 300-dpi printer's pixel, whatever
+    // the resolution the page was made at.
+    double thinnest = 1e9;
+    bool dotted = false;
+    for (const PdfPage::Stroke& stroke : page.strokes) {
+        thinnest = std::min(thinnest, stroke.width);
+        if (!stroke.dashes.isEmpty()) {
+            dotted = true;
+            for (const double length : stroke.dashes)
+                QVERIFY2(qAbs(length - 25.4 / 300) < 1e-3, qPrintable(QString::number(length)));
+        }
+    }
+    QVERIFY2(thinnest >= 0.08, qPrintable(QString::number(thinnest)));
+    QCOMPARE(dotted, auxDivision > 1);
+    // The scale bar, 10 mm from the corner of the printable area (10 mm
+    // margins), at least 0.3 mm thick.
+    const QRectF barPlace(19.5, 18.5, 11, 3);
+    int barStrokes = 0;
+    for (const PdfPage::Stroke& stroke : page.strokes)
+        if (barPlace.contains(stroke.bounds)) {
+            ++barStrokes;
+            QVERIFY2(stroke.width >= 0.3, qPrintable(QString::number(stroke.width)));
+        }
+    QVERIFY(barStrokes >= 1);
+
+    // The values' opaque boxes: none over another, none outside the
+    // printable area.
+    const std::vector<QRectF>& boxes = page.whiteBoxes;
+    QVERIFY2(int(boxes.size()) >= atLeast, qPrintable(QString::number(boxes.size())));
+    const QRectF printable = QRectF(10, 10, 190, 277).adjusted(-0.3, -0.3, 0.3, 0.3);
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        QVERIFY2(printable.contains(boxes[a]),
+                 qPrintable(QStringLiteral("%1, %2").arg(boxes[a].x()).arg(boxes[a].y())));
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const QRectF common = boxes[a].intersected(boxes[b]);
+            QVERIFY2(common.width() < 1e-3 || common.height() < 1e-3,
+                     qPrintable(QStringLiteral("%1, %2").arg(boxes[a].x()).arg(boxes[a].y())));
+        }
+    }
 }
 
 void TestChartCommands::noPrinterWritesNumberedPdfFiles()
