@@ -20,6 +20,17 @@ int rank(FrameEdge edge, ValueKind kind, std::int16_t label)
     return (ownKind(edge, kind) ? 0 : 2) + (label % 10 == 0 ? 0 : 1);
 }
 
+// Values side by side keep this part of their height apart, about the width
+// of a blank, so that 57 and 58 never read as 5758; one above another may
+// touch, as lines of text do.
+constexpr double SIDE_CLEARANCE = 0.25;
+
+QRectF clearanceBox(const EdgeValue& value)
+{
+    const double half = SIDE_CLEARANCE * std::abs(value.height) / 2;
+    return value.box().adjusted(-half, 0, half, 0);
+}
+
 // Boxes that share only an edge do not overlap; the tolerance takes care of
 // boxes that share one in exact arithmetic but not in floating point.
 bool overlap(const QRectF& a, const QRectF& b, double tx, double ty)
@@ -61,9 +72,9 @@ std::vector<EdgeValue> EdgeValueList::kept(const QRectF& area) const
     writtenBoxes.reserve(m_values.size());
     for (const std::size_t i : order) {
         const EdgeValue& value = m_values[i].value;
-        const QRectF box = value.box();
-        if (!within(box, area, tx, ty))
+        if (!within(value.box(), area, tx, ty))
             continue;
+        const QRectF box = clearanceBox(value);
         // A value written twice at one place is one value: the second is
         // dropped whether or not its box has a size to overlap with.
         bool clash = false;

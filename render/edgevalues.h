@@ -5,8 +5,9 @@
 // under it.
 //
 // A value is written only where it stays readable: never over a value
-// already written, on any edge, and never reaching outside the drawable
-// area. Which of two colliding values stays:
+// already written, on any edge, nor so close beside one that the two read as
+// one number (values side by side keep a quarter of their height apart), and
+// never reaching outside the drawable area. Which of two colliding values stays:
 //   1. a value of the edge's own kind (latitudes on the left and right
 //      edges, longitudes on the top and bottom ones) before one of the other
 //      kind, so that at a corner, or where meridians run out through a side

@@ -68,9 +68,20 @@ void TestEdgeValues::collisionRule_data()
     QTest::newRow("apart on one edge: both")
         << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"32", LEFT, LAT, -3, 3}}
         << QStringList{"31", "32"};
-    QTest::newRow("boxes that only touch: both")
+    QTest::newRow("one right above the other: both")
         << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"32", LEFT, LAT, -3, 2.5}}
         << QStringList{"31", "32"};
+    // Side by side they keep a quarter of their height apart, a blank's
+    // width, so that two values never read as one number.
+    QTest::newRow("side by side, touching: the first drawn")
+        << QList<Placed>{{"141", TOP, LON, -1, 4.5}, {"142", TOP, LON, 0.5, 4.5}}
+        << QStringList{"141"};
+    QTest::newRow("side by side, too close: the first drawn")
+        << QList<Placed>{{"141", TOP, LON, -1, 4.5}, {"142", TOP, LON, 0.7, 4.5}}
+        << QStringList{"141"};
+    QTest::newRow("side by side, a blank apart: both")
+        << QList<Placed>{{"141", TOP, LON, -1, 4.5}, {"142", TOP, LON, 0.75, 4.5}}
+        << QStringList{"141", "142"};
     QTest::newRow("overlapping on one edge: the first drawn")
         << QList<Placed>{{"31", LEFT, LAT, -3, 1.5}, {"33", LEFT, LAT, -3, 2}} << QStringList{"31"};
     QTest::newRow("a multiple of ten before the first drawn")

@@ -301,8 +301,11 @@ void TestGraticule::valuesNeverOverlap()
     for (std::size_t a = 0; a < surface.texts.size(); ++a) {
         const QRectF box = pageBox(surface.texts[a]);
         QVERIFY2(page.contains(box), qPrintable(surface.texts[a].text));
+        // Side by side, a blank apart at least: a quarter of the height.
+        const double blank = box.height() / 4;
         for (std::size_t b = a + 1; b < surface.texts.size(); ++b)
-            QVERIFY2(!box.intersects(pageBox(surface.texts[b])),
+            QVERIFY2(!box.adjusted(-blank + 1e-9, 0, blank - 1e-9, 0)
+                          .intersects(pageBox(surface.texts[b])),
                      qPrintable(surface.texts[a].text + " " + surface.texts[b].text));
     }
     // A crowded side edge keeps the round latitudes.
