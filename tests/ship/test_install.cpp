@@ -98,14 +98,17 @@ void TestInstall::layout()
 
 void TestInstall::desktopEntriesValidate()
 {
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
     for (const char* entry : {"kartovo", "scenconv"}) {
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
-        validate.start(validator, {installed(QStringLiteral("/share/applications/%1.desktop")
-                                                 .arg(QLatin1String(entry)))});
+        validate.start(
+            validator,
+            {installed(
+                QStringLiteral("/share/applications/%1.desktop").arg(QLatin1String(entry)))});
         QVERIFY(validate.waitForFinished(30000));
         const QByteArray output = validate.readAll();
         QVERIFY2(validate.exitCode() == 0 && output.isEmpty(), output.constData());
@@ -161,7 +164,8 @@ void TestInstall::chartProgramLoadsTheInstalledLibrary()
     const Run run = start(QStringLiteral("kartovo"), QStringLiteral(KARTOVO_LACKING_LIBRARY));
     QCOMPARE(run.report.value(QStringLiteral("message")), QStringList());
     QCOMPARE(run.exitCode, 0);
-    const QString directory = QFileInfo(installed(QStringLiteral("/lib/kartovo"))).canonicalFilePath();
+    const QString directory =
+        QFileInfo(installed(QStringLiteral("/lib/kartovo"))).canonicalFilePath();
     QCOMPARE(run.report.value(QStringLiteral("dir")), QStringList(directory));
     QCOMPARE(run.report.value(QStringLiteral("display")), QStringList(QStringLiteral("on")));
     QCOMPARE(run.report.value(QStringLiteral("library")),
@@ -183,7 +187,8 @@ void TestInstall::chartProgramWithoutItsLibraryLooksNowhereElse()
     QCOMPARE(run.exitCode, EXIT_FAILURE);
     const QStringList messages = run.report.value(QStringLiteral("message"));
     QCOMPARE(messages.size(), 1);
-    const QString directory = QFileInfo(installed(QStringLiteral("/lib/kartovo"))).canonicalFilePath();
+    const QString directory =
+        QFileInfo(installed(QStringLiteral("/lib/kartovo"))).canonicalFilePath();
     const QString expected = QStringLiteral("The navigation-math library %1/libkartovo.so cannot "
                                             "be loaded: ")
                                  .arg(directory);

@@ -97,9 +97,8 @@ void chartTour(QWidget& bar)
     shoot(file, QStringLiteral("first-chart-2-file"));
 
     const QString airports = setting("KARTOVO_TOUR_FILE");
-    whenModal([&](QWidget& modal) {
-        chooseFile(modal, airports, QStringLiteral("first-chart-3-open"));
-    });
+    whenModal(
+        [&](QWidget& modal) { chooseFile(modal, airports, QStringLiteral("first-chart-3-open")); });
     press(file, QStringLiteral("Cfileopen"));
     QWidget& list = waitForWindow(QStringLiteral("airportlist"));
     shoot(list, QStringLiteral("first-chart-4-airport-list"));
@@ -130,9 +129,8 @@ void converterTour(QWidget& form)
         press(form, QLatin1String(kind));
     const QString scenery = setting("KARTOVO_TOUR_FILE");
     const QString output = setting("KARTOVO_TOUR_OUTPUT");
-    whenModal([&](QWidget& modal) {
-        chooseFile(modal, scenery, QStringLiteral("scenconv-1-open"));
-    });
+    whenModal(
+        [&](QWidget& modal) { chooseFile(modal, scenery, QStringLiteral("scenconv-1-open")); });
     whenModal([&](QWidget& modal) { chooseFile(modal, output, QString()); });
     press(form, QStringLiteral("Command1"));
     shoot(form, QStringLiteral("scenconv-2-done"));
