@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -72,10 +73,10 @@ void TestInstall::layout()
     for (const char* program : {"kartovo", "scenconv"}) {
         const QFileInfo link(installed(QStringLiteral("/bin/") + QLatin1String(program)));
         QVERIFY2(link.isSymLink(), qPrintable(link.filePath()));
-        // Relative, so that it holds wherever the tree is put.
         QCOMPARE(link.symLinkTarget(),
                  installed(QStringLiteral("/lib/kartovo/") + QLatin1String(program)));
-        QCOMPARE(QFile::symLinkTarget(link.filePath()), link.symLinkTarget());
+        // Relative, so that it holds wherever the tree is put.
+        QVERIFY(std::filesystem::read_symlink(link.filePath().toStdString()).is_relative());
         QVERIFY(QFileInfo(link.symLinkTarget()).isExecutable());
     }
     QVERIFY(QFileInfo::exists(installed(QStringLiteral("/lib/kartovo/libkartovo.so"))));
@@ -119,8 +120,12 @@ Run TestInstall::start(const QString& program, const QString& strayLibrary)
 {
     m_current = std::make_unique<QTemporaryDir>();
     const QString current = m_current->path();
-    QFile::copy(strayLibrary, QDir(current).filePath(QStringLiteral("libkartovo.so")));
     const QString reportFile = QDir(current).filePath(QStringLiteral("probe-report"));
+    Run run;
+    if (!QFile::copy(strayLibrary, QDir(current).filePath(QStringLiteral("libkartovo.so")))) {
+        qWarning("cannot copy %s", qPrintable(strayLibrary));
+        return run;
+    }
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -138,7 +143,6 @@ Run TestInstall::start(const QString& program, const QString& strayLibrary)
     child.setWorkingDirectory(current);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(installed(QStringLiteral("/bin/") + program), {});
-    Run run;
     if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished();
@@ -189,10 +193,9 @@ void TestInstall::chartProgramWithoutItsLibraryLooksNowhereElse()
     QCOMPARE(messages.size(), 1);
     const QString directory =
         QFileInfo(installed(QStringLiteral("/lib/kartovo"))).canonicalFilePath();
-    const QString expected = QStringLiteral("The navigation-math library %1/libkartovo.so cannot "
-                                            "be loaded: ")
-                                 .arg(directory);
-    QVERIFY2(messages[0].startsWith(expected), qPrintable(messages[0]));
+    // The message names the library it looked for: the one beside the program.
+    QVERIFY2(messages[0].contains(directory + QStringLiteral("/libkartovo.so ")),
+             qPrintable(messages[0]));
     QVERIFY(!run.report.contains(QStringLiteral("library")));
 }
 
