@@ -41,7 +41,7 @@ constexpr qint64 STATION_NAME_SIZE = 24;
 // and again reach the bound, which keeps their output to a few hundred times
 // their size instead of without end.
 constexpr qint64 STEPS_PER_BYTE = 8;
-constexpr qint64 MINIMUM_STEPS = 65536;
+constexpr qint64 MINIMUM_STEPS = 4096;
 
 // Byte reads bounded by the end of the data. Positions are 64-bit so that a
 // section offset plus a list offset can never wrap round.

@@ -90,7 +90,7 @@ using ScenerySink = std::function<void(const SceneryRecord&)>;
 // because the data ended before that byte; or because the file sends the walk
 // through the same lists so often that its output would grow far beyond its
 // size (a section steps over at most 8 entries or range headers per byte of
-// the file, and at least 65,536; a file whose headers each read their list
+// the file, and at least 4,096; a file whose headers each read their list
 // once comes nowhere near that).
 enum class WalkEnd
 {

@@ -190,7 +190,7 @@ void TestHostileConversion::repeatedListsStopWithinTheBound()
     const QByteArray out = readFile("out.txt");
     const qint64 lines = out.count('\n');
     QVERIFY(out.startsWith("N0353045,E1394459,V,108.00\r\n") && out.endsWith("\r\n"));
-    QVERIFY2(lines > 0 && lines < 5000 * 100 && lines <= w.size() * 8 + 65536,
+    QVERIFY2(lines > 0 && lines < 5000 * 100 && lines <= w.size() * 8 + 4096,
              qPrintable(QString::number(lines)));
     QCOMPARE(listLines(m_form->List1),
              (QStringList{"bad.bgl  Proccessing!",

@@ -569,8 +569,8 @@ void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion()
     qint64 count = 0;
     const WalkEnd end = decodeSceneryFile(file, kinds, [&](const SceneryRecord&) { ++count; });
     QCOMPARE(end, WalkEnd::TooManyRepeats);
-    // Eight entries per byte of the file, and at least 65,536.
-    QVERIFY2(count <= file.size() * 8 + 65536, qPrintable(QString::number(count)));
+    // Eight entries per byte of the file, and at least 4,096.
+    QVERIFY2(count <= file.size() * 8 + 4096, qPrintable(QString::number(count)));
     QVERIFY(count > file.size());
 }
 
