@@ -200,10 +200,10 @@ void Form1::execute()
     // A scenery file that is also the output is read now, as it is before the
     // command writes anything, and converted from that copy.
     QList<bool> isOutput;
-    SceneryInput outputAsInput;
+    std::optional<SceneryInput> outputAsInput;
     for (const QString& path : *sceneryFiles) {
         isOutput.append(isSameFile(path, outputName));
-        if (isOutput.back() && isOutput.count(true) == 1)
+        if (isOutput.back() && !outputAsInput)
             outputAsInput = readSceneryInput(path);
     }
 
@@ -229,7 +229,7 @@ void Form1::execute()
             continue;
         addListLine(path + QStringLiteral("  Proccessing!"));
         const SceneryFileResult result = convertSceneryInput(
-            isOutput[i] ? outputAsInput : readSceneryInput(path), kinds, output);
+            isOutput[i] ? *outputAsInput : readSceneryInput(path), kinds, output);
         if (result.outcome == SceneryFileResult::Outcome::Unreadable)
             addListLine(path + QStringLiteral("  Cannot be read: ") + result.error);
         else
