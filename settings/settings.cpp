@@ -108,19 +108,19 @@ Options<9> originPositions(const setting& s)
             s.oright,   s.olefttop, s.otop,      s.orighttop};
 }
 
-void restoreGroup(int group, const SettingsRecord& r)
+void restoreGroup(SettingsGroup group, const SettingsRecord& r)
 {
     switch (group) {
-    case 0:
+    case SettingsGroup::Origin:
         chartState.originLat = r.originLat;
         chartState.originLon = r.originLon;
         break;
-    case 1: {
+    case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
         selectOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, r.importKind);
         break;
     }
-    case 2: {
+    case SettingsGroup::RecordFormat: {
         Filedialog& f = window<Filedialog>();
         selectOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
         restoreNumber(*f.Tidopos, r.latPosition);
@@ -128,7 +128,7 @@ void restoreGroup(int group, const SettingsRecord& r)
         restoreNumber(*f.Tfield, r.fieldCount);
         break;
     }
-    case 3: {
+    case SettingsGroup::Range: {
         chartState.heightDeg = r.heightDeg;
         chartState.widthDeg = r.widthDeg;
         axisinput& a = window<axisinput>();
@@ -139,10 +139,10 @@ void restoreGroup(int group, const SettingsRecord& r)
         selectOption(widthUnits(s), r.widthUnit);
         break;
     }
-    case 4:
+    case SettingsGroup::OriginPosition:
         selectOption(originPositions(window<setting>()), r.originPosition);
         break;
-    case 5: {
+    case SettingsGroup::EdgeValues: {
         setting& s = window<setting>();
         setCheckBoxValue(*s.Ckright, r.edgeRight);
         setCheckBoxValue(*s.Cktop, r.edgeTop);
@@ -150,18 +150,18 @@ void restoreGroup(int group, const SettingsRecord& r)
         setCheckBoxValue(*s.Ckbottom, r.edgeBottom);
         break;
     }
-    case 6:
+    case SettingsGroup::ScaleBar:
         setCheckBoxValue(*window<setting>().Ckscale, r.scaleBar);
         break;
-    case 7:
+    case SettingsGroup::LineInterval:
         // The draw-settings window carries a selection to gridStepDeg and
         // auxDivision whoever makes it; an index outside 0..3 selects nothing.
         selectOption(window<setting>().Olineint, r.lineInterval);
         break;
-    case 8:
+    case SettingsGroup::AuxiliaryLine:
         selectOption(window<setting>().Oauxdiv, r.auxDivision);
         break;
-    case 9: {
+    case SettingsGroup::NavaidFormat: {
         setting& s = window<setting>();
         setCheckBoxValue(*s.ckapt, r.symbols[0]);
         setCheckBoxValue(*s.ckvor, r.symbols[1]);
@@ -178,19 +178,19 @@ void restoreGroup(int group, const SettingsRecord& r)
     }
 }
 
-void refreshGroup(int group, SettingsRecord& r)
+void refreshGroup(SettingsGroup group, SettingsRecord& r)
 {
     switch (group) {
-    case 0:
+    case SettingsGroup::Origin:
         r.originLat = toRecordInt32(chartState.originLat);
         r.originLon = toRecordInt32(chartState.originLon);
         break;
-    case 1: {
+    case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
         r.importKind = selectedOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, r.importKind);
         break;
     }
-    case 2: {
+    case SettingsGroup::RecordFormat: {
         Filedialog& f = window<Filedialog>();
         r.delimiter = selectedOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
         r.latPosition = fieldNumber(*f.Tidopos);
@@ -198,7 +198,7 @@ void refreshGroup(int group, SettingsRecord& r)
         r.fieldCount = fieldNumber(*f.Tfield);
         break;
     }
-    case 3: {
+    case SettingsGroup::Range: {
         setting& s = window<setting>();
         r.heightDeg = chartState.heightDeg;
         r.widthDeg = chartState.widthDeg;
@@ -206,10 +206,10 @@ void refreshGroup(int group, SettingsRecord& r)
         r.widthUnit = selectedOption(widthUnits(s), r.widthUnit);
         break;
     }
-    case 4:
+    case SettingsGroup::OriginPosition:
         r.originPosition = selectedOption(originPositions(window<setting>()), r.originPosition);
         break;
-    case 5: {
+    case SettingsGroup::EdgeValues: {
         setting& s = window<setting>();
         r.edgeRight = checkBoxValue(*s.Ckright);
         r.edgeTop = checkBoxValue(*s.Cktop);
@@ -217,16 +217,16 @@ void refreshGroup(int group, SettingsRecord& r)
         r.edgeBottom = checkBoxValue(*s.Ckbottom);
         break;
     }
-    case 6:
+    case SettingsGroup::ScaleBar:
         r.scaleBar = checkBoxValue(*window<setting>().Ckscale);
         break;
-    case 7:
+    case SettingsGroup::LineInterval:
         r.lineInterval = selectedOption(window<setting>().Olineint, r.lineInterval);
         break;
-    case 8:
+    case SettingsGroup::AuxiliaryLine:
         r.auxDivision = selectedOption(window<setting>().Oauxdiv, r.auxDivision);
         break;
-    case 9: {
+    case SettingsGroup::NavaidFormat: {
         setting& s = window<setting>();
         r.symbols = {checkBoxValue(*s.ckapt), checkBoxValue(*s.ckvor), checkBoxValue(*s.ckndb)};
         r.leaderLengths = {fieldNumber(*s.llapt), fieldNumber(*s.llvor), fieldNumber(*s.llndb)};
@@ -272,7 +272,7 @@ void loadSettings()
     // left them at the end of the previous run.
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.loadFlags[group]))
-            restoreGroup(group, record);
+            restoreGroup(SettingsGroup(group), record);
 
     if (isSet(record.loadWindowsFlag)) {
         const auto windows = positionedWindows();
@@ -295,7 +295,7 @@ void saveSettings()
 
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.saveFlags[group]))
-            refreshGroup(group, record);
+            refreshGroup(SettingsGroup(group), record);
 
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();

@@ -8,11 +8,29 @@
 #include <QByteArrayView>
 #include <array>
 #include <cstdint>
+#include <span>
 
 inline constexpr qsizetype SETTINGS_RECORD_SIZE = 194;
 
-// The option window's rows: ten groups of settings, then the window positions.
+// The option window's rows: ten groups of settings, then the window positions,
+// which have flags of their own. The groups in the order of their rows and of
+// their fields in the record; a group's number is its index in the flags.
+enum class SettingsGroup
+{
+    Origin,         // the chart origin in whole degrees
+    ImportKind,     // airport, VOR or NDB import
+    RecordFormat,   // delimiter and field positions of the import file
+    Range,          // the drawn range and its units
+    OriginPosition, // where the origin lies in the drawn rectangle
+    EdgeValues,     // the four edge-value boxes
+    ScaleBar,       // the scale-bar box
+    LineInterval,   // the graticule interval
+    AuxiliaryLine,  // the auxiliary-line division
+    NavaidFormat,   // symbols, leader lines and label sizes per navaid kind
+};
+
 inline constexpr int SETTINGS_GROUP_COUNT = 10;
+static_assert(int(SettingsGroup::NavaidFormat) + 1 == SETTINGS_GROUP_COUNT);
 
 // The windows whose Top and Left the record keeps, in the order it keeps them.
 inline constexpr int SETTINGS_WINDOW_COUNT = 9;
@@ -32,36 +50,36 @@ struct SettingsRecord
     std::array<std::int16_t, SETTINGS_GROUP_COUNT> saveFlags{}; // C(0)..C(9)
     std::int16_t saveWindowsFlag = 0;                           // Cswindow
 
-    // Group 0: the chart origin in whole degrees.
+    // Origin: the chart origin in whole degrees.
     std::int32_t originLat = 0;
     std::int32_t originLon = 0;
-    // Group 1: kind of import file, 0 airport, 1 VOR, 2 NDB.
+    // ImportKind: kind of import file, 0 airport, 1 VOR, 2 NDB.
     std::int16_t importKind = 0;
-    // Group 2: record format of the import file.
+    // RecordFormat: record format of the import file.
     std::int16_t delimiter = 0; // 0 comma, 1 tab, 2 space
     std::int16_t latPosition = 0;
     std::int16_t lonPosition = 0;
     std::int16_t fieldCount = 0;
-    // Group 3: the drawn range in chart units and the units it is shown in
+    // Range: the drawn range in chart units and the units it is shown in
     // (0 DEG, 1 Km, 2 NM).
     double heightDeg = 0;
     double widthDeg = 0;
     std::int16_t heightUnit = 0;
     std::int16_t widthUnit = 0;
-    // Group 4: where the origin lies in the drawn rectangle, code 0 to 8.
+    // OriginPosition: where the origin lies in the drawn rectangle, code 0 to 8.
     std::int16_t originPosition = 0;
-    // Group 5: the edge-value boxes.
+    // EdgeValues: the edge-value boxes.
     std::int16_t edgeRight = 0;
     std::int16_t edgeTop = 0;
     std::int16_t edgeLeft = 0;
     std::int16_t edgeBottom = 0;
-    // Group 6: the scale-bar box.
+    // ScaleBar: the scale-bar box.
     std::int16_t scaleBar = 0;
-    // Group 7: index 0 to 3 of the line-interval option.
+    // LineInterval: index 0 to 3 of the line-interval option.
     std::int16_t lineInterval = 0;
-    // Group 8: index 0 to 3 of the auxiliary-division option.
+    // AuxiliaryLine: index 0 to 3 of the auxiliary-division option.
     std::int16_t auxDivision = 0;
-    // Group 9: per kind (airport, VOR, NDB) the symbol box, the leader line
+    // NavaidFormat: per kind (airport, VOR, NDB) the symbol box, the leader line
     // length in mm and angle in degrees, and the label font size.
     std::array<std::int16_t, 3> symbols{};
     std::array<std::int16_t, 3> leaderLengths{};
@@ -73,6 +91,23 @@ struct SettingsRecord
 
     bool operator==(const SettingsRecord&) const = default;
 };
+
+// One field of the record as the file holds it: `count` values of `width`
+// bytes each, one after the other from `offset` on. `value` gives the i-th
+// value's bits (two's complement or IEEE-754, in the low `width` bytes) and
+// `setValue` puts such bits back into the member.
+struct SettingsRecordField
+{
+    qsizetype offset;
+    int width;
+    int count;
+    std::uint64_t (*value)(const SettingsRecord& record, int i);
+    void (*setValue)(SettingsRecord& record, int i, std::uint64_t bits);
+};
+
+// Every field of the record once, in the order of their offsets. Packing and
+// unpacking both walk this table.
+std::span<const SettingsRecordField> settingsRecordFields();
 
 // The record's 194 bytes.
 QByteArray packSettingsRecord(const SettingsRecord& record);

@@ -117,6 +117,24 @@ private slots:
         QVERIFY(unpackSettingsRecord(distinctBytes()) == distinctRecord());
     }
 
+    void fieldsTileTheRecord()
+    {
+        // In offset order, each field starts where the one before it ends,
+        // holds whole 2-, 4- or 8-byte values, and the last ends with the record.
+        qsizetype next = 0;
+        for (const SettingsRecordField& f : settingsRecordFields()) {
+            QVERIFY2(
+                f.offset == next,
+                qPrintable(QStringLiteral("field at %1, expected at %2").arg(f.offset).arg(next)));
+            QVERIFY2(
+                f.width == 2 || f.width == 4 || f.width == 8,
+                qPrintable(QStringLiteral("field at %1 is %2 wide").arg(f.offset).arg(f.width)));
+            QVERIFY2(f.count > 0, qPrintable(QStringLiteral("field at %1 is empty").arg(f.offset)));
+            next = f.offset + qsizetype(f.width) * f.count;
+        }
+        QCOMPARE(next, qsizetype(194));
+    }
+
     void shortTextReadsAsFarAsItGoesRestZero()
     {
         // 46 bytes: the flags, then the first two bytes of the latitude.
