@@ -11,6 +11,14 @@ namespace {
 
 constexpr char16_t BACKSPACE = 8;
 
+// The whole text selected with the cursor at its start, so that a number
+// wider than the field shows from its first character.
+void selectWholeText(QLineEdit& field)
+{
+    const int length = int(field.text().size());
+    field.setSelection(length, -length);
+}
+
 class NumericFieldFilter final : public QObject
 {
 public:
@@ -18,7 +26,16 @@ public:
         : QObject(&field)
         , m_field(field)
         , m_filter(filter)
-    {}
+    {
+        // A number the program writes shows from its first character: the
+        // line would otherwise keep its cursor at the end and, for a number
+        // wider than the field, show only its last digits. The user's own
+        // edits leave the field modified and keep their cursor.
+        connect(&field, &QLineEdit::textChanged, this, [this] {
+            if (!m_field.isModified())
+                m_field.setCursorPosition(0);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -32,7 +49,7 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason)
                 break;
-            m_field.selectAll();
+            selectWholeText(m_field);
             // The press that follows a mouse focus would put the cursor where
             // the mouse is; the whole text is selected again on release.
             m_selectOnRelease = reason == Qt::MouseFocusReason;
@@ -41,7 +58,7 @@ protected:
         case QEvent::MouseButtonRelease:
             if (m_selectOnRelease) {
                 m_selectOnRelease = false;
-                m_field.selectAll();
+                selectWholeText(m_field);
             }
             break;
         case QEvent::FocusOut:
@@ -109,5 +126,5 @@ void reselectFocusedField(QWidget& window)
 {
     auto* field = qobject_cast<QLineEdit*>(window.focusWidget());
     if (field && field->hasFocus())
-        field->selectAll();
+        selectWholeText(*field);
 }
