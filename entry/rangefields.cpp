@@ -197,3 +197,9 @@ UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName,
     buttons.deg->setChecked(true);
     return buttons;
 }
+
+void nameUnitFrames(const UnitButtons& heightUnits, const UnitButtons& widthUnits)
+{
+    heightUnits.deg->parentWidget()->setAccessibleName(QStringLiteral("Height unit"));
+    widthUnits.deg->parentWidget()->setAccessibleName(QStringLiteral("Width unit"));
+}

@@ -128,14 +128,12 @@ private slots:
         // Twice round the window: every control, the option groups included.
         const QSet<QString> reached = tabThrough(w, *w.Tlat, 24);
         QCOMPARE(reached, (QSet<QString>{QStringLiteral("Osouth"), QStringLiteral("Owest"),
-                                         QStringLiteral("Otakasakm"),
-                                         QStringLiteral("Ohabakm")}));
+                                         QStringLiteral("Otakasakm"), QStringLiteral("Ohabakm")}));
         QVERIFY(w.Otakasakm->isChecked() && w.Ohabakm->isChecked());
         QVERIFY(w.Osouth->isChecked() && w.Owest->isChecked());
         clickOn(*w.cchange);
-        QVERIFY2(same(held(), before),
-                 qPrintable(described(held()) + QStringLiteral(" after, ") + described(before)
-                            + QStringLiteral(" before")));
+        QVERIFY2(same(held(), before), qPrintable(described(held()) + QStringLiteral(" after, ")
+                                                  + described(before) + QStringLiteral(" before")));
     }
 
     void tabbingThroughTheRestoredDrawSettingsWindowChangesNothing()
@@ -154,9 +152,8 @@ private slots:
         QVERIFY(reached.contains(QStringLiteral("Olineint[0]")));
         QVERIFY(w.Otakasakm->isChecked() && w.Ohabakm->isChecked());
         clickOn(*w.cclose);
-        QVERIFY2(same(held(), before),
-                 qPrintable(described(held()) + QStringLiteral(" after, ") + described(before)
-                            + QStringLiteral(" before")));
+        QVERIFY2(same(held(), before), qPrintable(described(held()) + QStringLiteral(" after, ")
+                                                  + described(before) + QStringLiteral(" before")));
     }
 
     // A unit button can still get the focus without being selected: the mouse
