@@ -12,7 +12,9 @@
 //      the object the report names, as a reader does to tell the user;
 //   2  that reader, which also reads every row of a shown list whose rows
 //      changed, as a reader that mirrors the list does.
-// Counter "rows read": the rows the reader read, per iteration.
+// Counter "rows read": the rows the reader read per iteration, the untimed
+// steps between the timed ones included (the "<<" that gives the entries back
+// before the next ">>").
 
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
