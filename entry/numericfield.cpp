@@ -27,12 +27,13 @@ public:
         , m_field(field)
         , m_filter(filter)
     {
-        // A number the program writes shows from its first character: the
-        // line would otherwise keep its cursor at the end and, for a number
-        // wider than the field, show only its last digits. The user's own
-        // edits leave the field modified and keep their cursor.
-        connect(&field, &QLineEdit::textChanged, this, [this] {
-            if (!m_field.isModified())
+        // A field without the focus shows its number from the first
+        // character: a text the program writes, even one equal to the text
+        // there, would put the cursor at its end and, for a number wider
+        // than the field, show only its last digits. Only the user moves the
+        // cursor of the field that has the focus.
+        connect(&field, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
+            if (position != 0 && !m_field.hasFocus())
                 m_field.setCursorPosition(0);
         });
     }
@@ -63,6 +64,8 @@ protected:
             break;
         case QEvent::FocusOut:
             m_selectOnRelease = false;
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                m_field.setCursorPosition(0);
             break;
         default:
             break;

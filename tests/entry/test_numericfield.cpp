@@ -202,7 +202,7 @@ private slots:
     // A number the program writes shows from its first character, however
     // it comes: the window's activation, a unit button, the field next to
     // one the user left, a restored setting. What the user types keeps its
-    // cursor where the typing put it.
+    // cursor where the typing put it until the field is left.
     void numberWrittenByTheProgramShowsFromItsStart()
     {
         setting& w = window<setting>();
@@ -226,7 +226,17 @@ private slots:
         QCOMPARE(w.Thaba->selectedText(), w.Thaba->text());
         QCOMPARE(w.Thaba->cursorPosition(), 0);
 
+        // Passing on with Tab, to the unit button that writes the same
+        // number again.
+        QTest::keyClick(w.Thaba, Qt::Key_Tab);
+        QVERIFY(w.Ohabakm->hasFocus());
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
         w.llapt->setText(QStringLiteral("123456789012345678901234567890"));
+        QCOMPARE(w.llapt->cursorPosition(), 0);
+        typeInto(*w.llapt, QStringLiteral("12345678901234567890"));
+        QCOMPARE(w.llapt->cursorPosition(), 20);
+        clickOn(*w.fsapt);
         QCOMPARE(w.llapt->cursorPosition(), 0);
     }
 

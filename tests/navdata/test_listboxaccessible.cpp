@@ -105,9 +105,9 @@ private slots:
         QVERIFY(list.child(1)->state().focused);
         QVERIFY(!list.child(1)->state().offscreen);
         QVERIFY(!list.child(1)->rect().isEmpty());
-        QCOMPARE(list.childAt(list.child(1)->rect().center().x(),
-                              list.child(1)->rect().center().y()),
-                 list.child(1));
+        QCOMPARE(
+            list.childAt(list.child(1)->rect().center().x(), list.child(1)->rect().center().y()),
+            list.child(1));
     }
 
     // A reader that goes through a long list row by row leaves only the last
