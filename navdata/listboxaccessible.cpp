@@ -32,8 +32,10 @@ public:
         const auto dropFrom = [this](const QModelIndex&, int first, int) { dropRowsFrom(first); };
         QObject::connect(model, &QAbstractItemModel::rowsInserted, watcher, dropFrom);
         QObject::connect(model, &QAbstractItemModel::rowsRemoved, watcher, dropFrom);
-        QObject::connect(model, &QAbstractItemModel::rowsMoved, watcher, [this] { dropRowsFrom(0); });
-        QObject::connect(model, &QAbstractItemModel::modelReset, watcher, [this] { dropRowsFrom(0); });
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, watcher,
+                         [this] { dropRowsFrom(0); });
+        QObject::connect(model, &QAbstractItemModel::modelReset, watcher,
+                         [this] { dropRowsFrom(0); });
         QObject::connect(model, &QAbstractItemModel::layoutChanged, watcher,
                          [this] { dropRowsFrom(0); });
     }
@@ -139,10 +141,7 @@ public:
 
     bool isValid() const override { return m_box && m_row < m_box->count(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return m_box ? m_box->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return m_box ? m_box->window()->windowHandle() : nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override
     {
