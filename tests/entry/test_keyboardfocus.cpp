@@ -191,11 +191,16 @@ private slots:
         QVERIFY(w.entryWidthDeg == width);
         QVERIFY(w.entryHeightDeg == height);
 
-        // Typing is still taken, even a number that equals the one shown.
+        // Typing is still taken, even a number that equals the one shown,
+        // and after Enter.
         typeInto(*w.Ttakasa, QStringLiteral("10"));
         w.Tlat->setFocus(Qt::TabFocusReason);
         QCOMPARE(w.entryHeightDeg, 10.0);
         QCOMPARE(w.entryWidthDeg, 10.0 * 190 / 277);
+        typeInto(*w.Thaba, QStringLiteral("20"));
+        QTest::keyClick(w.Thaba, Qt::Key_Return);
+        w.Tlat->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.entryWidthDeg, 20.0 * lonDegreeLength(60));
     }
 };
 
