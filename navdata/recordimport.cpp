@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -52,17 +53,43 @@ std::optional<NavaidEntry> entryFromRecord(QStringView line, const RecordLayout&
 
 namespace {
 
-// Index of the first carriage return or line feed at or after `from`; -1 when
-// there is none.
-qsizetype lineEndAt(QByteArrayView bytes, qsizetype from)
+// Finds the line ends of one read chunk in order. The next carriage return
+// and the next line feed are each looked for with memchr and kept until they
+// are passed, so every byte is looked at at most twice, whatever the file's
+// line ends: the search stays linear and runs at memchr's speed.
+class LineEndFinder
 {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    for (const char* p = begin + from; p != end; ++p)
-        if (*p == CR || *p == LF)
-            return p - begin;
-    return -1;
-}
+public:
+    explicit LineEndFinder(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {}
+
+    // Index of the first carriage return or line feed at or after `from`; -1
+    // when there is none.
+    qsizetype at(qsizetype from)
+    {
+        m_nextCr = next(m_nextCr, from, CR);
+        m_nextLf = next(m_nextLf, from, LF);
+        const qsizetype found = std::min(m_nextCr, m_nextLf);
+        return found == m_bytes.size() ? -1 : found;
+    }
+
+private:
+    // The kept index of `c` when it still lies ahead, or the next one from
+    // `from`; the size of the chunk when there is none.
+    qsizetype next(qsizetype kept, qsizetype from, char c) const
+    {
+        if (kept >= from)
+            return kept;
+        const char* const start = m_bytes.data() + from;
+        const void* found = std::memchr(start, c, static_cast<std::size_t>(m_bytes.size() - from));
+        return found ? static_cast<const char*>(found) - m_bytes.data() : m_bytes.size();
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_nextCr = -1;
+    qsizetype m_nextLf = -1;
+};
 
 bool isBlank(QByteArrayView line)
 {
@@ -92,8 +119,9 @@ bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView 
             from = 1;
         lineFeedMayFollow = false;
 
+        LineEndFinder lineEnds(bytes);
         for (;;) {
-            const qsizetype end = lineEndAt(bytes, from);
+            const qsizetype end = lineEnds.at(from);
             if (end < 0) {
                 pending.append(bytes.sliced(from));
                 break;

@@ -5,6 +5,7 @@
 #include "tests/navdata/failingdevice.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtTest>
 
@@ -38,6 +39,7 @@ private slots:
     void lineEnds_data();
     void lineEnds();
     void lineEndAcrossReadChunks();
+    void lineEndsOfRandomBytes();
     void lineOfMegabytesIsOneLine();
     void readFailureKeepsCompletedLines();
     void records_data();
@@ -90,6 +92,33 @@ void TestRecordImport::lineEndAcrossReadChunks()
             QCOMPARE(lines.last(), QByteArray("B"));
         }
     }
+}
+
+// Line ends in every order, over several reads, against the rule written
+// out byte by byte.
+void TestRecordImport::lineEndsOfRandomBytes()
+{
+    QRandomGenerator random(12);
+    QByteArray bytes(3 * 256 * 1024 + 17, Qt::Uninitialized);
+    for (char& c : bytes) {
+        const quint32 pick = random.bounded(10);
+        c = pick == 0 ? '\r' : pick == 1 ? '\n' : char('a' + pick);
+    }
+    QList<QByteArray> expected;
+    QByteArray line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            line += bytes[i];
+            continue;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        expected.append(line);
+        line.clear();
+    }
+    if (!line.isEmpty())
+        expected.append(line);
+    QCOMPARE(linesOf(bytes), expected);
 }
 
 void TestRecordImport::lineOfMegabytesIsOneLine()
