@@ -76,6 +76,13 @@ axisinput::axisinput()
     cchange = makeCommandButton(*this, "cchange", QStringLiteral("OK"), {4920, 360, 855, 495});
     ccancel = makeCommandButton(*this, "ccancel", QStringLiteral("Cancel"), {4920, 1200, 855, 495});
 
+    // A screen reader names each field after the caption beside or over it.
+    labelFor(*Label2, *Tlat);
+    labelFor(*Label3, *Tlon);
+    labelFor(*Label4, *Ttakasa);
+    labelFor(*Label5, *Thaba);
+    nameUnitFrames(heightUnits, widthUnits);
+
     for (QLineEdit* field : {Tlat, Tlon, Ttakasa, Thaba})
         makeNumericField(*field, KeyFilter::Decimal);
     onLostFocus(*Tlat, [this] { latitudeLeft(); });

@@ -117,6 +117,21 @@ RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& h
     onGotFocus(*controls.Ohabadeg, showWidthIn(RangeUnit::Deg));
     onGotFocus(*controls.Ohabakm, showWidthIn(RangeUnit::Km));
     onGotFocus(*controls.Ohabanm, showWidthIn(RangeUnit::Nm));
+
+    // A button can have the focus without becoming selected (the mouse
+    // pressed on it and released elsewhere): once it lets the focus go
+    // unselected, its field shows the selected unit again, so that the
+    // number on display is always the one a leaving of the field would read.
+    for (QRadioButton* button : {controls.Otakasadeg, controls.Otakasakm, controls.Otakasanm})
+        onLostFocus(*button, [this, button] {
+            if (!button->isChecked())
+                m_controls.Ttakasa->setText(heightText(heightUnit()));
+        });
+    for (QRadioButton* button : {controls.Ohabadeg, controls.Ohabakm, controls.Ohabanm})
+        onLostFocus(*button, [this, button] {
+            if (!button->isChecked())
+                m_controls.Thaba->setText(widthText(widthUnit()));
+        });
 }
 
 void RangeFields::showRange()
@@ -135,8 +150,13 @@ RangeUnit RangeFields::widthUnit() const
     return unitOf(m_controls.Ohabakm, m_controls.Ohabanm);
 }
 
+// A field takes its number only when the user changed its text: focus that
+// passes through a field, or leaves one the program wrote, keeps the held
+// values to the last bit (the number shown may be rounded).
 void RangeFields::heightEntered()
 {
+    if (!m_controls.Ttakasa->isModified())
+        return;
     m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
     readPageMetrics();
     m_width = m_height * chartState.pageWidthMm / chartState.pageHeightMm;
@@ -145,6 +165,8 @@ void RangeFields::heightEntered()
 
 void RangeFields::widthEntered()
 {
+    if (!m_controls.Thaba->isModified())
+        return;
     m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
     readPageMetrics();
     m_height = m_width * chartState.pageHeightMm / chartState.pageWidthMm;
@@ -174,4 +196,10 @@ UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName,
         makeOptionButton(*frame, *group, nmName, QStringLiteral("NM"), row(2))};
     buttons.deg->setChecked(true);
     return buttons;
+}
+
+void nameUnitFrames(const UnitButtons& heightUnits, const UnitButtons& widthUnits)
+{
+    heightUnits.deg->parentWidget()->setAccessibleName(QStringLiteral("Height unit"));
+    widthUnits.deg->parentWidget()->setAccessibleName(QStringLiteral("Width unit"));
 }

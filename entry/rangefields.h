@@ -42,6 +42,10 @@ struct UnitButtons
 UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName, const char* kmName,
                           const char* nmName);
 
+// Names the two frames "Unit" for a screen reader: "Height unit" and "Width
+// unit", which the captions alone do not tell apart.
+void nameUnitFrames(const UnitButtons& heightUnits, const UnitButtons& widthUnits);
+
 enum class RangeUnit
 {
     Deg,

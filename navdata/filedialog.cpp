@@ -81,6 +81,12 @@ Filedialog::Filedialog()
     Tfield = makeTextBox(*fieldPositionFrame, "Tfield", QStringLiteral("1"),
                          {1500, 1110, 735, FIELD_HEIGHT});
 
+    labelFor(*Label1, *Tidopos);
+    labelFor(*Label2, *Tkeidopos);
+    labelFor(*Label3, *Tfield);
+    // The kind frame has no caption; a screen reader still names the group.
+    kindFrame->setAccessibleName(QStringLiteral("Kind of file"));
+
     Oairport->setChecked(true);
     Odemic->setChecked(true);
     for (QLineEdit* field : {Tidopos, Tkeidopos, Tfield})

@@ -1,5 +1,7 @@
 #include "navdata/listbox.h"
 
+#include "navdata/listboxaccessible.h"
+
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -128,6 +130,7 @@ ListBox::ListBox(QWidget* parent)
     // each item, which keeps long lists fast.
     setUniformItemSizes(true);
     setTextElideMode(Qt::ElideNone);
+    makeListBoxAccessible(*this);
 }
 
 int ListBox::count() const

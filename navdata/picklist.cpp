@@ -133,6 +133,11 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
                                  {layout.command3Left, layout.command3Top, 1815, BUTTON_HEIGHT}))
 {
     setWindowTitle(QString::fromLatin1(layout.caption));
+    // For a screen reader: which list is which, and what the arrows do.
+    List1[0]->setAccessibleName(windowTitle() + QStringLiteral(": all entries"));
+    List2[0]->setAccessibleName(windowTitle() + QStringLiteral(": picked entries"));
+    Calladd->setAccessibleName(QStringLiteral("Pick all entries"));
+    calldel->setAccessibleName(QStringLiteral("Give all picked entries back"));
     removeCloseBox(*this);
     useFormLook(*this);
     setOuterSizeTwips(*this, WINDOW_WIDTH, layout.height);

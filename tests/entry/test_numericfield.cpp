@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -259,6 +260,47 @@ private slots:
         w.Thaba->selectAll();
         clickOn(*w.Thaba);
         QVERIFY(!w.Thaba->hasSelectedText());
+    }
+
+    // A number the program writes shows from its first character, however
+    // it comes: the window's activation, a unit button, the field next to
+    // one the user left, a restored setting. What the user types keeps its
+    // cursor where the typing put it until the field is left.
+    void numberWrittenByTheProgramShowsFromItsStart()
+    {
+        setting& w = window<setting>();
+        QVERIFY(showActive(w));
+        QVERIFY(w.Thaba->text().startsWith(QStringLiteral(" 6.8592057761732")));
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        clickOn(*w.Ohabakm);
+        QVERIFY(w.Thaba->text().startsWith(QStringLiteral(" 762.05776173285")));
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        typeInto(*w.Ttakasa, QStringLiteral("12.5"));
+        QCOMPARE(w.Ttakasa->cursorPosition(), 4);
+        clickOn(*w.Thaba);
+        QCOMPARE(w.Ttakasa->text(), QStringLiteral(" 12.5"));
+        QCOMPARE(w.Ttakasa->cursorPosition(), 0);
+
+        // The field that has the focus shows its whole text selected, from
+        // its start.
+        QVERIFY(w.Thaba->hasFocus());
+        QCOMPARE(w.Thaba->selectedText(), w.Thaba->text());
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        // Passing on with Tab, to the unit button that writes the same
+        // number again.
+        QTest::keyClick(w.Thaba, Qt::Key_Tab);
+        QVERIFY(w.Ohabakm->hasFocus());
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        w.llapt->setText(QStringLiteral("123456789012345678901234567890"));
+        QCOMPARE(w.llapt->cursorPosition(), 0);
+        typeInto(*w.llapt, QStringLiteral("12345678901234567890"));
+        QCOMPARE(w.llapt->cursorPosition(), 20);
+        clickOn(*w.fsapt);
+        QCOMPARE(w.llapt->cursorPosition(), 0);
     }
 
     // A context menu takes the focus for a moment only: its opening is no
