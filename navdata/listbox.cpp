@@ -6,6 +6,8 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -29,16 +31,16 @@ void cutShown(QString& shown)
     shown.append(CUT_MARK);
 }
 
-QString shortened(const QString& item)
+QString shortened(QStringView item)
 {
     if (item.size() <= SHOWN_CHARACTERS_MAX)
-        return item;
-    QString shown = item.left(SHOWN_CHARACTERS_MAX);
+        return item.toString();
+    QString shown = item.left(SHOWN_CHARACTERS_MAX).toString();
     cutShown(shown);
     return shown;
 }
 
-QString onOneLine(const QString& item)
+QString onOneLine(QStringView item)
 {
     if (!item.contains(u'\r') && !item.contains(u'\n'))
         return shortened(item);
@@ -70,53 +72,68 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(items.size());
+        return parent.isValid() ? 0 : static_cast<int>(m_items.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= items.size())
+        if (!index.isValid() || index.row() >= m_items.size())
             return {};
         if (role == Qt::DisplayRole)
             return shown(index.row());
         if (role == Qt::ToolTipRole && inlineLineBreaks)
-            return shortened(items[index.row()]);
+            return shortened(m_items.at(index.row()));
         return {};
     }
 
     QString shown(int row) const
     {
-        return inlineLineBreaks ? onOneLine(items[row]) : shortened(items[row]);
+        return inlineLineBreaks ? onOneLine(m_items.at(row)) : shortened(m_items.at(row));
     }
 
-    void append(const QStringList& added)
+    const TextList& items() const { return m_items; }
+
+    const QStringList& texts() const
+    {
+        if (!m_texts)
+            m_texts = m_items.toStringList();
+        return *m_texts;
+    }
+
+    void append(TextList added)
     {
         if (added.isEmpty())
             return;
-        const int first = static_cast<int>(items.size());
+        const int first = static_cast<int>(m_items.size());
         beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
-        items.append(added);
+        m_texts.reset();
+        m_items.append(std::move(added));
         endInsertRows();
     }
 
     void removeAt(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
-        items.removeAt(row);
+        m_texts.reset();
+        m_items.removeAt(row);
         endRemoveRows();
     }
 
     // Puts `replacement` in place of all items and gives the old ones back.
-    QStringList reset(QStringList replacement)
+    TextList reset(TextList replacement)
     {
         beginResetModel();
-        items.swap(replacement);
+        m_texts.reset();
+        std::swap(m_items, replacement);
         endResetModel();
         return replacement;
     }
 
-    QStringList items;
     bool inlineLineBreaks = false;
+
+private:
+    TextList m_items;
+    mutable std::optional<QStringList> m_texts;
 };
 
 ListBox::ListBox(QWidget* parent)
@@ -135,17 +152,22 @@ ListBox::ListBox(QWidget* parent)
 
 int ListBox::count() const
 {
-    return static_cast<int>(m_model->items.size());
+    return static_cast<int>(m_model->items().size());
 }
 
 QString ListBox::text(int index) const
 {
-    return m_model->items.value(index);
+    return m_model->items().text(index);
 }
 
 const QStringList& ListBox::texts() const
 {
-    return m_model->items;
+    return m_model->texts();
+}
+
+const TextList& ListBox::items() const
+{
+    return m_model->items();
 }
 
 QString ListBox::displayText(int index) const
@@ -157,12 +179,19 @@ QString ListBox::displayText(int index) const
 
 void ListBox::append(const QString& item)
 {
-    m_model->append(QStringList{item});
+    TextList one;
+    one.append(item);
+    m_model->append(std::move(one));
 }
 
 void ListBox::append(const QStringList& items)
 {
-    m_model->append(items);
+    m_model->append(TextList::fromStringList(items));
+}
+
+void ListBox::appendItems(TextList items)
+{
+    m_model->append(std::move(items));
 }
 
 void ListBox::removeAt(int index)
@@ -184,10 +213,20 @@ void ListBox::clear()
 
 QStringList ListBox::takeAll()
 {
+    return m_model->reset({}).toStringList();
+}
+
+TextList ListBox::takeItems()
+{
     return m_model->reset({});
 }
 
 void ListBox::setTexts(QStringList items)
+{
+    m_model->reset(TextList::fromStringList(items));
+}
+
+void ListBox::setItems(TextList items)
 {
     m_model->reset(std::move(items));
 }

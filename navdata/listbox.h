@@ -2,10 +2,13 @@
 // A list box: text items kept in the order they were added (it never sorts by
 // itself), at most one of them selected.
 //
-// The items live in one list behind a view that draws only the rows on
-// screen, so a list of a hundred thousand items fills, empties and hands its
-// items over in one step. Counts and indices are plain ints: there is no
-// limit of 32767 items.
+// The items live in one packed list (TextList) behind a view that draws only
+// the rows on screen, so a list of a million items fills, empties and hands
+// its items over in one step, at the cost of its characters and a few bytes
+// an item. Counts and indices are plain ints: there is no limit of 32767
+// items.
+
+#include "navdata/textlist.h"
 
 #include <QListView>
 #include <QString>
@@ -21,7 +24,11 @@ public:
     int count() const;
     // Item `index` as it was added, line breaks included.
     QString text(int index) const;
+    // All items as strings of their own, made when first asked for after a
+    // change and kept until the next one: a copy of every item. Prefer items().
     const QStringList& texts() const;
+    // All items, in place; valid until the list changes.
+    const TextList& items() const;
     // Item `index` as the list shows it (see showLineBreaksInline). An item
     // of more than 1000 characters shows its first 1000 and an ellipsis;
     // the item keeps its whole text.
@@ -36,6 +43,11 @@ public:
     QStringList takeAll();
     // Replaces all items at once.
     void setTexts(QStringList items);
+    // The same for packed lists: added at the end, in their order (taken
+    // over without a copy when this list is empty), taken out, replaced.
+    void appendItems(TextList items);
+    TextList takeItems();
+    void setItems(TextList items);
 
     // The selected item, -1 when none is.
     int selectedIndex() const;

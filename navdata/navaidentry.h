@@ -1,5 +1,7 @@
 #pragma once
-// One navigation aid of a pick list.
+// One navigation aid of a pick list, and many of them as the lists hold them.
+
+#include "navdata/textlist.h"
 
 #include <QString>
 
@@ -13,4 +15,18 @@ struct NavaidEntry
     // Degrees east as decimal text; a west longitude is 360 minus its
     // magnitude, never folded into another range.
     QString lonText;
+};
+
+// Entries as three lists of the same length: entry i is item i of each.
+struct NavaidEntries
+{
+    TextList labels;
+    TextList latTexts;
+    TextList lonTexts;
+
+    qsizetype size() const { return labels.size(); }
+    NavaidEntry entry(qsizetype index) const
+    {
+        return {labels.text(index), latTexts.text(index), lonTexts.text(index)};
+    }
 };

@@ -1,5 +1,6 @@
 #include "navdata/picklist.h"
 
+#include "navdata/labelorder.h"
 #include "numtext/numtext.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
@@ -10,9 +11,8 @@
 #include "shell/twips.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <algorithm>
-#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,57 +59,14 @@ void moveEntry(std::array<ListBox*, 3>& from, std::array<ListBox*, 3>& to, int i
     }
 }
 
-// Moves every entry of `from`, in order, to the end of `to`: one step per box.
+// Moves every entry of `from`, in order, to the end of `to`: one step per box,
+// the items handed over whole.
 void moveEntries(std::array<ListBox*, 3>& from, std::array<ListBox*, 3>& to)
 {
     if (from[0]->count() == 0)
         return;
     for (std::size_t k = 0; k < from.size(); ++k)
-        to[k]->append(from[k]->takeAll());
-}
-
-QStringList permuted(const QStringList& items, const std::vector<int>& order)
-{
-    QStringList result;
-    result.reserve(items.size());
-    for (const int i : order)
-        result.append(items.value(i));
-    return result;
-}
-
-// The indices of `labels` in ascending order, case ignored, in the collation
-// of the user's locale. Stable: labels that compare equal keep their order,
-// as picking the smallest label again and again, with equality never
-// replacing the first one found, would leave them. Each label's sort key is
-// made once, so the sort compares keys, not texts through the collation.
-std::vector<int> ascendingByLabel(const QStringList& labels)
-{
-    std::vector<int> order(static_cast<std::size_t>(labels.size()));
-    std::iota(order.begin(), order.end(), 0);
-
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    if (collator.locale().language() == QLocale::C) {
-        // The C locale collates by character code, and its sort keys keep
-        // case: the case-folded texts are the keys there.
-        std::vector<QString> keys;
-        keys.reserve(order.size());
-        for (const QString& label : labels)
-            keys.push_back(label.toCaseFolded());
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-            return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-        });
-        return order;
-    }
-
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(order.size());
-    for (const QString& label : labels)
-        keys.push_back(collator.sortKey(label));
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
-    });
-    return order;
+        to[k]->appendItems(from[k]->takeItems());
 }
 
 } // namespace
@@ -205,20 +162,20 @@ QString PickListWindow::pickedLonText(int index) const
 
 void PickListWindow::appendToAll(const QList<NavaidEntry>& entries)
 {
-    QStringList labels;
-    QStringList latTexts;
-    QStringList lonTexts;
-    labels.reserve(entries.size());
-    latTexts.reserve(entries.size());
-    lonTexts.reserve(entries.size());
+    NavaidEntries lists;
     for (const NavaidEntry& entry : entries) {
-        labels.append(entry.label);
-        latTexts.append(entry.latText);
-        lonTexts.append(entry.lonText);
+        lists.labels.append(entry.label);
+        lists.latTexts.append(entry.latText);
+        lists.lonTexts.append(entry.lonText);
     }
-    List1[0]->append(labels);
-    List1[1]->append(latTexts);
-    List1[2]->append(lonTexts);
+    appendToAll(std::move(lists));
+}
+
+void PickListWindow::appendToAll(NavaidEntries&& entries)
+{
+    List1[0]->appendItems(std::move(entries.labels));
+    List1[1]->appendItems(std::move(entries.latTexts));
+    List1[2]->appendItems(std::move(entries.lonTexts));
 }
 
 void PickListWindow::showImportReport(const QString& text)
@@ -286,8 +243,9 @@ void sortEntries(ListBox& labels, ListBox& latTexts, ListBox& lonTexts)
 {
     if (labels.count() <= 1)
         return;
-    const std::vector<int> order = ascendingByLabel(labels.texts());
-    labels.setTexts(permuted(labels.texts(), order));
-    latTexts.setTexts(permuted(latTexts.texts(), order));
-    lonTexts.setTexts(permuted(lonTexts.texts(), order));
+    // The locale of a QCollator made now: the user's collation.
+    const std::vector<int> order = ascendingByLabel(labels.items(), QCollator().locale());
+    labels.setItems(labels.items().permuted(order));
+    latTexts.setItems(latTexts.items().permuted(order));
+    lonTexts.setItems(lonTexts.items().permuted(order));
 }

@@ -61,6 +61,9 @@ public:
 
     // Adds entries at the end of the all-list, in their order.
     void appendToAll(const QList<NavaidEntry>& entries);
+    // The same, the lists handed over (without a copy when the all-list is
+    // empty).
+    void appendToAll(NavaidEntries&& entries);
     // Shows the words that say what an import into this window did.
     void showImportReport(const QString& text);
 

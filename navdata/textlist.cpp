@@ -1,0 +1,162 @@
+#include "navdata/textlist.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Below this many unused characters packing is not worth a pass.
+constexpr qsizetype PACK_THRESHOLD = 4096;
+
+} // namespace
+
+QString TextList::text(qsizetype index) const
+{
+    if (index < 0 || index >= size())
+        return {};
+    return at(index).toString();
+}
+
+void TextList::reserve(qsizetype items, qsizetype chars)
+{
+    m_items.reserve(m_items.size() + items);
+    m_chars.reserve(m_chars.size() + chars);
+}
+
+void TextList::append(QStringView text)
+{
+    m_items.append({m_chars.size(), text.size()});
+    m_chars.append(text);
+}
+
+void TextList::append(TextList&& other)
+{
+    if (isEmpty()) {
+        *this = std::move(other);
+        other.clear();
+        return;
+    }
+    append(std::as_const(other));
+    other.clear();
+}
+
+void TextList::append(const TextList& other)
+{
+    if (other.m_unused != 0) {
+        reserve(other.size(), other.m_chars.size() - other.m_unused);
+        for (qsizetype i = 0; i < other.size(); ++i)
+            append(other.at(i));
+        return;
+    }
+    // Packed: the characters move as one block, the places shift by the
+    // characters already here.
+    const qsizetype shift = m_chars.size();
+    m_chars.append(other.m_chars);
+    m_items.reserve(m_items.size() + other.size());
+    for (const Item& item : other.m_items)
+        m_items.append({item.start + shift, item.size});
+}
+
+void TextList::removeAt(qsizetype index)
+{
+    if (index < 0 || index >= size())
+        return;
+    const Item removed = m_items[index];
+    m_items.removeAt(index);
+    if (m_items.isEmpty()) {
+        clear();
+        return;
+    }
+    if (removed.start + removed.size == m_chars.size())
+        m_chars.truncate(removed.start);
+    else
+        m_unused += removed.size;
+    packIfSparse();
+}
+
+void TextList::clear()
+{
+    m_chars = QString();
+    m_items = QList<Item>();
+    m_unused = 0;
+}
+
+void TextList::packIfSparse()
+{
+    if (m_unused < PACK_THRESHOLD || m_unused <= m_chars.size() - m_unused)
+        return;
+    QString packed;
+    packed.reserve(m_chars.size() - m_unused);
+    for (Item& item : m_items) {
+        const qsizetype start = packed.size();
+        packed.append(QStringView(m_chars.constData() + item.start, item.size));
+        item.start = start;
+    }
+    m_chars = std::move(packed);
+    m_unused = 0;
+}
+
+TextList TextList::permuted(const std::vector<int>& order) const
+{
+    TextList result;
+    const qsizetype count = static_cast<qsizetype>(order.size());
+    qsizetype chars = 0;
+    for (const int index : order)
+        chars += m_items[index].size;
+    result.m_chars = QString(chars, Qt::Uninitialized);
+    result.m_items.resize(count);
+
+    // The items are read in an order of their own, each from a place of its
+    // own far from the last: waiting for memory is most of the work. The
+    // place of an item is fetched a good way ahead, its characters once the
+    // place has arrived.
+    constexpr qsizetype ITEM_AHEAD = 32;
+    constexpr qsizetype CHARS_AHEAD = 16;
+    const auto* const from = reinterpret_cast<const char16_t*>(m_chars.constData());
+    const Item* const items = m_items.constData();
+    Item* const placed = result.m_items.data();
+    char16_t* const to = reinterpret_cast<char16_t*>(result.m_chars.data());
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + ITEM_AHEAD < count)
+            __builtin_prefetch(items + order[std::size_t(i + ITEM_AHEAD)]);
+        if (i + CHARS_AHEAD < count)
+            __builtin_prefetch(from + items[order[std::size_t(i + CHARS_AHEAD)]].start);
+        const Item& item = items[order[std::size_t(i)]];
+        std::memcpy(to + at, from + item.start, std::size_t(item.size) * sizeof(char16_t));
+        placed[i] = {at, item.size};
+        at += item.size;
+    }
+    return result;
+}
+
+QStringList TextList::toStringList() const
+{
+    QStringList texts;
+    texts.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        texts.append(at(i).toString());
+    return texts;
+}
+
+TextList TextList::fromStringList(const QStringList& texts)
+{
+    qsizetype chars = 0;
+    for (const QString& text : texts)
+        chars += text.size();
+    TextList list;
+    list.reserve(texts.size(), chars);
+    for (const QString& text : texts)
+        list.append(text);
+    return list;
+}
+
+bool operator==(const TextList& a, const TextList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i) != b.at(i))
+            return false;
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A list of texts packed into one block of characters: the characters of all
+// items lie side by side in one string, and each item is its place in that
+// string. A million short items cost their characters and 16 bytes each,
+// where a list of QStrings would add an allocation per item; moving a whole
+// list to an empty one hands the block over without copying a character.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+class TextList
+{
+public:
+    TextList() = default;
+
+    qsizetype size() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+
+    // Item `index` in place: valid until the list changes.
+    QStringView at(qsizetype index) const
+    {
+        const Item& item = m_items[index];
+        return QStringView(m_chars.constData() + item.start, item.size);
+    }
+    // Item `index` as a string of its own; the empty text when out of range.
+    QString text(qsizetype index) const;
+
+    // Room for `items` more items of `chars` more characters in all.
+    void reserve(qsizetype items, qsizetype chars);
+    void append(QStringView text);
+    // The items of `other`, in their order, after these; when this list is
+    // empty `other` is taken over as it is.
+    void append(TextList&& other);
+    void append(const TextList& other);
+    void removeAt(qsizetype index);
+    void clear();
+
+    // Item order[0], order[1], ... of this list as a new list; every index
+    // must be in range.
+    TextList permuted(const std::vector<int>& order) const;
+
+    QStringList toStringList() const;
+    static TextList fromStringList(const QStringList& texts);
+
+    friend bool operator==(const TextList& a, const TextList& b);
+
+private:
+    struct Item
+    {
+        qsizetype start;
+        qsizetype size;
+    };
+
+    // Packs the characters again once more of them belong to removed items
+    // than to the items left.
+    void packIfSparse();
+
+    QString m_chars;
+    QList<Item> m_items;
+    // Characters of m_chars that no item holds any longer.
+    qsizetype m_unused = 0;
+};
