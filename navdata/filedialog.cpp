@@ -15,6 +15,7 @@
 #include <QFile>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -133,9 +134,9 @@ ImportCounts Filedialog::importRecords(QIODevice& file, PickListWindow& target)
     if (latPosition && lonPosition && fieldCount)
         layout = RecordLayout{*latPosition, *lonPosition, *fieldCount, getdemi()};
 
-    QList<NavaidEntry> entries;
+    NavaidEntries entries;
     const ImportCounts counts = readRecords(file, layout, entries);
-    target.appendToAll(entries);
+    target.appendToAll(std::move(entries));
     return counts;
 }
 

@@ -39,17 +39,27 @@ qsizetype digitsOrPointsEnd(QStringView text, qsizetype from)
     return from;
 }
 
-double numberOf(QStringView text, qsizetype from, qsizetype length)
+// The number the digits from `from` on, at most `length` of them, write; 0
+// when the text ends before. The same as leadingNumber of those digits: a
+// whole number of at most three digits is exact in a double.
+double digitsValue(QStringView digits, qsizetype from, qsizetype length)
 {
-    if (from >= text.size())
-        return 0;
-    return leadingNumber(text.mid(from, std::min(length, text.size() - from)));
+    int value = 0;
+    for (qsizetype i = from; i < std::min(from + length, digits.size()); ++i)
+        value = value * 10 + (digits[i].unicode() - u'0');
+    return value;
 }
 
 } // namespace
 
 QString getFields(QStringView line, std::int16_t position, std::int16_t count,
                   QStringView delimiter)
+{
+    return fieldRun(line, position, count, delimiter).toString();
+}
+
+QStringView fieldRun(QStringView line, std::int16_t position, std::int16_t count,
+                     QStringView delimiter)
 {
     if (count <= 0)
         return {};
@@ -60,9 +70,9 @@ QString getFields(QStringView line, std::int16_t position, std::int16_t count,
     for (int field = 1;; ++field) {
         const qsizetype found = nextDelimiter(line, end, delimiter);
         if (found == NOT_FOUND)
-            return line.mid(start).toString();
+            return line.mid(start);
         if (field == count)
-            return line.mid(start, found - start).toString();
+            return line.mid(start, found - start);
         end = found + delimiter.size();
     }
 }
@@ -70,9 +80,20 @@ QString getFields(QStringView line, std::int16_t position, std::int16_t count,
 QString cutFields(QStringView line, std::int16_t position, std::int16_t count,
                   QStringView delimiter)
 {
+    QString result;
+    cutFieldsInto(line, position, count, delimiter, result);
+    return result;
+}
+
+void cutFieldsInto(QStringView line, std::int16_t position, std::int16_t count,
+                   QStringView delimiter, QString& result)
+{
+    result.truncate(0);
     const qsizetype start = fieldStart(line, position, delimiter);
-    if (start == NOT_FOUND)
-        return line.toString();
+    if (start == NOT_FOUND) {
+        result.append(line);
+        return;
+    }
 
     const QStringView left = position <= 1 ? QStringView() : line.left(start - delimiter.size());
 
@@ -86,21 +107,35 @@ QString cutFields(QStringView line, std::int16_t position, std::int16_t count,
         right = right.mid(found + delimiter.size());
     }
 
-    QString result;
     result.reserve(left.size() + delimiter.size() + right.size());
     result.append(left);
     if (!left.isEmpty() && !right.isEmpty())
         result.append(delimiter);
     result.append(right);
-    return result;
 }
 
 QString replaceAll(QStringView text, QStringView search, QStringView replacement)
 {
-    QString result = text.toString();
-    if (!search.isEmpty())
-        result.replace(search.toString(), replacement.toString(), Qt::CaseSensitive);
+    QString result;
+    replaceAllInto(text, search, replacement, result);
     return result;
+}
+
+void replaceAllInto(QStringView text, QStringView search, QStringView replacement,
+                    QString& result)
+{
+    result.truncate(0);
+    if (search.isEmpty()) {
+        result.append(text);
+        return;
+    }
+    qsizetype from = 0;
+    for (qsizetype found; (found = text.indexOf(search, from)) >= 0;
+         from = found + search.size()) {
+        result.append(text.sliced(from, found - from));
+        result.append(replacement);
+    }
+    result.append(text.sliced(from));
 }
 
 Degrees coordToDegrees(QStringView text)
@@ -122,7 +157,8 @@ Degrees coordToDegrees(QStringView text)
     double value = 0;
     if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
         // Packed DDDMMSS; characters after the seventh are ignored.
-        value = numberOf(rest, 0, 3) + numberOf(rest, 3, 2) / 60 + numberOf(rest, 5, 2) / 3600;
+        value = digitsValue(rest, 0, 3) + digitsValue(rest, 3, 2) / 60
+                + digitsValue(rest, 5, 2) / 3600;
     } else {
         // Degrees, minutes and seconds with a separator after each of the
         // first two; the seconds run to the end of the text.

@@ -21,16 +21,27 @@ inline constexpr std::nullopt_t RECORD_REJECTED = std::nullopt;
 // runs to the end of the line when the line ends within the run.
 QString getFields(QStringView line, std::int16_t position, std::int16_t count,
                   QStringView delimiter);
+// The same run in place, within `line`.
+QStringView fieldRun(QStringView line, std::int16_t position, std::int16_t count,
+                     QStringView delimiter);
 
 // The line without the field run that getFields returns, the parts before and
 // after it joined by one delimiter. The line comes back unchanged when it has
 // fewer fields than `position`.
 QString cutFields(QStringView line, std::int16_t position, std::int16_t count,
                   QStringView delimiter);
+// The same written into `result`, whose room is used again; `line` must not
+// lie in `result`.
+void cutFieldsInto(QStringView line, std::int16_t position, std::int16_t count,
+                   QStringView delimiter, QString& result);
 
 // `text` with every occurrence of `search` replaced, left to right and never
 // overlapping, compared exactly. An empty search text changes nothing.
 QString replaceAll(QStringView text, QStringView search, QStringView replacement);
+// The same written into `result`, whose room is used again; `text` must not
+// lie in `result`.
+void replaceAllInto(QStringView text, QStringView search, QStringView replacement,
+                    QString& result);
 
 // A coordinate text as degrees, north and east positive, a west longitude as
 // 360 minus its magnitude. The first character is the hemisphere mark ("S"

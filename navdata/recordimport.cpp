@@ -23,32 +23,48 @@ const QString LABEL_LINE_END = QStringLiteral("\r\n");
 
 } // namespace
 
-std::optional<NavaidEntry> entryFromRecord(QStringView line, const RecordLayout& layout)
+RecordReader::RecordReader(const RecordLayout& layout)
+    : m_layout(layout)
+{}
+
+bool RecordReader::read(QStringView line, NavaidEntries& entries)
 {
+    const RecordLayout& layout = m_layout;
     const std::int16_t count = layout.fieldCount;
     const Degrees lat =
-        coordToDegrees(getFields(line, layout.latPosition, count, layout.delimiter));
+        coordToDegrees(fieldRun(line, layout.latPosition, count, layout.delimiter));
     if (!lat)
-        return std::nullopt;
+        return false;
     const Degrees lon =
-        coordToDegrees(getFields(line, layout.lonPosition, count, layout.delimiter));
+        coordToDegrees(fieldRun(line, layout.lonPosition, count, layout.delimiter));
     if (!lon)
-        return std::nullopt;
+        return false;
     // A point that cannot be on the earth is no navaid: the line is skipped
     // like one whose coordinates cannot be read. Written so that a NaN fails.
     if (!(*lat >= -MAX_LATITUDE && *lat <= MAX_LATITUDE) || !(*lon >= 0 && *lon <= MAX_LONGITUDE))
-        return std::nullopt;
+        return false;
 
     // The later run is cut first, so that the earlier position still names the
     // same field.
     const bool latLater = layout.latPosition > layout.lonPosition;
     const std::int16_t first = latLater ? layout.latPosition : layout.lonPosition;
     const std::int16_t second = latLater ? layout.lonPosition : layout.latPosition;
-    const QString rest =
-        cutFields(cutFields(line, first, count, layout.delimiter), second, count, layout.delimiter);
+    cutFieldsInto(line, first, count, layout.delimiter, m_laterCut);
+    cutFieldsInto(m_laterCut, second, count, layout.delimiter, m_rest);
+    replaceAllInto(m_rest, layout.delimiter, LABEL_LINE_END, m_label);
 
-    return NavaidEntry{replaceAll(rest, layout.delimiter, LABEL_LINE_END), decimalText(*lat),
-                       decimalText(*lon)};
+    entries.labels.append(m_label);
+    entries.latTexts.append(decimalText(*lat));
+    entries.lonTexts.append(decimalText(*lon));
+    return true;
+}
+
+std::optional<NavaidEntry> entryFromRecord(QStringView line, const RecordLayout& layout)
+{
+    NavaidEntries entries;
+    if (!RecordReader(layout).read(line, entries))
+        return std::nullopt;
+    return entries.entry(0);
 }
 
 namespace {
@@ -151,15 +167,19 @@ bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView 
 }
 
 ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
-                         QList<NavaidEntry>& entries)
+                         NavaidEntries& entries)
 {
     ImportCounts counts;
     qint64 lineNumber = 0;
+    std::optional<RecordReader> reader;
+    if (layout)
+        reader.emplace(*layout);
+    QString text; // the text of the line at hand, its room used again
     counts.readComplete = readRecordLines(device, [&](QByteArrayView line) {
         ++lineNumber;
-        if (layout) {
-            if (std::optional<NavaidEntry> entry = entryFromRecord(recordLineText(line), *layout)) {
-                entries.append(std::move(*entry));
+        if (reader) {
+            recordLineTextInto(line, text);
+            if (reader->read(text, entries)) {
                 ++counts.added;
                 return;
             }
@@ -169,5 +189,15 @@ ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& l
         if (counts.skipped++ == 0)
             counts.firstSkippedLine = lineNumber;
     });
+    return counts;
+}
+
+ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
+                         QList<NavaidEntry>& entries)
+{
+    NavaidEntries read;
+    const ImportCounts counts = readRecords(device, layout, read);
+    for (qsizetype i = 0; i < read.size(); ++i)
+        entries.append(read.entry(i));
     return counts;
 }

@@ -30,6 +30,22 @@ struct RecordLayout
 [[nodiscard]] std::optional<NavaidEntry> entryFromRecord(QStringView line,
                                                          const RecordLayout& layout);
 
+// The same for line after line, each entry appended to the lists of
+// `entries`; its working texts keep their room from one line to the next.
+class RecordReader
+{
+public:
+    explicit RecordReader(const RecordLayout& layout);
+    // False, and nothing appended, when the line gives no entry.
+    bool read(QStringView line, NavaidEntries& entries);
+
+private:
+    RecordLayout m_layout;
+    QString m_laterCut; // the line without its later coordinate run
+    QString m_rest;     // and without the earlier one
+    QString m_label;
+};
+
 // Reads `device` to its end and hands each line, without its line end, to
 // `onLine`. A carriage return, a carriage return followed by a line feed and a
 // line feed alone each end a line, so files written on any system, and files
@@ -55,5 +71,7 @@ struct ImportCounts
 // `entries`. Without a layout (a field setting that does not fit 16 bits) no
 // line gives an entry. On a failed read the entries of the lines read before
 // it are kept.
+ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
+                         NavaidEntries& entries);
 ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
                          QList<NavaidEntry>& entries);

@@ -1,5 +1,6 @@
 #include "navdata/recordtext.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -31,9 +32,23 @@ QString fromWindows1252(QByteArrayView bytes)
 
 QString recordLineText(QByteArrayView line)
 {
+    QString text;
+    recordLineTextInto(line, text);
+    return text;
+}
+
+void recordLineTextInto(QByteArrayView line, QString& text)
+{
     if (line.startsWith(UTF8_BYTE_ORDER_MARK))
         line = line.sliced(UTF8_BYTE_ORDER_MARK.size());
-    if (line.isValidUtf8())
-        return QString::fromUtf8(line);
-    return fromWindows1252(line);
+    // Most lines are ASCII, the same in both encodings: widened byte by
+    // byte into the room of the last line, without a string of their own.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; })) {
+        text.resize(line.size());
+        char16_t* const out = reinterpret_cast<char16_t*>(text.data());
+        for (qsizetype i = 0; i < line.size(); ++i)
+            out[i] = char16_t(uchar(line[i]));
+        return;
+    }
+    text = line.isValidUtf8() ? QString::fromUtf8(line) : fromWindows1252(line);
 }

@@ -12,6 +12,8 @@
 // nothing above U+10FFFF), otherwise as Windows-1252. A byte order mark at
 // its start is dropped.
 QString recordLineText(QByteArrayView line);
+// The same written into `text`, whose room is used again from line to line.
+void recordLineTextInto(QByteArrayView line, QString& text);
 
 // `bytes` as Windows-1252: Latin-1 with the printable characters of 0x80 to
 // 0x9F (euro sign, quotation marks, dashes, ...). The five bytes that code
