@@ -38,7 +38,8 @@ public:
     // The empty text is in every label.
     std::vector<int> find(std::string_view foldedText) const;
     // The same among `candidates` (ascending indices) only.
-    std::vector<int> findAmong(std::string_view foldedText, const std::vector<int>& candidates) const;
+    std::vector<int> findAmong(std::string_view foldedText,
+                               const std::vector<int>& candidates) const;
     bool contains(int index, std::string_view foldedText) const;
 
 private:

@@ -52,25 +52,25 @@ void TestLabelFinder::find_data()
     QTest::newRow("anywhere, later lines too")
         << QStringList{"RJTT\r\nHANEDA\r\n000deg", "HAN", "x haneda"} << "haneda"
         << std::vector<int>{0, 2};
-    QTest::newRow("a line break is a character") << QStringList{"A\r\nB", "A B"} << "A\r\nb"
-                                                 << std::vector<int>{0};
-    QTest::newRow("never across two labels") << QStringList{"AB", "CD", "BC"} << "bc"
-                                             << std::vector<int>{2};
-    QTest::newRow("longer than every label") << QStringList{"AB", ""} << "abc"
-                                             << std::vector<int>{};
+    QTest::newRow("a line break is a character")
+        << QStringList{"A\r\nB", "A B"} << "A\r\nb" << std::vector<int>{0};
+    QTest::newRow("never across two labels")
+        << QStringList{"AB", "CD", "BC"} << "bc" << std::vector<int>{2};
+    QTest::newRow("longer than every label")
+        << QStringList{"AB", ""} << "abc" << std::vector<int>{};
     QTest::newRow("found once however often it stands")
         << QStringList{"aaa aaa", "b", "a"} << "a" << std::vector<int>{0, 2};
-    QTest::newRow("the empty text is in every label") << QStringList{"", "A"} << ""
-                                                      << std::vector<int>{0, 1};
+    QTest::newRow("the empty text is in every label")
+        << QStringList{"", "A"} << "" << std::vector<int>{0, 1};
     QTest::newRow("accents count, as in the sort")
         << QStringList{u"Z\u00fcrich"_qs, "Zurich", u"Z\u00dcRICH"_qs} << u"z\u00fcr"_qs
         << std::vector<int>{0, 2};
-    QTest::newRow("without the accent") << QStringList{u"Z\u00fcrich"_qs, "ZURICH"} << "zur"
-                                        << std::vector<int>{1};
-    QTest::newRow("final sigma")
-        << QStringList{u"\u039f\u0394\u039f\u03a3"_qs, u"\u03bf\u03b4\u03bf\u03c2"_qs,
-                       u"\u03bf\u03b4\u03cc\u03c2"_qs}
-        << u"\u03bf\u03b4\u03bf\u03c3"_qs << std::vector<int>{0, 1};
+    QTest::newRow("without the accent")
+        << QStringList{u"Z\u00fcrich"_qs, "ZURICH"} << "zur" << std::vector<int>{1};
+    QTest::newRow("final sigma") << QStringList{u"\u039f\u0394\u039f\u03a3"_qs,
+                                                u"\u03bf\u03b4\u03bf\u03c2"_qs,
+                                                u"\u03bf\u03b4\u03cc\u03c2"_qs}
+                                 << u"\u03bf\u03b4\u03bf\u03c3"_qs << std::vector<int>{0, 1};
     QTest::newRow("sharp s is not ss")
         << QStringList{"STRASSE", u"Stra\u00dfe"_qs, u"STRA\u1e9eE"_qs} << u"stra\u00dfe"_qs
         << std::vector<int>{1, 2};
