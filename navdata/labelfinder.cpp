@@ -10,33 +10,39 @@ namespace {
 // Never a byte of UTF-8: no folded text holds it, so no match takes it in.
 constexpr char LABEL_END = '\xFF';
 
-void appendUtf8(std::string& out, char32_t c)
+// Writes `c` in UTF-8 at `out`; gives the place after it.
+char* putUtf8(char* out, char32_t c)
 {
     if (c < 0x80) {
-        out.push_back(char(c));
+        *out++ = char(c);
     } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 void appendFolded(std::string& out, QStringView text)
 {
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
+    // A UTF-16 unit takes at most three bytes of UTF-8, a pair of them four.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * std::size_t(size));
+    char* at = out.data() + start;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = chars[i];
         if (c < 0x80) {
-            out.push_back(c >= u'A' && c <= u'Z' ? char(c + (u'a' - u'A')) : char(c));
+            *at++ = c >= u'A' && c <= u'Z' ? char(c + (u'a' - u'A')) : char(c);
             continue;
         }
         char32_t code = c;
@@ -45,8 +51,9 @@ void appendFolded(std::string& out, QStringView text)
         // A surrogate without its partner keeps its own code, in the three
         // bytes UTF-8 would give it: it matches only itself, never a
         // replacement character.
-        appendUtf8(out, QChar::toCaseFolded(code));
+        at = putUtf8(at, QChar::toCaseFolded(code));
     }
+    out.resize(std::size_t(at - out.data()));
 }
 
 // The first place at or after `from` where `needle` stands, or `end`.
@@ -101,6 +108,31 @@ void LabelFinder::remove(int first, int last)
     m_starts.erase(m_starts.begin() + first + 1, m_starts.begin() + last + 2);
     for (auto start = m_starts.begin() + first + 1; start != m_starts.end(); ++start)
         *start -= to - from;
+}
+
+void LabelFinder::remove(const std::vector<int>& indices)
+{
+    if (indices.empty())
+        return;
+    // The labels kept move down over the ones removed, in place.
+    auto removed = indices.begin();
+    const int total = count();
+    int kept = std::max(*removed, 0);
+    std::size_t to = m_starts[std::size_t(kept)];
+    for (int i = kept; i < total; ++i) {
+        const std::size_t from = m_starts[std::size_t(i)];
+        const std::size_t size = m_starts[std::size_t(i) + 1] - from;
+        if (removed != indices.end() && *removed == i) {
+            ++removed;
+            continue;
+        }
+        std::memmove(m_text.data() + to, m_text.data() + from, size);
+        m_starts[std::size_t(kept++)] = to;
+        to += size;
+    }
+    m_starts[std::size_t(kept)] = to;
+    m_starts.resize(std::size_t(kept) + 1);
+    m_text.resize(to);
 }
 
 std::vector<int> LabelFinder::find(std::string_view foldedText) const

@@ -33,6 +33,8 @@ public:
     void append(QStringView label);
     // Removes the labels first to last, both included.
     void remove(int first, int last);
+    // Removes the labels of these indices (ascending, each once) in one pass.
+    void remove(const std::vector<int>& indices);
 
     // The indices of the labels that contain the folded text, ascending.
     // The empty text is in every label.

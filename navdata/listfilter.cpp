@@ -17,11 +17,14 @@ ListFilter::ListFilter(ListBox& source, ListBox& shown, QObject* parent)
             [this](const QModelIndex&, int first, int last) { sourceRowsInserted(first, last); });
     connect(model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) { sourceRowsRemoved(first, last); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (isFinding() && !handledAsAnnounced(true))
+            searchAgain();
+    });
     const auto rearranged = [this] {
-        if (isFinding())
+        if (isFinding() && !handledAsAnnounced(false))
             searchAgain();
     };
-    connect(model, &QAbstractItemModel::modelReset, this, rearranged);
     connect(model, &QAbstractItemModel::rowsMoved, this, rearranged);
     connect(model, &QAbstractItemModel::layoutChanged, this, rearranged);
 }
@@ -31,6 +34,7 @@ void ListFilter::setText(const QString& text)
     if (text == m_text)
         return;
     if (text.isEmpty()) {
+        m_foundLeaving = false;
         m_text.clear();
         m_foldedText.clear();
         m_finder.clear();
@@ -64,9 +68,30 @@ int ListFilter::shownRow(int sourceIndex) const
     return at != m_found.end() && *at == sourceIndex ? int(at - m_found.begin()) : -1;
 }
 
-void ListFilter::sourceRowsInserted(int first, int last)
+void ListFilter::foundLeaving()
 {
     if (!isFinding())
+        return;
+    m_finder.remove(m_found);
+    m_found.clear();
+    m_shown.clear();
+    m_foundLeaving = true;
+}
+
+bool ListFilter::handledAsAnnounced(bool isReset)
+{
+    if (!m_foundLeaving)
+        return false;
+    m_foundLeaving = false;
+    if (isReset && m_source.count() == m_finder.count())
+        return true;
+    searchAgain();
+    return true;
+}
+
+void ListFilter::sourceRowsInserted(int first, int last)
+{
+    if (!isFinding() || handledAsAnnounced(false))
         return;
     if (first != m_finder.count()) {
         // Not behind the last item: every later index moves.
@@ -87,7 +112,7 @@ void ListFilter::sourceRowsInserted(int first, int last)
 
 void ListFilter::sourceRowsRemoved(int first, int last)
 {
-    if (!isFinding())
+    if (!isFinding() || handledAsAnnounced(false))
         return;
     m_finder.remove(first, last);
     const auto from = std::lower_bound(m_found.begin(), m_found.end(), first);
@@ -109,9 +134,8 @@ void ListFilter::sourceRowsRemoved(int first, int last)
 void ListFilter::searchAgain()
 {
     m_finder.clear();
-    const int count = m_source.count();
-    for (int i = 0; i < count; ++i)
-        m_finder.append(m_source.text(i));
+    for (const QString& label : m_source.texts())
+        m_finder.append(label);
     // The items are not where they were: nothing stays selected.
     show(m_finder.find(m_foldedText), false);
 }
@@ -120,10 +144,11 @@ void ListFilter::show(std::vector<int> found, bool keepSelection)
 {
     const int selected = keepSelection ? sourceIndex(m_shown.selectedIndex()) : -1;
     m_found = std::move(found);
+    const QStringList& all = m_source.texts();
     QStringList labels;
     labels.reserve(qsizetype(m_found.size()));
     for (const int index : m_found)
-        labels.append(m_source.text(index));
+        labels.append(all[index]);
     m_shown.setTexts(std::move(labels));
     if (const int row = shownRow(selected); row >= 0) {
         m_shown.setSelectedIndex(row);

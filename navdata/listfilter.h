@@ -38,7 +38,17 @@ public:
     int sourceIndex(int shownRow) const;
     int shownRow(int sourceIndex) const;
 
+    // The source is about to be replaced, in one reset, by its items that
+    // were not found, in their order: the found ones leave the folded copy
+    // now, so that the reset needs no new search. Any other change of the
+    // source that comes first has it searched again.
+    void foundLeaving();
+
 private:
+    // Whether a change of the source is dealt with as the end of what
+    // foundLeaving() announced: the announced reset needs nothing more, and
+    // any other change brings the copy back in step by a new search.
+    bool handledAsAnnounced(bool isReset);
     void sourceRowsInserted(int first, int last);
     void sourceRowsRemoved(int first, int last);
     // Folds the whole source again and finds the text in it.
@@ -53,4 +63,5 @@ private:
     std::string m_foldedText;
     LabelFinder m_finder;
     std::vector<int> m_found;
+    bool m_foundLeaving = false;
 };

@@ -364,6 +364,7 @@ void moveFoundToPicked(PickListWindow& window)
     const std::vector<int> found = window.foundEntries();
     if (found.empty())
         return;
+    window.m_filter->foundLeaving();
     for (std::size_t k = 0; k < window.List1.size(); ++k) {
         ListBox& from = *window.List1[k];
         const int count = from.count();

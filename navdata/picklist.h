@@ -84,6 +84,8 @@ protected:
     explicit PickListWindow(const PickListLayout& layout);
 
 private:
+    friend void moveFoundToPicked(PickListWindow& window);
+
     void setToOrigin();
     void find(const QString& text);
 

@@ -128,11 +128,21 @@ void TestLabelFinder::followsTheList()
     finder.remove(labels.size() - 1, labels.size() + 5); // the last, and past the end
     labels.removeLast();
     check("last removed");
+    finder.append(u"Oslo");
+    labels.append("Oslo");
+    finder.remove(std::vector<int>{0, 2});
+    labels.removeAt(2);
+    labels.removeAt(0);
+    check("some removed at once");
+    finder.remove(std::vector<int>{});
+    check("none removed");
     QVERIFY(!finder.contains(labels.size(), paris));
     QVERIFY(!finder.contains(-1, paris));
 
     // Among some labels only: the others are not looked at.
-    QCOMPARE(finder.findAmong(paris, {0, 2}), (std::vector<int>{2}));
+    QCOMPARE(labels, (QStringList{"paris 3", "Oslo"}));
+    QCOMPARE(finder.findAmong(paris, {1}), std::vector<int>{});
+    QCOMPARE(finder.findAmong(paris, {0, 1}), std::vector<int>{0});
 
     finder.clear();
     QCOMPARE(finder.count(), 0);

@@ -142,8 +142,8 @@ void TestPickListFind::fieldStandsAboveTheAllList()
     QVERIFY(w->importReport->y() > all.bottom());
 
     // No two of the controls shown overlap, and all lie in the window.
-    const QList<QWidget*> shown{w->findField, w->List1[0], w->List2[0], w->Cclear,
-                                w->Command1,  w->Command2, w->Calladd,  w->calldel,
+    const QList<QWidget*> shown{w->findField, w->List1[0], w->List2[0],    w->Cclear,
+                                w->Command1,  w->Command2, w->Calladd,     w->calldel,
                                 w->cclose,    w->Command3, w->importReport};
     for (qsizetype i = 0; i < shown.size(); ++i) {
         QVERIFY2(w->rect().contains(shown[i]->geometry()), qPrintable(shown[i]->objectName()));
@@ -212,8 +212,8 @@ void TestPickListFind::pickAllMovesTheEntriesShown()
     QCOMPARE(shownLabels(w), (QStringList{"Amsterdam 1", "Amsterdam 2"}));
     // The field empty, ">>" moves the whole all-list again.
     w.Calladd->click();
-    QCOMPARE(labelsOf(w.List2), (QStringList{"X", "Paris 1", "PARIS 2", "paris 3", "Amsterdam 1",
-                                             "Amsterdam 2"}));
+    QCOMPARE(labelsOf(w.List2),
+             (QStringList{"X", "Paris 1", "PARIS 2", "paris 3", "Amsterdam 1", "Amsterdam 2"}));
     QCOMPARE(labelsOf(w.List1), QStringList());
 }
 
