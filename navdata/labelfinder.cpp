@@ -82,11 +82,8 @@ int LabelFinder::count() const
 
 void LabelFinder::clear()
 {
-    // Lets go of the memory too: a million labels hold tens of megabytes.
     m_text.clear();
-    m_text.shrink_to_fit();
     m_starts.assign(1, 0);
-    m_starts.shrink_to_fit();
 }
 
 void LabelFinder::append(QStringView label)

@@ -28,6 +28,7 @@ public:
     static std::string folded(QStringView text);
 
     int count() const;
+    // Keeps the memory for the next labels; a new finder lets go of it.
     void clear();
     // Adds labels after the last one.
     void append(QStringView label);

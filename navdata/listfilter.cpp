@@ -37,7 +37,7 @@ void ListFilter::setText(const QString& text)
         m_foundLeaving = false;
         m_text.clear();
         m_foldedText.clear();
-        m_finder.clear();
+        m_finder = LabelFinder(); // a million labels hold tens of megabytes
         m_found.clear();
         m_shown.clear();
         return;

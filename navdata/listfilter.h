@@ -41,7 +41,8 @@ public:
     // The source is about to be replaced, in one reset, by its items that
     // were not found, in their order: the found ones leave the folded copy
     // now, so that the reset needs no new search. Any other change of the
-    // source that comes first has it searched again.
+    // source that comes first, or a reset to another number of items, has
+    // it searched again.
     void foundLeaving();
 
 private:

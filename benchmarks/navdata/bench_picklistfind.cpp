@@ -21,8 +21,8 @@ namespace {
 
 QList<NavaidEntry> navaids(int count)
 {
-    static const char* const words[] = {"Airport", "International Airport", "Airfield",
-                                        "Regional Airport", "Heliport", "Air Base"};
+    static const char* const words[] = {
+        "Airport", "International Airport", "Airfield", "Regional Airport", "Heliport", "Air Base"};
     std::mt19937 random(17);
     QList<NavaidEntry> result;
     result.reserve(count);

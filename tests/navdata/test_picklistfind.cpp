@@ -3,6 +3,7 @@
 // double-click move entries shown, and emptying the field shows the rest of
 // the all-list in its order.
 
+#include "navdata/listfilter.h"
 #include "navdata/picklist.h"
 #include "shell/activation.h"
 #include "shell/windowregistry.h"
@@ -105,6 +106,7 @@ private slots:
     void foundListFollowsTheAllList();
     void selectionCarriesAcross();
     void readersHearTheEntriesFound();
+    void aChangeOtherThanTheOneAnnouncedIsFollowed();
 };
 
 void TestPickListFind::fieldStandsAboveTheAllList_data()
@@ -327,6 +329,34 @@ void TestPickListFind::readersHearTheEntriesFound()
     QVERIFY(found->state().invisible);
     QVERIFY(!QAccessible::queryAccessibleInterface(w.List1[0])->state().invisible);
     QCOMPARE(QAccessible::queryAccessibleInterface(w.List1[0])->childCount(), 2);
+}
+
+void TestPickListFind::aChangeOtherThanTheOneAnnouncedIsFollowed()
+{
+    ListBox source;
+    ListBox shown;
+    ListFilter filter(source, shown);
+    source.append(CITIES);
+    filter.setText("paris");
+
+    // Announced, but what comes is one entry removed.
+    filter.foundLeaving();
+    QCOMPARE(shown.count(), 0);
+    source.removeAt(1);
+    QCOMPARE(shown.texts(), (QStringList{"Paris 1", "PARIS 2", "paris 3"}));
+    QCOMPARE(filter.found(), (std::vector<int>{0, 1, 3}));
+
+    // Announced, and a reset to a list of another length.
+    filter.foundLeaving();
+    source.setTexts({"Paris 9", "Oslo", "Paris 10"});
+    QCOMPARE(shown.texts(), (QStringList{"Paris 9", "Paris 10"}));
+
+    // The announced reset itself: the others, in their order.
+    filter.foundLeaving();
+    source.setTexts({});
+    QCOMPARE(shown.count(), 0);
+    source.append(QStringList{"Amsterdam", "Paris 11"});
+    QCOMPARE(filter.found(), std::vector<int>{1});
 }
 
 QTEST_MAIN(TestPickListFind)
