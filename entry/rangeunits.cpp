@@ -43,8 +43,7 @@ double heightFrom(RangeUnit unit, double typed)
 
 double widthFrom(RangeUnit unit, double typed, double referenceLat)
 {
-    return unit == RangeUnit::Deg ? typed * lonDegreeLength(referenceLat)
-                                  : heightFrom(unit, typed);
+    return unit == RangeUnit::Deg ? typed * lonDegreeLength(referenceLat) : heightFrom(unit, typed);
 }
 
 double takenRangeNumber(double typed)
