@@ -68,10 +68,10 @@ private slots:
         QTest::addColumn<double>("lonDegrees");
         QTest::addColumn<bool>("east");
         QTest::addColumn<double>("storedAgainLon");
-        QTest::newRow("north and east") << 35.5 << 139.75 << 35.5 << true << 139.75 << true
-                                        << 139.75;
-        QTest::newRow("south and west") << -35.5 << 220.25 << 35.5 << false << 139.75 << false
-                                        << 220.25;
+        QTest::newRow("north and east")
+            << 35.5 << 139.75 << 35.5 << true << 139.75 << true << 139.75;
+        QTest::newRow("south and west")
+            << -35.5 << 220.25 << 35.5 << false << 139.75 << false << 220.25;
         QTest::newRow("equator and Greenwich are north and east")
             << 0.0 << 0.0 << 0.0 << true << 0.0 << true << 0.0;
         QTest::newRow("180 is east") << 10.0 << 180.0 << 10.0 << true << 180.0 << true << 180.0;
