@@ -2,12 +2,10 @@
 
 #include "navdata/listfilter.h"
 #include "numtext/numtext.h"
-#include "render/projectiontable.h"
-#include "shell/chartstate.h"
 #include "shell/dialogs.h"
 #include "shell/formcontrols.h"
 #include "shell/hourglass.h"
-#include "shell/navimap.h"
+#include "shell/originconfirm.h"
 #include "shell/twips.h"
 
 #include <QAction>
@@ -317,13 +315,9 @@ void PickListWindow::setToOrigin()
                           MESSAGE_TITLE);
         return;
     }
-    Hourglass hourglass(*this);
     // Taken as stored: a longitude of 350 or 360 is not folded.
-    chartState.originLat = leadingNumber(List2[1]->text(index));
-    chartState.originLon = leadingNumber(List2[2]->text(index));
-    fillProjectionTable();
-    chartState.tableStale = false;
-    enableDrawingButtons();
+    confirmOrigin(*this, leadingNumber(List2[1]->text(index)),
+                  leadingNumber(List2[2]->text(index)));
 }
 
 airportlist::airportlist()
