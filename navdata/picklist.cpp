@@ -180,6 +180,14 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
     clearFind->setShortcutContext(Qt::WidgetShortcut);
     findField->addAction(clearFind);
     connect(clearFind, &QAction::triggered, findField, &QLineEdit::clear);
+    // Ctrl+F from anywhere in the window goes to the field, its text selected.
+    auto* goToFind = new QAction(this);
+    goToFind->setShortcut(QKeySequence::Find);
+    addAction(goToFind);
+    connect(goToFind, &QAction::triggered, this, [this] {
+        findField->setFocus(Qt::ShortcutFocusReason);
+        findField->selectAll();
+    });
     foundList->setObjectName(QStringLiteral("foundList"));
     foundList->setGeometry(List1[0]->geometry());
     foundList->showLineBreaksInline(true);

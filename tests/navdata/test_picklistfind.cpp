@@ -157,10 +157,12 @@ void TestPickListFind::fieldStandsAboveTheAllList()
     QCOMPARE(w->findField->accessibleName(), "Find in " + caption);
     QVERIFY(!w->findField->placeholderText().isEmpty());
     QVERIFY(w->findField->text().isEmpty());
-    // Tab goes from the field to the list under it.
+    // Tab goes from the field to the list under it; Ctrl+F comes back.
     w->findField->setFocus();
     QTest::keyClick(w->findField, Qt::Key_Tab);
     QVERIFY(w->List1[0]->hasFocus());
+    QTest::keyClick(w->List1[0], Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w->findField->hasFocus());
 }
 
 void TestPickListFind::typingShowsTheEntriesFound()
