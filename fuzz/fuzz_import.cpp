@@ -44,11 +44,16 @@ QString nextText(const QByteArray& bytes, qsizetype& from)
     return text;
 }
 
+// The offscreen platform's notes (it cannot raise a window) would flood the
+// output at every input.
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropMessage);
     application = new QApplication(*argc, *argv);
     environment = new Environment;
     return 0;
@@ -70,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.Tkeidopos->setText(nextText(bytes, from));
     file.Tfield->setText(nextText(bytes, from));
 
-    const QString path = QDir(environment->directory.path()).filePath(QStringLiteral("navaids.txt"));
+    const QString path =
+        QDir(environment->directory.path()).filePath(QStringLiteral("navaids.txt"));
     QFile content(path);
     if (!content.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();
