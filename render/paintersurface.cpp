@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <cmath>
 
 namespace {
@@ -31,8 +31,8 @@ PainterSurface::PainterSurface(QImage& image, const QFont& font)
     : PainterSurface(image, imageMm(image), font)
 {}
 
-PainterSurface::PainterSurface(QPrinter& printer, const QFont& font)
-    : PainterSurface(printer, printer.pageLayout().paintRect(QPageLayout::Millimeter).size(), font)
+PainterSurface::PainterSurface(QPagedPaintDevice& page, const QFont& font)
+    : PainterSurface(page, page.pageLayout().paintRect(QPageLayout::Millimeter).size(), font)
 {}
 
 PainterSurface::PainterSurface(QPaintDevice& device, QSizeF drawableMm, const QFont& font)
@@ -144,6 +144,6 @@ void PainterSurface::finishDocument()
 {
     if (m_painter.isActive()) {
         flushLines();
-        m_painter.end();
+        m_documentEnded = m_painter.end();
     }
 }

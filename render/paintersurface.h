@@ -13,7 +13,7 @@
 #include <vector>
 
 class QImage;
-class QPrinter;
+class QPagedPaintDevice;
 
 class PainterSurface final : public DrawingSurface
 {
@@ -21,13 +21,17 @@ public:
     // The whole image is the drawable area; its dots per metre give the
     // millimetres and the size of a point.
     PainterSurface(QImage& image, const QFont& font);
-    // The printable area of the printer's page; painting starts a document.
-    PainterSurface(QPrinter& printer, const QFont& font);
+    // The printable area of a page (the printer's, or a PDF file's with the
+    // printer's page layout); painting starts a document.
+    PainterSurface(QPagedPaintDevice& page, const QFont& font);
     ~PainterSurface() override;
 
     // False when painting could not start (for example a file that cannot be
     // written): nothing is drawn then.
     bool isActive() const { return m_painter.isActive(); }
+    // True once endDoc has ended a document that had started, and the device
+    // took its end without an error.
+    bool documentEnded() const { return m_documentEnded; }
 
 protected:
     void clearDevice() override;
@@ -50,4 +54,5 @@ private:
     QFontMetricsF m_metrics;
     std::vector<QLineF> m_pendingLines;
     bool m_penDirty = true;
+    bool m_documentEnded = false;
 };

@@ -105,8 +105,9 @@ struct Chart
 
 // With two navaids picked in each kind, confirms the coordinate window as it
 // shows itself, then draws with Display and prints into `pdf`, all from the
-// main bar.
-void confirmDisplayAndPrint(const QString& pdf, Chart& chart)
+// main bar. The one message, where the page was written, is taken from
+// `dialogs`.
+void confirmDisplayAndPrint(const QString& pdf, Chart& chart, FakeDialogs& dialogs)
 {
     for (PickListWindow* list : {static_cast<PickListWindow*>(&window<airportlist>()),
                                  static_cast<PickListWindow*>(&window<vorlist>()),
@@ -132,6 +133,9 @@ void confirmDisplayAndPrint(const QString& pdf, Chart& chart)
     printer().setOutputFormat(QPrinter::PdfFormat);
     printer().setOutputFileName(pdf);
     press(bar.Cdrawprinter);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages.takeFirst().text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(pdf));
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QCOMPARE(printed.read(5), QByteArray("%PDF-"));
@@ -198,7 +202,7 @@ private slots:
         for (const QCheckBox* flag : box.C)
             QVERIFY(checkBoxValue(*flag) >= 0 && checkBoxValue(*flag) <= 2);
         Chart chart;
-        confirmDisplayAndPrint(pdfPath(), chart);
+        confirmDisplayAndPrint(pdfPath(), chart, m_run->dialogs);
         if (QTest::currentTestFailed())
             return;
         endRun();
@@ -243,7 +247,7 @@ private slots:
         startRun(true);
         QVERIFY(m_run->dialogs.messages.isEmpty());
         Chart chart;
-        confirmDisplayAndPrint(pdfPath(), chart);
+        confirmDisplayAndPrint(pdfPath(), chart, m_run->dialogs);
         if (QTest::currentTestFailed())
             return;
         if (blank) {
