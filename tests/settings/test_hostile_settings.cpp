@@ -16,6 +16,7 @@
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
 #include "shell/printer.h"
+#include "shell/twips.h"
 #include "shell/windowregistry.h"
 #include "tests/render/pdftext.h"
 #include "tests/settings/settingsruns.h"
@@ -24,12 +25,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <csignal>
 #include <limits>
 #include <memory>
@@ -257,6 +261,59 @@ private slots:
         endRun();
         QCOMPARE(fileBytes().size(), 194);
         QVERIFY(m_run->dialogs.messages.isEmpty());
+    }
+
+    // Window positions no screen has (far beyond it, far before it, the
+    // 32-bit extremes, a title bar above the top): each window is shown on
+    // the screen when it is shown; positions on the screen stay exactly; the
+    // file gets the positions the windows really have.
+    void restoredWindowsAreShownOnTheScreen()
+    {
+        constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+        SettingsRecord r = everyGroupLoaded();
+        r.loadWindowsFlag = 1;
+        r.saveWindowsFlag = 1;
+        // Top, Left in twips, in the record's order of windows.
+        r.windows = {{{100000, 100000},
+                      {-30000, -30000},
+                      {MAX, MAX},
+                      {MIN, MIN},
+                      {MIN, MAX},
+                      {-30000, 1500},
+                      {2250, 100000},
+                      {2250, 1500},
+                      {0, 0}}};
+        const std::array<bool, 9> kept{false, false, false, false, false, false, false, true, true};
+        putFile(packSettingsRecord(r));
+
+        startRun(true);
+        const std::array<QWidget*, 9> windows = {
+            &window<navimap>(),     &window<axisinput>(), &window<Filedialog>(),
+            &window<setting>(),     &window<drawbox>(),   &window<optionbox>(),
+            &window<airportlist>(), &window<vorlist>(),   &window<ndblist>()};
+        for (QWidget* w : windows)
+            showWindow(*w);
+
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        std::array<WindowPosition, 9> shown;
+        for (int w = 0; w < 9; ++w) {
+            const QRect frame = windows[w]->frameGeometry();
+            const QString name = windows[w]->objectName();
+            QVERIFY2(screen.contains(frame), qPrintable(name));
+            if (kept[w]) {
+                QCOMPARE(windowTopTwips(*windows[w]), double(r.windows[w].top));
+                QCOMPARE(windowLeftTwips(*windows[w]), double(r.windows[w].left));
+            }
+            shown[w] = {std::int32_t(windowTopTwips(*windows[w])),
+                        std::int32_t(windowLeftTwips(*windows[w]))};
+        }
+        // Moved as little as it takes: the window far right stands at the
+        // right edge, at the height it had.
+        QCOMPARE(windows[6]->frameGeometry().right(), screen.right());
+        QCOMPARE(windowTopTwips(*windows[6]), 2250.0);
+        endRun();
+        QCOMPARE(unpackSettingsRecord(fileBytes()).windows, shown);
     }
 
     // A file that cannot be written at exit (the disk takes no more, here a
