@@ -19,14 +19,10 @@
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 #include "tests/render/recordingsurface.h"
-#include "tests/shell/fakedialogs.h"
+#include "windowsfuzzing.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,19 +36,8 @@ namespace {
 // navaids and the scale bar.
 constexpr std::size_t MOST_LINES = 361 * 181 * (1 + 6) * 2 + 1000;
 
-struct Environment
-{
-    QTemporaryDir directory;
-    FakeDialogs dialogs;
-    std::vector<std::shared_ptr<RecordingSurface>> drawings;
-};
-
-QApplication* application;
-Environment* environment;
-
-// The offscreen platform's notes (it cannot raise a window) would flood the
-// output at every input.
-void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+WindowsFuzzing* environment;
+std::vector<std::shared_ptr<RecordingSurface>> drawings;
 
 std::shared_ptr<DrawingSurface> recordingSurface(QPaintDevice& device, const QFont& font)
 {
@@ -65,7 +50,7 @@ std::shared_ptr<DrawingSurface> recordingSurface(QPaintDevice& device, const QFo
               image.height() * 1000.0 / image.dotsPerMeterY()};
     }
     auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font);
-    environment->drawings.push_back(surface);
+    drawings.push_back(surface);
     return surface;
 }
 
@@ -80,10 +65,7 @@ void unloadRun()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(dropMessage);
-    application = new QApplication(*argc, *argv);
-    environment = new Environment;
+    environment = &startWindowsFuzzing(argc, argv);
     chartcommands_testing::setSurfaceMaker(recordingSurface);
     return 0;
 }
@@ -93,11 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString callerDirectory = QDir::currentPath();
     QDir::setCurrent(environment->directory.path());
-    QFile file(QStringLiteral("kartovo.cfg"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(bytes);
-    file.close();
+    putFuzzFile(QStringLiteral("kartovo.cfg"), bytes);
 
     ActivationDispatcher::instance().reset();
     printer_testing::reset();
@@ -119,12 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The screen and the paper, and a redrawing of the screen when the
     // platform's activation of the window comes in between.
-    if (environment->drawings.size() < 2)
+    if (drawings.size() < 2)
         std::abort();
-    for (const std::shared_ptr<RecordingSurface>& drawing : environment->drawings)
+    for (const std::shared_ptr<RecordingSurface>& drawing : drawings)
         if (drawing->lines.size() > MOST_LINES)
             std::abort();
-    environment->drawings.clear();
+    drawings.clear();
     environment->dialogs.messages.clear();
     unloadRun();
     QFile::remove(QStringLiteral("kartovo.cfg"));

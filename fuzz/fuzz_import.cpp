@@ -12,26 +12,15 @@
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
 #include "shell/windowregistry.h"
-#include "tests/shell/fakedialogs.h"
+#include "windowsfuzzing.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-struct Environment
-{
-    QTemporaryDir directory;
-    FakeDialogs dialogs;
-};
-
-QApplication* application;
-Environment* environment;
+WindowsFuzzing* environment;
 
 // The text up to the next zero byte, or to the end; `from` moves past it.
 QString nextText(const QByteArray& bytes, qsizetype& from)
@@ -44,18 +33,11 @@ QString nextText(const QByteArray& bytes, qsizetype& from)
     return text;
 }
 
-// The offscreen platform's notes (it cannot raise a window) would flood the
-// output at every input.
-void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(dropMessage);
-    application = new QApplication(*argc, *argv);
-    environment = new Environment;
+    environment = &startWindowsFuzzing(argc, argv);
     return 0;
 }
 
@@ -77,11 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString path =
         QDir(environment->directory.path()).filePath(QStringLiteral("navaids.txt"));
-    QFile content(path);
-    if (!content.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    content.write(bytes.mid(from));
-    content.close();
+    putFuzzFile(path, bytes.mid(from));
 
     environment->dialogs.openAnswers = {path};
     file.Cfileopen->click();
