@@ -25,12 +25,12 @@ std::optional<QStringList> QtConverterDialogs::openFiles(QWidget* parent, const 
     return files;
 }
 
-std::optional<QString> QtConverterDialogs::saveFile(QWidget* parent)
+std::optional<QString> QtConverterDialogs::saveFile(QWidget* parent, bool confirmReplace)
 {
-    // No question about replacing an existing file: the window's own choice,
-    // append or over write, says what happens to it.
-    const QString file = QFileDialog::getSaveFileName(parent, QString(), QString(), QString(),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    // The dialog's own question about replacing an existing file.
+    const QString file = QFileDialog::getSaveFileName(
+        parent, QString(), QString(), QString(), nullptr,
+        confirmReplace ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty())
         return std::nullopt;
     return file;

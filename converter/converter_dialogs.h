@@ -19,8 +19,10 @@ public:
                                                  const QString& filter) = 0;
 
     // The save dialog, without a title or filter of its own: the chosen path,
-    // or nothing when the user cancels.
-    virtual std::optional<QString> saveFile(QWidget* parent) = 0;
+    // or nothing when the user cancels. With confirmReplace, choosing an
+    // existing file asks first whether it is to be replaced, and No returns to
+    // the dialog.
+    virtual std::optional<QString> saveFile(QWidget* parent, bool confirmReplace) = 0;
 
     // A message with an OK button. A carriage return in text starts a new line.
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
@@ -35,7 +37,7 @@ class QtConverterDialogs : public ConverterDialogs
 public:
     std::optional<QStringList> openFiles(QWidget* parent, const QString& title,
                                          const QString& filter) override;
-    std::optional<QString> saveFile(QWidget* parent) override;
+    std::optional<QString> saveFile(QWidget* parent, bool confirmReplace) override;
     void message(QWidget* parent, const QString& text, const QString& title) override;
     bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
 };

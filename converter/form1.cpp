@@ -7,11 +7,17 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -30,6 +36,24 @@ const QChar CR(u'\r');
 bool endsWithBgl(const QString& name)
 {
     return name.right(4).toLower() == QLatin1String(".bgl");
+}
+
+// Whether two names stand for one file: the same path, a link to it, or (on
+// systems with inodes) a second name of the same file.
+bool isSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (!fa.exists() || !fb.exists())
+        return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+#ifdef Q_OS_UNIX
+    struct stat sa = {};
+    struct stat sb = {};
+    if (stat(QFile::encodeName(a).constData(), &sa) == 0
+        && stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
+    return fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
 template <typename Control>
@@ -156,9 +180,11 @@ void Form1::execute()
     if (!sceneryFiles || sceneryFiles->isEmpty())
         return;
 
+    const bool append = Option1->isChecked();
     QString outputName;
     for (;;) {
-        const std::optional<QString> chosen = m_dialogs.saveFile(this);
+        // Over write asks before it replaces an existing file; append adds to it.
+        const std::optional<QString> chosen = m_dialogs.saveFile(this, !append);
         if (!chosen || chosen->isEmpty())
             return;
         if (!endsWithBgl(*chosen)) {
@@ -169,8 +195,18 @@ void Form1::execute()
                           QStringLiteral("  Warning"));
     }
 
-    const bool append = Option1->isChecked();
     std::optional<Hourglass> hourglass(std::in_place, this);
+
+    // A scenery file that is also the output is read now, as it is before the
+    // command writes anything, and converted from that copy.
+    QList<bool> isOutput;
+    std::optional<SceneryInput> outputAsInput;
+    for (const QString& path : *sceneryFiles) {
+        isOutput.append(isSameFile(path, outputName));
+        if (isOutput.back() && !outputAsInput)
+            outputAsInput = readSceneryInput(path);
+    }
+
     SceneryTextOutput output(outputName);
     if (!output.open(append ? SceneryTextOutput::Mode::Append
                             : SceneryTextOutput::Mode::Overwrite)) {
@@ -182,7 +218,9 @@ void Form1::execute()
         return;
     }
 
-    for (const QString& path : *sceneryFiles) {
+    bool convertedAny = false;
+    for (qsizetype i = 0; i < sceneryFiles->size(); ++i) {
+        const QString& path = sceneryFiles->at(i);
         if (!endsWithBgl(path)
             && !m_dialogs.askYesNo(this,
                                    path + CR + QStringLiteral("Extension is not .bgl !") + CR
@@ -190,18 +228,30 @@ void Form1::execute()
                                    QStringLiteral("  Caution")))
             continue;
         addListLine(path + QStringLiteral("  Proccessing!"));
-        const SceneryFileResult result = convertSceneryFile(path, kinds, output);
+        const SceneryFileResult result = convertSceneryInput(
+            isOutput[i] ? *outputAsInput : readSceneryInput(path), kinds, output);
         if (result.outcome == SceneryFileResult::Outcome::Unreadable)
             addListLine(path + QStringLiteral("  Cannot be read: ") + result.error);
-        else if (result.outcome == SceneryFileResult::Outcome::EndedEarly)
+        else
+            convertedAny = true;
+        if (result.outcome == SceneryFileResult::Outcome::EndedEarly)
             addListLine(path + QStringLiteral("  Ends early: stations may be missing."));
         else if (result.outcome == SceneryFileResult::Outcome::Repeats)
             addListLine(path
-                        + QStringLiteral("  Stopped: its lists point to each other without end."));
+                        + QStringLiteral("  Stopped: the same lists are read again and again; ")
+                        + QString::number(result.stations) + QStringLiteral(" stations written."));
         if (output.failed())
             break;
     }
 
+    // Over write replaces the old file only with what was converted: when
+    // every scenery file was skipped or could not be read, it stays as it was.
+    if (!append && !convertedAny) {
+        output.discard();
+        addListLine(QStringLiteral("End...  ") + outputName
+                    + QStringLiteral(" Not changed: no scenery file was converted."));
+        return;
+    }
     if (!output.finish()) {
         addListLine(QStringLiteral("End...  ") + outputName + QStringLiteral(" Write failed!"));
         hourglass.reset();

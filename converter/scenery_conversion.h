@@ -5,7 +5,18 @@
 #include "converter/scenery_file.h"
 #include "converter/scenery_text_output.h"
 
+#include <QByteArray>
 #include <QString>
+
+// A scenery file's bytes, read whole, or why it could not be read.
+struct SceneryInput
+{
+    bool readable = false;
+    QByteArray data;
+    QString error;
+};
+
+SceneryInput readSceneryInput(const QString& path);
 
 struct SceneryFileResult
 {
@@ -17,8 +28,11 @@ struct SceneryFileResult
         Unreadable  // could not be opened or read; nothing was written for it
     };
     Outcome outcome = Outcome::Converted;
-    QString error; // why the file could not be read
+    QString error;       // why the file could not be read
+    qint64 stations = 0; // lines written for it
 };
 
+SceneryFileResult convertSceneryInput(const SceneryInput& input, SceneryKinds kinds,
+                                      SceneryTextOutput& output);
 SceneryFileResult convertSceneryFile(const QString& path, SceneryKinds kinds,
                                      SceneryTextOutput& output);

@@ -31,12 +31,17 @@ constexpr qint64 AREA_FIXED_SIZE = 7; // marker, 2 unused, int32 offset; then th
 constexpr qint64 AIRPORT_FIXED_SIZE = 27;
 constexpr qint64 STATION_NAME_SIZE = 24;
 
-// Entries and range headers a section walk may step over, per byte of file.
-// Every entry takes at least 27 bytes, so a file whose lists are each walked
-// once stays far below; a file whose headers point again and again to the
-// same lists would otherwise ask for output without end.
-constexpr qint64 BYTES_PER_STEP = 8;
-constexpr qint64 MINIMUM_STEPS = 1024;
+// Entries and range headers a section walk may step over: STEPS_PER_BYTE per
+// byte of the file, and at least MINIMUM_STEPS. Headers may share one list, and
+// each of them then reads it once: any number of channels may share a range
+// list of up to 39 VORs (a channel entry takes 5 bytes, its walk 1 range header
+// and the stations), any number of NDB range headers or airport areas a list of
+// up to 71 or 64 stations, and a list of any length may be shared by a few
+// hundred headers. Only files that send the walk through the same lists again
+// and again reach the bound, which keeps their output to a few hundred times
+// their size instead of without end.
+constexpr qint64 STEPS_PER_BYTE = 8;
+constexpr qint64 MINIMUM_STEPS = 4096;
 
 // Byte reads bounded by the end of the data. Positions are 64-bit so that a
 // section offset plus a list offset can never wrap round.
@@ -45,7 +50,7 @@ class Bytes
 public:
     explicit Bytes(QByteArrayView data)
         : m_data(data)
-        , m_steps(data.size() / BYTES_PER_STEP + MINIMUM_STEPS)
+        , m_steps(data.size() * STEPS_PER_BYTE + MINIMUM_STEPS)
     {}
 
     // Counts one entry or range header stepped over; false once the walk has

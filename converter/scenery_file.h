@@ -40,7 +40,9 @@
 //
 // Every read is checked against the end of the data: a walk that would read
 // past it stops there, and an entry is decoded only when all its bytes are
-// present. Every walk moves forward through its list, so none can run on.
+// present. Every walk moves forward through its list, and the number of
+// entries one section walk steps over is bounded in proportion to the size of
+// the file, so none can run on.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -85,10 +87,11 @@ struct SceneryRecord
 using ScenerySink = std::function<void(const SceneryRecord&)>;
 
 // How a walk ended: at a byte that ends its list (or with nothing to walk);
-// because the data ended before that byte; or because the file points to its
-// lists so often that walking them again would run far beyond its size (a
-// section steps over at most one entry or range header per 8 bytes of the
-// file, and at least 1024: no file of real stations comes near that).
+// because the data ended before that byte; or because the file sends the walk
+// through the same lists so often that its output would grow far beyond its
+// size (a section steps over at most 8 entries or range headers per byte of
+// the file, and at least 4,096; a file whose headers each read their list
+// once comes nowhere near that).
 enum class WalkEnd
 {
     Complete,

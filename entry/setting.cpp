@@ -56,7 +56,9 @@ setting::setting()
     removeCloseBox(*this);
     useFormLook(*this);
     moveWindowTwips(*this, 1020, 1740);
-    setFixedSize(twipsToPixels(8040), twipsToPixels(4995));
+    // 480 twips taller than the form's 4995, for the "Keep labels apart" row
+    // of the navaid format frame.
+    setFixedSize(twipsToPixels(8040), twipsToPixels(5475));
 
     // Created in the order the focus moves with the Tab key.
     QGroupBox* range = makeFrame(*this, QStringLiteral("Draw Range"), {240, 120, 4095, 2295});
@@ -131,7 +133,7 @@ setting::setting()
     Oauxdiv[0]->setChecked(true);
 
     QGroupBox* format = makeFrame(*this, QStringLiteral("Airport , VOR , NDB  draw  Format"),
-                                  {240, 2640, 4095, 2175});
+                                  {240, 2640, 4095, 2655});
     Label1[0] =
         makeLabel(*format, "Label1[0]", QStringLiteral("Line Length"), {960, 240, 1020, 255});
     Label2 = makeLabel(*format, "Label2", QStringLiteral("Line Angle"), {2040, 240, 960, 255});
@@ -175,6 +177,10 @@ setting::setting()
         makeNumericField(*row.fontSize, KeyFilter::Decimal);
         onLostFocus(*row.angle, [field = row.angle] { limitAngle(*field); });
     }
+    // One row further down, under the row boxes; clear at start.
+    const QString apartCaption = QStringLiteral("Keep labels apart");
+    ckapart = makeCheckBox(*format, "ckapart", apartCaption, {120, 2160, 2295, 255});
+    ckapart->setAccessibleName(apartCaption);
 
     for (QCheckBox* box : {Cktop, Ckleft, Ckright, Ckbottom, Ckscale, ckapt, ckvor, ckndb})
         box->setChecked(true);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,15 @@ SettingsRecord& theRecord()
 {
     static SettingsRecord record;
     return record;
+}
+
+// The run's extension block, kept like the record: what was read at start
+// (zeros without a sound block), refreshed with the groups its fields belong
+// to, written at exit after the record.
+SettingsExtension& theExtension()
+{
+    static SettingsExtension extension;
+    return extension;
 }
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
@@ -108,19 +118,28 @@ Options<9> originPositions(const setting& s)
             s.oright,   s.olefttop, s.otop,      s.orighttop};
 }
 
-void restoreGroup(int group, const SettingsRecord& r)
+// `e` is the extension block read with the record, nothing when the file
+// held none: its fields then leave their controls as they are.
+void restoreGroup(SettingsGroup group, const SettingsRecord& r,
+                  const std::optional<SettingsExtension>& e)
 {
     switch (group) {
-    case 0:
+    case SettingsGroup::Origin:
         chartState.originLat = r.originLat;
         chartState.originLon = r.originLon;
+        // The exact origin only where it rounds to the record's: a record
+        // that another program changed since wins over the block.
+        if (e && exactOriginFitsRecord(*e, r)) {
+            chartState.originLat = e->originLat;
+            chartState.originLon = e->originLon;
+        }
         break;
-    case 1: {
+    case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
         selectOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, r.importKind);
         break;
     }
-    case 2: {
+    case SettingsGroup::RecordFormat: {
         Filedialog& f = window<Filedialog>();
         selectOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
         restoreNumber(*f.Tidopos, r.latPosition);
@@ -128,7 +147,7 @@ void restoreGroup(int group, const SettingsRecord& r)
         restoreNumber(*f.Tfield, r.fieldCount);
         break;
     }
-    case 3: {
+    case SettingsGroup::Range: {
         chartState.heightDeg = r.heightDeg;
         chartState.widthDeg = r.widthDeg;
         axisinput& a = window<axisinput>();
@@ -139,10 +158,10 @@ void restoreGroup(int group, const SettingsRecord& r)
         selectOption(widthUnits(s), r.widthUnit);
         break;
     }
-    case 4:
+    case SettingsGroup::OriginPosition:
         selectOption(originPositions(window<setting>()), r.originPosition);
         break;
-    case 5: {
+    case SettingsGroup::EdgeValues: {
         setting& s = window<setting>();
         setCheckBoxValue(*s.Ckright, r.edgeRight);
         setCheckBoxValue(*s.Cktop, r.edgeTop);
@@ -150,18 +169,18 @@ void restoreGroup(int group, const SettingsRecord& r)
         setCheckBoxValue(*s.Ckbottom, r.edgeBottom);
         break;
     }
-    case 6:
+    case SettingsGroup::ScaleBar:
         setCheckBoxValue(*window<setting>().Ckscale, r.scaleBar);
         break;
-    case 7:
+    case SettingsGroup::LineInterval:
         // The draw-settings window carries a selection to gridStepDeg and
         // auxDivision whoever makes it; an index outside 0..3 selects nothing.
         selectOption(window<setting>().Olineint, r.lineInterval);
         break;
-    case 8:
+    case SettingsGroup::AuxiliaryLine:
         selectOption(window<setting>().Oauxdiv, r.auxDivision);
         break;
-    case 9: {
+    case SettingsGroup::NavaidFormat: {
         setting& s = window<setting>();
         setCheckBoxValue(*s.ckapt, r.symbols[0]);
         setCheckBoxValue(*s.ckvor, r.symbols[1]);
@@ -173,24 +192,28 @@ void restoreGroup(int group, const SettingsRecord& r)
             restoreNumber(*fields[3 + k], r.leaderAngles[k]);
             restoreNumber(*fields[6 + k], r.fontSizes[k]);
         }
+        if (e)
+            setCheckBoxValue(*s.ckapart, e->keepLabelsApart);
         break;
     }
     }
 }
 
-void refreshGroup(int group, SettingsRecord& r)
+void refreshGroup(SettingsGroup group, SettingsRecord& r, SettingsExtension& e)
 {
     switch (group) {
-    case 0:
+    case SettingsGroup::Origin:
         r.originLat = toRecordInt32(chartState.originLat);
         r.originLon = toRecordInt32(chartState.originLon);
+        e.originLat = chartState.originLat;
+        e.originLon = chartState.originLon;
         break;
-    case 1: {
+    case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
         r.importKind = selectedOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, r.importKind);
         break;
     }
-    case 2: {
+    case SettingsGroup::RecordFormat: {
         Filedialog& f = window<Filedialog>();
         r.delimiter = selectedOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
         r.latPosition = fieldNumber(*f.Tidopos);
@@ -198,7 +221,7 @@ void refreshGroup(int group, SettingsRecord& r)
         r.fieldCount = fieldNumber(*f.Tfield);
         break;
     }
-    case 3: {
+    case SettingsGroup::Range: {
         setting& s = window<setting>();
         r.heightDeg = chartState.heightDeg;
         r.widthDeg = chartState.widthDeg;
@@ -206,10 +229,10 @@ void refreshGroup(int group, SettingsRecord& r)
         r.widthUnit = selectedOption(widthUnits(s), r.widthUnit);
         break;
     }
-    case 4:
+    case SettingsGroup::OriginPosition:
         r.originPosition = selectedOption(originPositions(window<setting>()), r.originPosition);
         break;
-    case 5: {
+    case SettingsGroup::EdgeValues: {
         setting& s = window<setting>();
         r.edgeRight = checkBoxValue(*s.Ckright);
         r.edgeTop = checkBoxValue(*s.Cktop);
@@ -217,21 +240,22 @@ void refreshGroup(int group, SettingsRecord& r)
         r.edgeBottom = checkBoxValue(*s.Ckbottom);
         break;
     }
-    case 6:
+    case SettingsGroup::ScaleBar:
         r.scaleBar = checkBoxValue(*window<setting>().Ckscale);
         break;
-    case 7:
+    case SettingsGroup::LineInterval:
         r.lineInterval = selectedOption(window<setting>().Olineint, r.lineInterval);
         break;
-    case 8:
+    case SettingsGroup::AuxiliaryLine:
         r.auxDivision = selectedOption(window<setting>().Oauxdiv, r.auxDivision);
         break;
-    case 9: {
+    case SettingsGroup::NavaidFormat: {
         setting& s = window<setting>();
         r.symbols = {checkBoxValue(*s.ckapt), checkBoxValue(*s.ckvor), checkBoxValue(*s.ckndb)};
         r.leaderLengths = {fieldNumber(*s.llapt), fieldNumber(*s.llvor), fieldNumber(*s.llndb)};
         r.leaderAngles = {fieldNumber(*s.laapt), fieldNumber(*s.lavor), fieldNumber(*s.landb)};
         r.fontSizes = {fieldNumber(*s.fsapt), fieldNumber(*s.fsvor), fieldNumber(*s.fsndb)};
+        e.keepLabelsApart = checkBoxValue(*s.ckapart);
         break;
     }
     }
@@ -249,6 +273,8 @@ void loadSettings()
 {
     SettingsRecord& record = theRecord();
     record = SettingsRecord{};
+    SettingsExtension& extension = theExtension();
+    extension = SettingsExtension{};
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -258,6 +284,8 @@ void loadSettings()
     if (!read.record)
         return;
     record = *read.record;
+    if (read.extension)
+        extension = *read.extension;
 
     // The boxes always come back; a value outside 0..2 leaves its box as it is.
     const OptionBoxes boxes = optionBoxes();
@@ -272,7 +300,7 @@ void loadSettings()
     // left them at the end of the previous run.
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.loadFlags[group]))
-            restoreGroup(group, record);
+            restoreGroup(SettingsGroup(group), record, read.extension);
 
     // Positions are taken as stored. A window whose title bar they put off
     // every screen is brought onto one when it is shown, or here when it is
@@ -290,6 +318,7 @@ void loadSettings()
 void saveSettings()
 {
     SettingsRecord& record = theRecord();
+    SettingsExtension& extension = theExtension();
 
     const OptionBoxes boxes = optionBoxes();
     for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
@@ -301,7 +330,7 @@ void saveSettings()
 
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.saveFlags[group]))
-            refreshGroup(group, record);
+            refreshGroup(SettingsGroup(group), record, extension);
 
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();
@@ -310,7 +339,7 @@ void saveSettings()
                                  toRecordInt32(windowLeftTwips(*windows[w]))};
     }
 
-    const QString error = writeSettingsFile(fileName, record);
+    const QString error = writeSettingsFile(fileName, record, extension);
     if (!error.isEmpty())
         dialogs().message(nullptr, error, QStringLiteral("Kartovo"));
 }

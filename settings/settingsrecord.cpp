@@ -7,8 +7,137 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
+
+// How a member's values lie in the file: a number is one value, an array its
+// elements in order, and a window position its Top then its Left.
+template <typename Number>
+struct FieldValues
+{
+    using Value = Number;
+    static constexpr int COUNT = 1;
+    static auto& at(auto& member, int) { return member; }
+};
+
+template <typename Number, std::size_t N>
+struct FieldValues<std::array<Number, N>>
+{
+    using Value = Number;
+    static constexpr int COUNT = int(N);
+    static auto& at(auto& member, int i) { return member[i]; }
+};
+
+template <std::size_t N>
+struct FieldValues<std::array<WindowPosition, N>>
+{
+    using Value = std::int32_t;
+    static constexpr int COUNT = 2 * int(N);
+    static auto& at(auto& member, int i)
+    {
+        return i % 2 == 0 ? member[i / 2].top : member[i / 2].left;
+    }
+};
+
+template <typename Value>
+std::uint64_t toBits(Value value)
+{
+    if constexpr (std::is_same_v<Value, double>)
+        return std::bit_cast<std::uint64_t>(value);
+    else
+        return static_cast<std::make_unsigned_t<Value>>(value);
+}
+
+template <typename Value>
+Value fromBits(std::uint64_t bits)
+{
+    if constexpr (std::is_same_v<Value, double>)
+        return std::bit_cast<double>(bits);
+    else
+        return static_cast<Value>(static_cast<std::make_unsigned_t<Value>>(bits));
+}
+
+// The structure a member pointer points into, and the member's type.
+template <typename Pointer>
+struct MemberOf;
+
+template <typename Fields, typename Member>
+struct MemberOf<Member Fields::*>
+{
+    using Class = Fields;
+    using Type = Member;
+};
+
+// The description of the field held in `MEMBER`, starting at `offset`; its
+// width and count follow from the member's type.
+template <auto MEMBER>
+constexpr auto field(qsizetype offset)
+{
+    using Fields = typename MemberOf<decltype(MEMBER)>::Class;
+    using Values = FieldValues<typename MemberOf<decltype(MEMBER)>::Type>;
+    using Value = typename Values::Value;
+    // The file holds 16- and 32-bit integers and doubles only.
+    static_assert((std::is_same_v<Value, std::int16_t>) || (std::is_same_v<Value, std::int32_t>)
+                  || (std::is_same_v<Value, double>));
+    return SettingsFieldOf<Fields>{
+        offset, int(sizeof(Value)), Values::COUNT,
+        [](const Fields& r, int i) { return toBits(Values::at(r.*MEMBER, i)); },
+        [](Fields& r, int i, std::uint64_t bits) {
+            Values::at(r.*MEMBER, i) = fromBits<Value>(bits);
+        }};
+}
+
+// The record's fields by offset, each with the option-window row that loads
+// and saves it.
+constexpr SettingsRecordField FIELDS[] = {
+    field<&SettingsRecord::loadFlags>(0),        // Load boxes
+    field<&SettingsRecord::loadWindowsFlag>(20), // Load boxes
+    field<&SettingsRecord::saveFlags>(22),       // save boxes
+    field<&SettingsRecord::saveWindowsFlag>(42), // save boxes
+    field<&SettingsRecord::originLat>(44),       // Origin
+    field<&SettingsRecord::originLon>(48),       // Origin
+    field<&SettingsRecord::importKind>(52),      // ImportKind
+    field<&SettingsRecord::delimiter>(54),       // RecordFormat
+    field<&SettingsRecord::latPosition>(56),     // RecordFormat
+    field<&SettingsRecord::lonPosition>(58),     // RecordFormat
+    field<&SettingsRecord::fieldCount>(60),      // RecordFormat
+    field<&SettingsRecord::heightDeg>(62),       // Range
+    field<&SettingsRecord::widthDeg>(70),        // Range
+    field<&SettingsRecord::heightUnit>(78),      // Range
+    field<&SettingsRecord::widthUnit>(80),       // Range
+    field<&SettingsRecord::originPosition>(82),  // OriginPosition
+    field<&SettingsRecord::edgeRight>(84),       // EdgeValues
+    field<&SettingsRecord::edgeTop>(86),         // EdgeValues
+    field<&SettingsRecord::edgeLeft>(88),        // EdgeValues
+    field<&SettingsRecord::edgeBottom>(90),      // EdgeValues
+    field<&SettingsRecord::scaleBar>(92),        // ScaleBar
+    field<&SettingsRecord::lineInterval>(94),    // LineInterval
+    field<&SettingsRecord::auxDivision>(96),     // AuxiliaryLine
+    field<&SettingsRecord::symbols>(98),         // NavaidFormat
+    field<&SettingsRecord::leaderLengths>(104),  // NavaidFormat
+    field<&SettingsRecord::leaderAngles>(110),   // NavaidFormat
+    field<&SettingsRecord::fontSizes>(116),      // NavaidFormat
+    field<&SettingsRecord::windows>(122),        // window positions
+};
+
+// The extension block's fields, by offset from the end of its header, each
+// with the option-window row that loads and saves it. New fields go at the
+// end, with a new version.
+constexpr SettingsExtensionField EXTENSION_FIELDS[] = {
+    field<&SettingsExtension::originLat>(0),        // Origin
+    field<&SettingsExtension::originLon>(8),        // Origin
+    field<&SettingsExtension::keepLabelsApart>(16), // NavaidFormat
+};
+
+template <typename Fields>
+constexpr qsizetype fieldEnd(const SettingsFieldOf<Fields>& f)
+{
+    return f.offset + qsizetype(f.width) * f.count;
+}
+
+static_assert(fieldEnd(std::end(FIELDS)[-1]) == SETTINGS_RECORD_SIZE);
+static_assert(fieldEnd(std::end(EXTENSION_FIELDS)[-1]) == SETTINGS_EXTENSION_FIELDS_SIZE);
 
 // Little-endian at a fixed offset, whatever the host's byte order.
 void putUnsigned(QByteArray& bytes, qsizetype offset, std::uint64_t value, int width)
@@ -25,107 +154,49 @@ std::uint64_t getUnsigned(const QByteArray& bytes, qsizetype offset, int width)
     return value;
 }
 
-void put16(QByteArray& bytes, qsizetype offset, std::int16_t value)
+// Puts the fields of `table` into `bytes`, their offsets counted from `start`.
+template <typename Fields>
+void packFields(QByteArray& bytes, qsizetype start, std::span<const SettingsFieldOf<Fields>> table,
+                const Fields& values)
 {
-    putUnsigned(bytes, offset, static_cast<std::uint16_t>(value), 2);
+    for (const SettingsFieldOf<Fields>& f : table)
+        for (int i = 0; i < f.count; ++i)
+            putUnsigned(bytes, start + f.offset + qsizetype(f.width) * i, f.value(values, i),
+                        f.width);
 }
 
-void put32(QByteArray& bytes, qsizetype offset, std::int32_t value)
+// Takes the fields of `table` from `bytes`, their offsets counted from
+// `start`. A field that does not end within the first `length` bytes from
+// `start` keeps the value it has.
+template <typename Fields>
+void unpackFields(const QByteArray& bytes, qsizetype start, qsizetype length,
+                  std::span<const SettingsFieldOf<Fields>> table, Fields& values)
 {
-    putUnsigned(bytes, offset, static_cast<std::uint32_t>(value), 4);
+    for (const SettingsFieldOf<Fields>& f : table) {
+        if (fieldEnd(f) > length)
+            continue;
+        for (int i = 0; i < f.count; ++i)
+            f.setValue(values, i,
+                       getUnsigned(bytes, start + f.offset + qsizetype(f.width) * i, f.width));
+    }
 }
-
-void putDouble(QByteArray& bytes, qsizetype offset, double value)
-{
-    putUnsigned(bytes, offset, std::bit_cast<std::uint64_t>(value), 8);
-}
-
-std::int16_t get16(const QByteArray& bytes, qsizetype offset)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(getUnsigned(bytes, offset, 2)));
-}
-
-std::int32_t get32(const QByteArray& bytes, qsizetype offset)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(getUnsigned(bytes, offset, 4)));
-}
-
-double getDouble(const QByteArray& bytes, qsizetype offset)
-{
-    return std::bit_cast<double>(getUnsigned(bytes, offset, 8));
-}
-
-constexpr qsizetype LOAD_FLAGS = 0;
-constexpr qsizetype LOAD_WINDOWS_FLAG = 20;
-constexpr qsizetype SAVE_FLAGS = 22;
-constexpr qsizetype SAVE_WINDOWS_FLAG = 42;
-constexpr qsizetype ORIGIN_LAT = 44;
-constexpr qsizetype ORIGIN_LON = 48;
-constexpr qsizetype IMPORT_KIND = 52;
-constexpr qsizetype DELIMITER = 54;
-constexpr qsizetype LAT_POSITION = 56;
-constexpr qsizetype LON_POSITION = 58;
-constexpr qsizetype FIELD_COUNT = 60;
-constexpr qsizetype HEIGHT = 62;
-constexpr qsizetype WIDTH = 70;
-constexpr qsizetype HEIGHT_UNIT = 78;
-constexpr qsizetype WIDTH_UNIT = 80;
-constexpr qsizetype ORIGIN_POSITION = 82;
-constexpr qsizetype EDGE_RIGHT = 84;
-constexpr qsizetype EDGE_TOP = 86;
-constexpr qsizetype EDGE_LEFT = 88;
-constexpr qsizetype EDGE_BOTTOM = 90;
-constexpr qsizetype SCALE_BAR = 92;
-constexpr qsizetype LINE_INTERVAL = 94;
-constexpr qsizetype AUX_DIVISION = 96;
-constexpr qsizetype SYMBOLS = 98;
-constexpr qsizetype LEADER_LENGTHS = 104;
-constexpr qsizetype LEADER_ANGLES = 110;
-constexpr qsizetype FONT_SIZES = 116;
-constexpr qsizetype WINDOWS = 122;
-
-static_assert(WINDOWS + 8 * SETTINGS_WINDOW_COUNT == SETTINGS_RECORD_SIZE);
 
 } // namespace
+
+std::span<const SettingsRecordField> settingsRecordFields()
+{
+    return FIELDS;
+}
+
+std::span<const SettingsExtensionField> settingsExtensionFields()
+{
+    return EXTENSION_FIELDS;
+}
 
 QByteArray packSettingsRecord(const SettingsRecord& r)
 {
     QByteArray bytes(SETTINGS_RECORD_SIZE, '\0');
-    for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
-        put16(bytes, LOAD_FLAGS + 2 * i, r.loadFlags[i]);
-        put16(bytes, SAVE_FLAGS + 2 * i, r.saveFlags[i]);
-    }
-    put16(bytes, LOAD_WINDOWS_FLAG, r.loadWindowsFlag);
-    put16(bytes, SAVE_WINDOWS_FLAG, r.saveWindowsFlag);
-    put32(bytes, ORIGIN_LAT, r.originLat);
-    put32(bytes, ORIGIN_LON, r.originLon);
-    put16(bytes, IMPORT_KIND, r.importKind);
-    put16(bytes, DELIMITER, r.delimiter);
-    put16(bytes, LAT_POSITION, r.latPosition);
-    put16(bytes, LON_POSITION, r.lonPosition);
-    put16(bytes, FIELD_COUNT, r.fieldCount);
-    putDouble(bytes, HEIGHT, r.heightDeg);
-    putDouble(bytes, WIDTH, r.widthDeg);
-    put16(bytes, HEIGHT_UNIT, r.heightUnit);
-    put16(bytes, WIDTH_UNIT, r.widthUnit);
-    put16(bytes, ORIGIN_POSITION, r.originPosition);
-    put16(bytes, EDGE_RIGHT, r.edgeRight);
-    put16(bytes, EDGE_TOP, r.edgeTop);
-    put16(bytes, EDGE_LEFT, r.edgeLeft);
-    put16(bytes, EDGE_BOTTOM, r.edgeBottom);
-    put16(bytes, SCALE_BAR, r.scaleBar);
-    put16(bytes, LINE_INTERVAL, r.lineInterval);
-    put16(bytes, AUX_DIVISION, r.auxDivision);
-    for (int k = 0; k < 3; ++k) {
-        put16(bytes, SYMBOLS + 2 * k, r.symbols[k]);
-        put16(bytes, LEADER_LENGTHS + 2 * k, r.leaderLengths[k]);
-        put16(bytes, LEADER_ANGLES + 2 * k, r.leaderAngles[k]);
-        put16(bytes, FONT_SIZES + 2 * k, r.fontSizes[k]);
-    }
-    for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w) {
-        put32(bytes, WINDOWS + 8 * w, r.windows[w].top);
-        put32(bytes, WINDOWS + 8 * w + 4, r.windows[w].left);
-    }
+    packFields(bytes, 0, settingsRecordFields(), r);
     return bytes;
 }
 
@@ -138,42 +209,52 @@ SettingsRecord unpackSettingsRecord(QByteArrayView source)
         std::memcpy(bytes.data(), source.data(), static_cast<std::size_t>(present));
 
     SettingsRecord r;
-    for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
-        r.loadFlags[i] = get16(bytes, LOAD_FLAGS + 2 * i);
-        r.saveFlags[i] = get16(bytes, SAVE_FLAGS + 2 * i);
-    }
-    r.loadWindowsFlag = get16(bytes, LOAD_WINDOWS_FLAG);
-    r.saveWindowsFlag = get16(bytes, SAVE_WINDOWS_FLAG);
-    r.originLat = get32(bytes, ORIGIN_LAT);
-    r.originLon = get32(bytes, ORIGIN_LON);
-    r.importKind = get16(bytes, IMPORT_KIND);
-    r.delimiter = get16(bytes, DELIMITER);
-    r.latPosition = get16(bytes, LAT_POSITION);
-    r.lonPosition = get16(bytes, LON_POSITION);
-    r.fieldCount = get16(bytes, FIELD_COUNT);
-    r.heightDeg = getDouble(bytes, HEIGHT);
-    r.widthDeg = getDouble(bytes, WIDTH);
-    r.heightUnit = get16(bytes, HEIGHT_UNIT);
-    r.widthUnit = get16(bytes, WIDTH_UNIT);
-    r.originPosition = get16(bytes, ORIGIN_POSITION);
-    r.edgeRight = get16(bytes, EDGE_RIGHT);
-    r.edgeTop = get16(bytes, EDGE_TOP);
-    r.edgeLeft = get16(bytes, EDGE_LEFT);
-    r.edgeBottom = get16(bytes, EDGE_BOTTOM);
-    r.scaleBar = get16(bytes, SCALE_BAR);
-    r.lineInterval = get16(bytes, LINE_INTERVAL);
-    r.auxDivision = get16(bytes, AUX_DIVISION);
-    for (int k = 0; k < 3; ++k) {
-        r.symbols[k] = get16(bytes, SYMBOLS + 2 * k);
-        r.leaderLengths[k] = get16(bytes, LEADER_LENGTHS + 2 * k);
-        r.leaderAngles[k] = get16(bytes, LEADER_ANGLES + 2 * k);
-        r.fontSizes[k] = get16(bytes, FONT_SIZES + 2 * k);
-    }
-    for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w) {
-        r.windows[w].top = get32(bytes, WINDOWS + 8 * w);
-        r.windows[w].left = get32(bytes, WINDOWS + 8 * w + 4);
-    }
+    unpackFields(bytes, 0, SETTINGS_RECORD_SIZE, settingsRecordFields(), r);
     return r;
+}
+
+QByteArray packSettingsExtension(const SettingsExtension& extension)
+{
+    QByteArray bytes(SETTINGS_EXTENSION_SIZE, '\0');
+    std::memcpy(bytes.data(), SETTINGS_EXTENSION_MAGIC, sizeof SETTINGS_EXTENSION_MAGIC);
+    putUnsigned(bytes, 4, SETTINGS_EXTENSION_VERSION, 2);
+    putUnsigned(bytes, 6, std::uint64_t(SETTINGS_EXTENSION_FIELDS_SIZE), 2);
+    packFields(bytes, SETTINGS_EXTENSION_HEADER_SIZE, settingsExtensionFields(), extension);
+    return bytes;
+}
+
+SettingsExtensionRead unpackSettingsExtension(QByteArrayView source)
+{
+    if (source.size() < SETTINGS_EXTENSION_HEADER_SIZE
+        || std::memcmp(source.data(), SETTINGS_EXTENSION_MAGIC, sizeof SETTINGS_EXTENSION_MAGIC)
+               != 0)
+        return {};
+    // Nothing past the longest block a header can announce is looked at.
+    const QByteArray bytes =
+        source.first(std::min(source.size(), SETTINGS_EXTENSION_MAX_SIZE)).toByteArray();
+    const std::uint64_t version = getUnsigned(bytes, 4, 2);
+    const qsizetype length = qsizetype(getUnsigned(bytes, 6, 2));
+    if (version == 0 || length < SETTINGS_EXTENSION_FIELDS_SIZE
+        || (version == SETTINGS_EXTENSION_VERSION && length != SETTINGS_EXTENSION_FIELDS_SIZE)
+        || SETTINGS_EXTENSION_HEADER_SIZE + length > bytes.size())
+        return {};
+
+    SettingsExtension extension;
+    unpackFields(bytes, SETTINGS_EXTENSION_HEADER_SIZE, length, settingsExtensionFields(),
+                 extension);
+    return {extension, SETTINGS_EXTENSION_HEADER_SIZE + length};
+}
+
+bool exactOriginFitsRecord(const SettingsExtension& extension, const SettingsRecord& record)
+{
+    // std::nearbyint rounds in the default mode, to nearest with halves to
+    // even, as the save does; a number beyond 32 bits, which the save clamps,
+    // thus never fits.
+    const auto fits = [](double exact, std::int32_t whole) {
+        return std::isfinite(exact) && std::nearbyint(exact) == double(whole);
+    };
+    return fits(extension.originLat, record.originLat)
+           && fits(extension.originLon, record.originLon);
 }
 
 std::int16_t toRecordInt16(double x)

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 class SceneryWriter
 {
@@ -87,6 +88,36 @@ public:
         const qint64 header = range();
         end();
         pointHere(header, s);
+        return s;
+    }
+
+    // Sections whose headers all share one list, as a file may have them:
+    // every one of `channels` channels (from 0 up) names one range list of
+    // `ranges` headers; every one of `ranges` NDB range headers, or of `areas`
+    // airport areas, names one list. Append the shared list's entries, then
+    // end() it. Each returns the section's start.
+    qint64 beginSharedVorIlsList(int channels, int ranges)
+    {
+        const qint64 s = beginVorIls(0, std::int16_t(channels - 1));
+        const qint64 table = size();
+        for (int i = 0; i < channels; ++i)
+            channel();
+        const auto rangeList = std::int32_t(size() - s);
+        for (int i = 0; i < channels; ++i)
+            putI32(table + 5 * i + 1, rangeList);
+        pointAllHere(s, ranges, [this] { return range(); });
+        return s;
+    }
+    qint64 beginSharedNdbList(int ranges)
+    {
+        const qint64 s = beginNdbs();
+        pointAllHere(s, ranges, [this] { return range(); });
+        return s;
+    }
+    qint64 beginSharedAirportList(int areas)
+    {
+        const qint64 s = beginAirports();
+        pointAllHere(s, areas, [this] { return area("A"); });
         return s;
     }
 
@@ -189,6 +220,20 @@ public:
         three(lon);
         fill(8, 0xEE);
         name24(name);
+    }
+
+    // Writes `count` headers made by `header` (each returning where its offset
+    // stands), ends their list, and points them all at what follows.
+    template <typename Header>
+    void pointAllHere(qint64 s, int count, Header header)
+    {
+        std::vector<qint64> offsets;
+        offsets.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            offsets.push_back(header());
+        end();
+        for (qint64 at : offsets)
+            pointHere(at, s);
     }
 
     // Makes the offset written at `at` point at the current end, counted from

@@ -18,6 +18,7 @@ public:
     {
         QString kind, text, title;
         Qt::CursorShape cursor;
+        bool confirmReplace = false; // the save dialog asks before replacing a file
     };
 
     std::deque<std::optional<QStringList>> openAnswers;
@@ -32,9 +33,10 @@ public:
         record(QStringLiteral("open"), filter, title);
         return next(openAnswers);
     }
-    std::optional<QString> saveFile(QWidget*) override
+    std::optional<QString> saveFile(QWidget*, bool confirmReplace) override
     {
         record(QStringLiteral("save"), {}, {});
+        calls.back().confirmReplace = confirmReplace;
         return next(saveAnswers);
     }
     void message(QWidget*, const QString& text, const QString& title) override

@@ -15,9 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include <algorithm>
 #include <memory>
-#include <sys/resource.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +36,28 @@ QByteArray sceneryWith(const QByteArray& vorName)
 }
 
 const QByteArray ALPHA_LINES = "N0353045,E1394459,ALPHA,108.00\r\n";
+
+// A scenery file whose lines fill more than one chunk of the output, so that
+// a part of them is written before the next scenery file is read.
+QByteArray bigScenery()
+{
+    SceneryWriter w;
+    w.beginVorIlsList(0);
+    for (int i = 0; i < 40000; ++i)
+        w.vor(w.lat(35.5125), w.lon(139.75), "BIG");
+    w.end();
+    return w.bytes;
+}
+
+QByteArray bigLines()
+{
+    return QByteArray("N0353045,E1394459,BIG,108.00\r\n").repeated(40000);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 } // namespace
 
@@ -55,8 +78,13 @@ private slots:
     void fileWithoutTheEndingIsConvertedOnlyOnYes_data();
     void fileWithoutTheEndingIsConvertedOnlyOnYes();
     void appendKeepsOldLinesAndCreatesMissingFile();
-    void overwriteEmptiesFileEvenWhenEveryInputIsSkipped();
+    void overwriteKeepsTheFileWhenNothingIsConverted_data();
+    void overwriteKeepsTheFileWhenNothingIsConverted();
+    void outputThatIsAlsoAnInput_data();
+    void outputThatIsAlsoAnInput();
+    void overwriteIntoAPipe();
     void unreadableAndCutInputsAreReported();
+    void writeFailureIsReportedNotShownAsSuccess_data();
     void writeFailureIsReportedNotShownAsSuccess();
     void outputThatCannotBeOpenedIsReported();
 
@@ -199,6 +227,7 @@ void TestForm1::convertsFilesInTheDialogsOrder()
     execute();
 
     QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save"}));
+    QVERIFY(m_dialogs->calls[1].confirmReplace); // over write asks before replacing a file
     QCOMPARE(readFile("out.txt"), QByteArray("N0353045,E1394459,FIRST,108.00\r\n"
                                              "N0000000,E0000000,FIRST-APT,Elev 0   000deg\r\n"
                                              "N0353045,E1394459,SECOND,108.00\r\n"
@@ -258,6 +287,7 @@ void TestForm1::appendKeepsOldLinesAndCreatesMissingFile()
     m_dialogs->openAnswers.push_back(QStringList{"in.bgl"});
     m_dialogs->saveAnswers.push_back(QString("new.txt"));
     execute();
+    QVERIFY(!m_dialogs->calls[1].confirmReplace); // append adds to a file, and does not ask
     QCOMPARE(readFile("new.txt"), ALPHA_LINES);
     QCOMPARE(m_form->List1->currentItem()->text(), QStringLiteral("End...  new.txt Appendded."));
 
@@ -267,18 +297,113 @@ void TestForm1::appendKeepsOldLinesAndCreatesMissingFile()
     QCOMPARE(readFile("new.txt"), ALPHA_LINES + ALPHA_LINES);
 }
 
-void TestForm1::overwriteEmptiesFileEvenWhenEveryInputIsSkipped()
+// Over write replaces the old file only with what was converted.
+void TestForm1::overwriteKeepsTheFileWhenNothingIsConverted_data()
 {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("oldFile");
+    QTest::addColumn<QStringList>("list");
+
+    const QString end =
+        QStringLiteral("End...  out.txt Not changed: no scenery file was converted.");
+    QTest::newRow("every file skipped") << "in.dat" << true << QStringList{end};
+    QTest::newRow("every file skipped, no old file") << "in.dat" << false << QStringList{end};
+    QTest::newRow("every file unreadable")
+        << "missing.bgl" << true
+        << QStringList{"missing.bgl  Proccessing!",
+                       "missing.bgl  Cannot be read: No such file or directory", end};
+}
+
+void TestForm1::overwriteKeepsTheFileWhenNothingIsConverted()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, oldFile);
+    QFETCH(QStringList, list);
     writeFile("in.dat", sceneryWith("ALPHA"));
-    writeFile("out.txt", "old lines\r\n");
-    m_dialogs->openAnswers.push_back(QStringList{"in.dat"});
+    if (oldFile)
+        writeFile("out.txt", "old lines\r\n");
+    m_dialogs->openAnswers.push_back(QStringList{input});
     m_dialogs->saveAnswers.push_back(QString("out.txt"));
     m_dialogs->yesNoAnswers.push_back(false);
-    tick(m_form->Check4);
+    tick(m_form->Check1);
     execute();
 
-    QCOMPARE(readFile("out.txt"), QByteArray());
-    QCOMPARE(listLines(m_form->List1), QStringList{"End...  out.txt OverWrited."});
+    QCOMPARE(listLines(m_form->List1), list);
+    QCOMPARE(readFile("out.txt"), oldFile ? QByteArray("old lines\r\n") : "(missing)");
+    QCOMPARE(filesIn("."), oldFile ? (QStringList{"in.dat", "out.txt"}) : QStringList{"in.dat"});
+}
+
+// A scenery file chosen as the output too is converted as it was before the
+// command began, after the lines of a file before it have begun to be written.
+void TestForm1::outputThatIsAlsoAnInput_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<bool>("locked"); // the folder takes no second file
+    QTest::newRow("over write") << false << false;
+    QTest::newRow("over write in place") << false << true;
+    QTest::newRow("append") << true << false;
+}
+
+void TestForm1::outputThatIsAlsoAnInput()
+{
+    QFETCH(bool, append);
+    QFETCH(bool, locked);
+    // Cut short by its last byte: its airport list ends with the file, which
+    // says so as long as nothing has been added to it.
+    QByteArray self = sceneryWith("SELF");
+    self.chop(1);
+    QVERIFY(QDir().mkdir("data"));
+    writeFile("data/big.bgl", bigScenery());
+    writeFile("data/self.dat", self);
+    std::optional<LockedFolder> lock;
+    if (locked) {
+        lock.emplace("data");
+        if (!lock->locked())
+            QSKIP("no folder can be kept from taking new files here");
+    }
+    m_dialogs->openAnswers.push_back(QStringList{"data/big.bgl", "data/self.dat"});
+    m_dialogs->saveAnswers.push_back(QString("data/self.dat"));
+    m_dialogs->yesNoAnswers.push_back(true);
+    tick(m_form->Check1);
+    tick(m_form->Check3);
+    if (append)
+        tick(m_form->Option1);
+    execute();
+
+    QCOMPARE(listLines(m_form->List1),
+             (QStringList{"data/big.bgl  Proccessing!", "data/self.dat  Proccessing!",
+                          "data/self.dat  Ends early: stations may be missing.",
+                          append ? "End...  data/self.dat Appendded."
+                                 : "End...  data/self.dat OverWrited."}));
+    const QByteArray selfLines = "N0353045,E1394459,SELF,108.00\r\n"
+                                 "N0000000,E0000000,SELF-APT,Elev 0   000deg\r\n";
+    QCOMPARE(readFile("data/self.dat"), (append ? self : QByteArray()) + bigLines() + selfLines);
+    QCOMPARE(readFile("data/big.bgl"), bigScenery());
+    QCOMPARE(filesIn("data"), (QStringList{"big.bgl", "self.dat"}));
+}
+
+// A pipe (or a device) chosen as the output is written into, never replaced by
+// a plain file.
+void TestForm1::overwriteIntoAPipe()
+{
+    writeFile("in.bgl", sceneryWith("ALPHA"));
+    QCOMPARE(mkfifo("pipe", 0600), 0);
+    const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    m_dialogs->openAnswers.push_back(QStringList{"in.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("pipe"));
+    tick(m_form->Check1);
+    execute();
+
+    QByteArray received(4096, '\0');
+    const ssize_t n = ::read(reader, received.data(), size_t(received.size()));
+    ::close(reader);
+    received.resize(std::max<ssize_t>(n, 0));
+    QCOMPARE(received, ALPHA_LINES);
+    struct stat st = {};
+    QCOMPARE(stat("pipe", &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QCOMPARE(m_form->List1->currentItem()->text(), QStringLiteral("End...  pipe OverWrited."));
 }
 
 void TestForm1::unreadableAndCutInputsAreReported()
@@ -309,44 +434,55 @@ void TestForm1::unreadableAndCutInputsAreReported()
                                       + "N0000000,E0000000,ALPHA-APT,Elev 0   000deg\r\n");
 }
 
+// A file size limit makes the output's writes fail past 64 KiB, as a full disk
+// would; the write that reaches the limit is cut short, and the next one gives
+// the system's reason.
+void TestForm1::writeFailureIsReportedNotShownAsSuccess_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<bool>("locked"); // the folder takes no second file
+    QTest::newRow("append") << true << false;
+    QTest::newRow("over write") << false << false;
+    QTest::newRow("over write in place") << false << true;
+}
+
 void TestForm1::writeFailureIsReportedNotShownAsSuccess()
 {
-    // A file size limit makes the output's writes fail past 64 KiB, as a full
-    // disk would; the signal it raises is ignored so that write() reports it.
-    SceneryWriter w;
-    w.beginVorIlsList(0);
-    for (int i = 0; i < 40000; ++i) // more than one 1 MiB chunk of lines
-        w.vor(w.lat(1), w.lon(1), "VOR");
-    w.end();
-    writeFile("big.bgl", w.bytes);
-    writeFile("small.bgl", sceneryWith("ALPHA"));
-    writeFile("out.txt", "old lines\r\n");
-
-    m_dialogs->openAnswers.push_back(QStringList{"small.bgl", "big.bgl", "small.bgl"});
-    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    QFETCH(bool, append);
+    QFETCH(bool, locked);
+    QVERIFY(QDir().mkdir("data"));
+    writeFile("data/big.bgl", bigScenery());
+    writeFile("data/small.bgl", sceneryWith("ALPHA"));
+    writeFile("data/out.txt", "old lines\r\n");
+    std::optional<LockedFolder> lock;
+    if (locked) {
+        lock.emplace("data");
+        if (!lock->locked())
+            QSKIP("no folder can be kept from taking new files here");
+    }
+    m_dialogs->openAnswers.push_back(
+        QStringList{"data/small.bgl", "data/big.bgl", "data/small.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("data/out.txt"));
     tick(m_form->Check1);
-    tick(m_form->Option1);
-
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 64 * 1024;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    QTest::mouseClick(m_form->Command1, Qt::LeftButton);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    if (append)
+        tick(m_form->Option1);
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.set());
+        QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    }
 
     QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "message"}));
-    QVERIFY2(m_dialogs->calls[2].text.startsWith("out.txt\rCannot write to this file !\r"),
-             qPrintable(m_dialogs->calls[2].text));
+    QCOMPARE(m_dialogs->calls[2].text,
+             QStringLiteral("data/out.txt\rCannot write to this file !\rFile too large"));
     QCOMPARE(m_dialogs->calls[2].title, QStringLiteral("  Error"));
     QCOMPARE(m_dialogs->calls[2].cursor, Qt::ArrowCursor);
     // Conversion stopped at the failing file, and the file is as it was.
     QCOMPARE(listLines(m_form->List1),
-             (QStringList{"small.bgl  Proccessing!", "big.bgl  Proccessing!",
-                          "End...  out.txt Write failed!"}));
-    QCOMPARE(readFile("out.txt"), QByteArray("old lines\r\n"));
+             (QStringList{"data/small.bgl  Proccessing!", "data/big.bgl  Proccessing!",
+                          "End...  data/out.txt Write failed!"}));
+    QCOMPARE(readFile("data/out.txt"), QByteArray("old lines\r\n"));
+    QCOMPARE(filesIn("data"), (QStringList{"big.bgl", "out.txt", "small.bgl"}));
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -61,6 +61,7 @@ private slots:
 
     void badSceneryFilesAmongGoodOnes_data();
     void badSceneryFilesAmongGoodOnes();
+    void repeatedListsStopWithinTheBound();
     void outputThatCannotBeCreatedIsReported_data();
     void outputThatCannotBeCreatedIsReported();
 
@@ -128,25 +129,13 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes_data()
         // 20,000 channels whose one range list points 500 times to the same
         // list of ILS stations (not wanted here, but stepped over).
         SceneryWriter w;
-        const qint64 s = w.beginVorIls(0, 19999);
-        QList<qint64> channels;
-        for (int i = 0; i < 20000; ++i)
-            channels << w.channel();
-        const auto rangeList = std::int32_t(w.size() - s);
-        for (qint64 c : channels)
-            w.putI32(c, rangeList);
-        QList<qint64> ranges;
-        for (int i = 0; i < 500; ++i)
-            ranges << w.range();
-        w.end();
-        const auto list = std::int32_t(w.size() - s);
-        for (qint64 r : ranges)
-            w.putI32(r, list);
+        w.beginSharedVorIlsList(20000, 500);
         for (int i = 0; i < 10; ++i)
             w.ils(w.lat(1), w.lon(1), "I");
         w.end();
-        QTest::newRow("lists pointed to without end")
-            << "bytes" << w.bytes << "bad.bgl  Stopped: its lists point to each other without end."
+        QTest::newRow("lists read again and again")
+            << "bytes" << w.bytes
+            << "bad.bgl  Stopped: the same lists are read again and again; 0 stations written."
             << QByteArray();
     }
     QTest::newRow("a directory") << "directory" << QByteArray()
@@ -183,13 +172,40 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes()
     QCOMPARE(readFile("out.txt"), linesOf("FIRST") + lines + linesOf("LAST"));
 }
 
+// Thousands of channels on one range list of wanted VORs: the file is
+// converted up to the bound its size sets, the lines written so far stay, and
+// the list says how many there are.
+void TestHostileConversion::repeatedListsStopWithinTheBound()
+{
+    SceneryWriter w;
+    w.beginSharedVorIlsList(5000, 1);
+    for (int i = 0; i < 100; ++i)
+        w.vor(w.lat(35.5125), w.lon(139.75), "V");
+    w.end();
+    writeFile("bad.bgl", w.bytes);
+    m_dialogs->openAnswers.push_back(QStringList{"bad.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    execute();
+
+    const QByteArray out = readFile("out.txt");
+    const qint64 lines = out.count('\n');
+    QVERIFY(out.startsWith("N0353045,E1394459,V,108.00\r\n") && out.endsWith("\r\n"));
+    QVERIFY2(lines > 0 && lines < 5000 * 100 && lines <= w.size() * 8 + 4096,
+             qPrintable(QString::number(lines)));
+    QCOMPARE(listLines(m_form->List1),
+             (QStringList{"bad.bgl  Proccessing!",
+                          "bad.bgl  Stopped: the same lists are read again and again; "
+                              + QString::number(lines) + " stations written.",
+                          "End...  out.txt OverWrited."}));
+}
+
 void TestHostileConversion::outputThatCannotBeCreatedIsReported_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("append");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("a directory") << "folder" << false << "Is a directory";
+    QTest::newRow("a directory") << "folder" << false << "Filename refers to a directory";
     QTest::newRow("a directory, append") << "folder" << true << "Is a directory";
     QTest::newRow("in a directory without write permission")
         << "locked/out.txt" << false << "Permission denied";

@@ -114,6 +114,8 @@ private slots:
     void walksEndAtTheEndOfTheData_data();
     void walksEndAtTheEndOfTheData();
     void everyCutOfAFileIsSafe();
+    void headersSharingOneListAreComplete_data();
+    void headersSharingOneListAreComplete();
     void listsPointedToWithoutEndStopInProportion_data();
     void listsPointedToWithoutEndStopInProportion();
     void aDenseFileOfRealStationsIsComplete();
@@ -469,6 +471,59 @@ void TestSceneryDecoding::everyCutOfAFileIsSafe()
     }
 }
 
+// Headers that share a list each read it once; a file made of such headers is
+// converted whole, as far as any real file could go.
+void TestSceneryDecoding::headersSharingOneListAreComplete_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<SceneryKinds>("kinds");
+    QTest::addColumn<qint64>("stations");
+
+    const auto vors = [](int channels, int ranges, int stations) {
+        SceneryWriter w;
+        w.beginSharedVorIlsList(channels, ranges);
+        for (int i = 0; i < stations; ++i)
+            w.vor(w.lat(1), w.lon(1), "V");
+        w.end();
+        return w.bytes;
+    };
+    QTest::newRow("64 channels, a range list of 20 VORs")
+        << vors(64, 1, 20) << SceneryKinds(SceneryKind::Vor) << qint64(64 * 20);
+    QTest::newRow("30,000 channels, a range list of 39 VORs")
+        << vors(30000, 1, 39) << SceneryKinds(SceneryKind::Vor) << qint64(30000 * 39);
+    QTest::newRow("300 channels, a range list of 2,000 VORs")
+        << vors(300, 1, 2000) << SceneryKinds(SceneryKind::Vor) << qint64(300 * 2000);
+    {
+        SceneryWriter w;
+        w.beginSharedNdbList(20000);
+        for (int i = 0; i < 71; ++i)
+            w.ndb(0x0300, 0, w.lat(1), w.lon(1), "N");
+        w.end();
+        QTest::newRow("20,000 NDB ranges, a list of 71")
+            << w.bytes << SceneryKinds(SceneryKind::Ndb) << qint64(20000 * 71);
+    }
+    {
+        SceneryWriter w;
+        w.beginSharedAirportList(20000);
+        for (int i = 0; i < 64; ++i)
+            w.airport(0, 0, 0, 0, "");
+        w.end();
+        QTest::newRow("20,000 areas, a list of 64 airports")
+            << w.bytes << SceneryKinds(SceneryKind::Airport) << qint64(20000 * 64);
+    }
+}
+
+void TestSceneryDecoding::headersSharingOneListAreComplete()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(SceneryKinds, kinds);
+    QFETCH(qint64, stations);
+    qint64 count = 0;
+    const WalkEnd end = decodeSceneryFile(file, kinds, [&](const SceneryRecord&) { ++count; });
+    QCOMPARE(count, stations);
+    QCOMPARE(end, WalkEnd::Complete);
+}
+
 // Headers that all point to one list ask for that list again and again: the
 // walk stops once it has stepped over as many entries as the file's size
 // allows, and says so.
@@ -481,20 +536,7 @@ void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion_data()
         // 30,000 channels, each with the same range list of 2,000 headers,
         // each pointing to the same list of 20 VORs.
         SceneryWriter w;
-        const qint64 s = w.beginVorIls(0, 29999);
-        QList<qint64> channels;
-        for (int i = 0; i < 30000; ++i)
-            channels << w.channel();
-        const qint64 rangeList = w.size() - s;
-        for (qint64 c : channels)
-            w.putI32(c, std::int32_t(rangeList));
-        QList<qint64> ranges;
-        for (int i = 0; i < 2000; ++i)
-            ranges << w.range();
-        w.end();
-        const qint64 list = w.size() - s;
-        for (qint64 r : ranges)
-            w.putI32(r, std::int32_t(list));
+        w.beginSharedVorIlsList(30000, 2000);
         for (int i = 0; i < 20; ++i)
             w.vor(w.lat(1), w.lon(1), "V");
         w.end();
@@ -503,18 +545,20 @@ void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion_data()
     {
         // Every area header points to the same long airport list.
         SceneryWriter w;
-        const qint64 s = w.beginAirports();
-        QList<qint64> areas;
-        for (int i = 0; i < 5000; ++i)
-            areas << w.area("A");
-        w.end();
-        const qint64 list = w.size() - s;
-        for (qint64 a : areas)
-            w.putI32(a, std::int32_t(list));
+        w.beginSharedAirportList(5000);
         for (int i = 0; i < 1000; ++i)
             w.airport(0, 0, 0, 0, "APT");
         w.end();
         QTest::newRow("areas") << w.bytes << SceneryKinds(SceneryKind::Airport);
+    }
+    {
+        // Thousands of NDB range headers on one list.
+        SceneryWriter w;
+        w.beginSharedNdbList(5000);
+        for (int i = 0; i < 1000; ++i)
+            w.ndb(0x0300, 0, w.lat(1), w.lon(1), "N");
+        w.end();
+        QTest::newRow("NDB ranges") << w.bytes << SceneryKinds(SceneryKind::Ndb);
     }
 }
 
@@ -522,11 +566,12 @@ void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion()
 {
     QFETCH(QByteArray, file);
     QFETCH(SceneryKinds, kinds);
-    WalkEnd end;
-    const QList<SceneryRecord> records = decodeAll(file, kinds, &end);
+    qint64 count = 0;
+    const WalkEnd end = decodeSceneryFile(file, kinds, [&](const SceneryRecord&) { ++count; });
     QCOMPARE(end, WalkEnd::TooManyRepeats);
-    QVERIFY2(records.size() <= file.size() / 8 + 1024, qPrintable(QString::number(records.size())));
-    QVERIFY(!records.isEmpty());
+    // Eight entries per byte of the file, and at least 4,096.
+    QVERIFY2(count <= file.size() * 8 + 4096, qPrintable(QString::number(count)));
+    QVERIFY(count > file.size());
 }
 
 // The densest file of real stations: one list of VORs with nothing between

@@ -1,0 +1,162 @@
+// Preloaded into kartovo or scenconv by scripts/screenshots: walks through a
+// first chart (or a first conversion) the way the README tells it and takes a
+// screenshot of each window on the way, with ImageMagick's import from the X
+// display the program runs on.
+//
+//   KARTOVO_TOUR_SHOTS   folder the PNG files go to
+//   KARTOVO_TOUR_FILE    the file to open: data/airports.txt for kartovo,
+//                        data/sample.bgl for scenconv
+//   KARTOVO_TOUR_ORIGIN  kartovo: how the name of the airport made the origin
+//                        begins
+//   KARTOVO_TOUR_OUTPUT  scenconv: the text file to write
+
+#include "tests/ship/driver.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace {
+
+using driver::control;
+using driver::press;
+using driver::settle;
+using driver::waitForWindow;
+using driver::whenModal;
+
+QString setting(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty())
+        driver::fail(QStringLiteral("%1 is not set").arg(QLatin1String(name)));
+    return value;
+}
+
+// The window with its frame, as the display shows it.
+void shoot(QWidget& window, const QString& name)
+{
+    window.raise();
+    window.activateWindow();
+    settle(700);
+    const QRect r = window.frameGeometry();
+    const QString file = QDir(setting("KARTOVO_TOUR_SHOTS")).filePath(name + QLatin1String(".png"));
+    const int status = QProcess::execute(
+        QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+         QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()),
+         QStringLiteral("+repage"), QStringLiteral("-strip"), file});
+    if (status != 0)
+        driver::fail(QStringLiteral("import could not take %1").arg(file));
+    std::printf("%s\n", qPrintable(file));
+    std::fflush(stdout);
+}
+
+// Chooses the file in an open or save dialog and takes it, as a user who
+// clicks the file's name (or types it) and then Open or Save.
+void chooseFile(QWidget& modal, const QString& path, const QString& shot)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    if (!dialog)
+        driver::fail(QStringLiteral("a file dialog was expected, not ") + modal.windowTitle());
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    settle(800); // the dialog lists the folder in the background
+    // Typed into the name field: selectFile() leaves a field that has the
+    // focus alone.
+    control<QLineEdit>(*dialog, QStringLiteral("fileNameEdit")).setText(file.fileName());
+    if (!shot.isEmpty())
+        shoot(*dialog, shot);
+    static_cast<QDialog*>(dialog)->accept(); // what its Open or Save button does
+    if (dialog->isVisible())
+        driver::fail(QStringLiteral("the file dialog did not take ") + path);
+}
+
+void selectByName(QListView& list, const QString& start)
+{
+    QAbstractItemModel& model = *list.model();
+    const QModelIndexList found =
+        model.match(model.index(0, 0), Qt::DisplayRole, start, 1, Qt::MatchStartsWith);
+    if (found.isEmpty())
+        driver::fail(QStringLiteral("no entry begins with ") + start);
+    list.selectionModel()->setCurrentIndex(found.first(), QItemSelectionModel::ClearAndSelect);
+    list.scrollTo(found.first(), QAbstractItemView::PositionAtCenter);
+}
+
+void chartTour(QWidget& bar)
+{
+    shoot(bar, QStringLiteral("first-chart-1-bar"));
+
+    press(bar, QStringLiteral("cfile"));
+    QWidget& file = waitForWindow(QStringLiteral("Filedialog"));
+    shoot(file, QStringLiteral("first-chart-2-file"));
+
+    const QString airports = setting("KARTOVO_TOUR_FILE");
+    whenModal(
+        [&](QWidget& modal) { chooseFile(modal, airports, QStringLiteral("first-chart-3-open")); });
+    press(file, QStringLiteral("Cfileopen"));
+    QWidget& list = waitForWindow(QStringLiteral("airportlist"));
+    shoot(list, QStringLiteral("first-chart-4-airport-list"));
+
+    press(list, QStringLiteral("Calladd"));
+    auto& picked = control<QListView>(list, QStringLiteral("List2[0]"));
+    selectByName(picked, setting("KARTOVO_TOUR_ORIGIN"));
+    shoot(list, QStringLiteral("first-chart-5-picked"));
+    press(list, QStringLiteral("Command3"));
+
+    press(bar, QStringLiteral("Cdrawdisplay"));
+    QWidget& drawbox = waitForWindow(QStringLiteral("drawbox"));
+    shoot(drawbox, QStringLiteral("first-chart-6-drawbox"));
+
+    whenModal([](QWidget& modal) {
+        shoot(modal, QStringLiteral("first-chart-7-print"));
+        if (auto* box = qobject_cast<QMessageBox*>(&modal))
+            box->accept();
+    });
+    press(bar, QStringLiteral("Cdrawprinter"));
+
+    press(bar, QStringLiteral("Command1"));
+}
+
+void converterTour(QWidget& form)
+{
+    for (const char* kind : {"Check1", "Check2", "Check3", "Check4"})
+        press(form, QLatin1String(kind));
+    const QString scenery = setting("KARTOVO_TOUR_FILE");
+    const QString output = setting("KARTOVO_TOUR_OUTPUT");
+    whenModal(
+        [&](QWidget& modal) { chooseFile(modal, scenery, QStringLiteral("scenconv-1-open")); });
+    whenModal([&](QWidget& modal) { chooseFile(modal, output, QString()); });
+    press(form, QStringLiteral("Command1"));
+    shoot(form, QStringLiteral("scenconv-2-done"));
+    form.close();
+}
+
+void tour()
+{
+    driver::waitFor(
+        [] {
+            return driver::findWindow(QStringLiteral("navimap"))
+                   || driver::findWindow(QStringLiteral("Form1"));
+        },
+        QStringLiteral("the program's first window"));
+    if (QWidget* bar = driver::findWindow(QStringLiteral("navimap")))
+        chartTour(*bar);
+    else
+        converterTour(*driver::findWindow(QStringLiteral("Form1")));
+}
+
+void startTour()
+{
+    driver::deadline(120000);
+    driver::startWhenRunning(tour);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startTour)
