@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(chartState.originLon, restoredLon);
         QCOMPARE(checkBoxValue(*window<setting>().ckapart), std::int16_t(apart <= 2 ? apart : 0));
         Chart chart;
-        confirmDisplayAndPrint(pdfPath(), chart);
+        confirmDisplayAndPrint(pdfPath(), chart, m_run->dialogs);
         if (QTest::currentTestFailed())
             return;
         endRun();
