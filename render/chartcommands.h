@@ -46,9 +46,9 @@ void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper);
 QString fallbackPdfPath();
 
 namespace chartcommands_testing {
-// Makes the surfaces the commands draw on (the Draw Box image or the
-// printer), so a test can keep what was drawn; nullptr brings back the
-// painting surfaces.
+// Makes the surfaces the commands draw on (the Draw Box image; the printer,
+// or the PDF file that takes its page, both a QPagedPaintDevice), so a test
+// can keep what was drawn; nullptr brings back the painting surfaces.
 using SurfaceMaker =
     std::function<std::shared_ptr<DrawingSurface>(QPaintDevice& device, const QFont& font)>;
 void setSurfaceMaker(SurfaceMaker maker);
