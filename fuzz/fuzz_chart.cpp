@@ -11,6 +11,7 @@
 
 #include "navdata/picklist.h"
 #include "render/chartcommands.h"
+#include "render/paintersurface.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -39,17 +40,19 @@ constexpr std::size_t MOST_LINES = 361 * 181 * (1 + 6) * 2 + 1000;
 WindowsFuzzing* environment;
 std::vector<std::shared_ptr<RecordingSurface>> drawings;
 
-std::shared_ptr<DrawingSurface> recordingSurface(QPaintDevice& device, const QFont& font)
+std::shared_ptr<DrawingSurface> recordingSurface(QPaintDevice& device, const QRect& area,
+                                                 const QFont& font)
 {
     QSizeF mm;
     if (const auto* page = dynamic_cast<const QPagedPaintDevice*>(&device)) {
         mm = page->pageLayout().paintRect(QPageLayout::Millimeter).size();
     } else {
         const auto& image = static_cast<const QImage&>(device);
-        mm = {image.width() * 1000.0 / image.dotsPerMeterX(),
-              image.height() * 1000.0 / image.dotsPerMeterY()};
+        mm = {area.width() * 1000.0 / image.dotsPerMeterX(),
+              area.height() * 1000.0 / image.dotsPerMeterY()};
     }
-    auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font);
+    auto surface =
+        std::make_shared<RecordingSurface>(mm.width(), mm.height(), font, drawWidthUnitMm(device));
     drawings.push_back(surface);
     return surface;
 }
