@@ -121,8 +121,7 @@ QString replaceAll(QStringView text, QStringView search, QStringView replacement
     return result;
 }
 
-void replaceAllInto(QStringView text, QStringView search, QStringView replacement,
-                    QString& result)
+void replaceAllInto(QStringView text, QStringView search, QStringView replacement, QString& result)
 {
     result.truncate(0);
     if (search.isEmpty()) {
@@ -130,8 +129,7 @@ void replaceAllInto(QStringView text, QStringView search, QStringView replacemen
         return;
     }
     qsizetype from = 0;
-    for (qsizetype found; (found = text.indexOf(search, from)) >= 0;
-         from = found + search.size()) {
+    for (qsizetype found; (found = text.indexOf(search, from)) >= 0; from = found + search.size()) {
         result.append(text.sliced(from, found - from));
         result.append(replacement);
     }
@@ -157,8 +155,8 @@ Degrees coordToDegrees(QStringView text)
     double value = 0;
     if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
         // Packed DDDMMSS; characters after the seventh are ignored.
-        value = digitsValue(rest, 0, 3) + digitsValue(rest, 3, 2) / 60
-                + digitsValue(rest, 5, 2) / 3600;
+        value =
+            digitsValue(rest, 0, 3) + digitsValue(rest, 3, 2) / 60 + digitsValue(rest, 5, 2) / 3600;
     } else {
         // Degrees, minutes and seconds with a separator after each of the
         // first two; the seconds run to the end of the text.

@@ -40,8 +40,7 @@ void cutFieldsInto(QStringView line, std::int16_t position, std::int16_t count,
 QString replaceAll(QStringView text, QStringView search, QStringView replacement);
 // The same written into `result`, whose room is used again; `text` must not
 // lie in `result`.
-void replaceAllInto(QStringView text, QStringView search, QStringView replacement,
-                    QString& result);
+void replaceAllInto(QStringView text, QStringView search, QStringView replacement, QString& result);
 
 // A coordinate text as degrees, north and east positive, a west longitude as
 // 360 minus its magnitude. The first character is the hemisphere mark ("S"

@@ -31,12 +31,10 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries)
 {
     const RecordLayout& layout = m_layout;
     const std::int16_t count = layout.fieldCount;
-    const Degrees lat =
-        coordToDegrees(fieldRun(line, layout.latPosition, count, layout.delimiter));
+    const Degrees lat = coordToDegrees(fieldRun(line, layout.latPosition, count, layout.delimiter));
     if (!lat)
         return false;
-    const Degrees lon =
-        coordToDegrees(fieldRun(line, layout.lonPosition, count, layout.delimiter));
+    const Degrees lon = coordToDegrees(fieldRun(line, layout.lonPosition, count, layout.delimiter));
     if (!lon)
         return false;
     // A point that cannot be on the earth is no navaid: the line is skipped
