@@ -25,6 +25,18 @@ struct NavaidEntries
     TextList lonTexts;
 
     qsizetype size() const { return labels.size(); }
+    // Room for `factor` times the entries held, and their characters.
+    void reserveScaled(double factor)
+    {
+        for (TextList* list : {&labels, &latTexts, &lonTexts})
+            list->reserve(qsizetype(double(list->size()) * factor),
+                          qsizetype(double(list->chars()) * factor));
+    }
+    void squeeze()
+    {
+        for (TextList* list : {&labels, &latTexts, &lonTexts})
+            list->squeeze();
+    }
     NavaidEntry entry(qsizetype index) const
     {
         return {labels.text(index), latTexts.text(index), lonTexts.text(index)};

@@ -8,12 +8,25 @@ namespace {
 
 constexpr qsizetype NOT_FOUND = -1;
 
+// Index of `c` at or after `from`; NOT_FOUND when there is none. Fields are
+// a few characters long: a plain loop finds the next delimiter in less time
+// than the general search takes to set out.
+qsizetype indexOfChar(QStringView text, qsizetype from, QChar c)
+{
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i] == c)
+            return i;
+    return NOT_FOUND;
+}
+
 // Index of the next delimiter at or after `from`; NOT_FOUND at the end of the
 // line. Without a delimiter the whole line is one field.
 qsizetype nextDelimiter(QStringView line, qsizetype from, QStringView delimiter)
 {
     if (delimiter.isEmpty())
         return NOT_FOUND;
+    if (delimiter.size() == 1)
+        return indexOfChar(line, from, delimiter[0]);
     return line.indexOf(delimiter, from);
 }
 
@@ -128,8 +141,11 @@ void replaceAllInto(QStringView text, QStringView search, QStringView replacemen
         result.append(text);
         return;
     }
+    const auto next = [&text, &search](qsizetype from) {
+        return search.size() == 1 ? indexOfChar(text, from, search[0]) : text.indexOf(search, from);
+    };
     qsizetype from = 0;
-    for (qsizetype found; (found = text.indexOf(search, from)) >= 0; from = found + search.size()) {
+    for (qsizetype found; (found = next(from)) >= 0; from = found + search.size()) {
         result.append(text.sliced(from, found - from));
         result.append(replacement);
     }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,11 @@ constexpr double MAX_LATITUDE = 90;
 constexpr double MAX_LONGITUDE = 360;
 
 const QString LABEL_LINE_END = QStringLiteral("\r\n");
+
+// How many lines tell how much room the entries of the file will take, and
+// how much more than that to take, for lines that are longer further on.
+constexpr qint64 LINES_BEFORE_RESERVING = 2000;
+constexpr double ROOM_TO_SPARE = 1.1;
 
 } // namespace
 
@@ -52,8 +58,9 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries)
     replaceAllInto(m_rest, layout.delimiter, LABEL_LINE_END, m_label);
 
     entries.labels.append(m_label);
-    entries.latTexts.append(decimalText(*lat));
-    entries.lonTexts.append(decimalText(*lon));
+    std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
+    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(*lat, degrees.data())));
+    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(*lon, degrees.data())));
     return true;
 }
 
@@ -173,8 +180,17 @@ ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& l
     if (layout)
         reader.emplace(*layout);
     QString text; // the text of the line at hand, its room used again
+    // Once some lines are read, the room for the entries of the whole file
+    // is taken at once, from what those lines gave and the part of the file
+    // they took: growing a few megabytes by doubling copies each of them.
+    const qint64 fileBytes = device.isSequential() ? 0 : device.size() - device.pos();
+    qint64 bytesRead = 0;
+    const qsizetype entriesBefore = entries.size();
     counts.readComplete = readRecordLines(device, [&](QByteArrayView line) {
         ++lineNumber;
+        bytesRead += line.size() + 1;
+        if (lineNumber == LINES_BEFORE_RESERVING && fileBytes > 0 && entries.size() > entriesBefore)
+            entries.reserveScaled(ROOM_TO_SPARE * double(fileBytes) / double(bytesRead));
         if (reader) {
             recordLineTextInto(line, text);
             if (reader->read(text, entries)) {
@@ -187,6 +203,7 @@ ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& l
         if (counts.skipped++ == 0)
             counts.firstSkippedLine = lineNumber;
     });
+    entries.squeeze();
     return counts;
 }
 

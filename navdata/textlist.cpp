@@ -23,6 +23,12 @@ void TextList::reserve(qsizetype items, qsizetype chars)
     m_chars.reserve(m_chars.size() + chars);
 }
 
+void TextList::squeeze()
+{
+    m_chars.squeeze();
+    m_items.squeeze();
+}
+
 void TextList::append(QStringView text)
 {
     m_items.append({m_chars.size(), text.size()});

@@ -29,6 +29,10 @@ public:
 
     // Room for `items` more items of `chars` more characters in all.
     void reserve(qsizetype items, qsizetype chars);
+    // Gives back the room reserved beyond what the items take.
+    void squeeze();
+    // The characters the items take, removed ones not counted.
+    qsizetype chars() const { return m_chars.size() - m_unused; }
     void append(QStringView text);
     // The items of `other`, in their order, after these; when this list is
     // empty `other` is taken over as it is.

@@ -1,9 +1,11 @@
 #include "numtext/numtext.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -57,25 +59,148 @@ DecimalDigits splitScientific(const char* first, const char* last)
     return d;
 }
 
-QString nonFiniteText(double x, bool leadingBlank)
+// 10^0 to 10^19, all exact in 64 bits.
+constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The fifteen digits of n < 10^15, leading zeros included, to `out`; in two
+// halves of 32 bits, two digits at a time.
+void writeFifteenDigits(std::uint64_t n, char* out)
 {
-    if (std::isnan(x))
-        return leadingBlank ? QStringLiteral(" nan") : QStringLiteral("nan");
-    if (x < 0)
-        return QStringLiteral("-inf");
-    return leadingBlank ? QStringLiteral(" inf") : QStringLiteral("inf");
+    auto high = static_cast<std::uint32_t>(n / 100'000'000); // seven digits
+    auto low = static_cast<std::uint32_t>(n % 100'000'000);  // eight digits
+    for (int at = 13; at >= 7; at -= 2) {
+        std::memcpy(out + at, DIGIT_PAIRS.data() + 2 * (low % 100), 2);
+        low /= 100;
+    }
+    for (int at = 5; at >= 1; at -= 2) {
+        std::memcpy(out + at, DIGIT_PAIRS.data() + 2 * (high % 100), 2);
+        high /= 100;
+    }
+    out[0] = static_cast<char>('0' + high);
 }
 
-// The shared body of plainNumberText and decimalText. Fixed notation covers
+// Where whole-number arithmetic gives the fifteen digits: 1E-5 <= |x| < 1E+15,
+// every coordinate and nearly every other number the programs write.
+constexpr double FAST_DIGITS_MIN = 1e-5;
+constexpr double FAST_DIGITS_MAX = 1e15;
+
+// The fifteen significant digits of `magnitude` (finite, positive) rounded
+// from its exact binary value, a half to the even digit: what std::to_chars
+// gives in scientific form with precision 14. Inside the fast range the
+// value is mantissa x 2^e exactly, and mantissa x 10^k x 2^e, rounded to a
+// whole number, is the fifteen digits when 10^14 <= it < 10^15; 128 bits
+// hold the product. std::to_chars takes the rest, and several times as long.
+// Written into `d`, not returned: a copy of digits just stored one by one
+// would wait for the stores.
+void fifteenDigits(double magnitude, DecimalDigits& d)
+{
+    if (!(magnitude >= FAST_DIGITS_MIN && magnitude < FAST_DIGITS_MAX)) {
+        std::array<char, 32> buf{};
+        const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                       std::chars_format::scientific, 14);
+        d = splitScientific(buf.data(), res.ptr);
+        return;
+    }
+    // A normal double: magnitude = mantissa / 2^shift, 3 <= shift <= 69 here.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biasedExponent = static_cast<int>(bits >> 52);
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int shift = 1075 - biasedExponent;
+    using Wide = unsigned __int128;
+    const Wide below = (Wide(1) << shift) - 1;
+    const Wide half = Wide(1) << (shift - 1);
+
+    // The decimal exponent from the binary one, times log10(2) ~ 1233 / 4096,
+    // is the right one or one too small; a power of ten as a double tells
+    // nearly always, and the whole part of the scaled value tells for sure.
+    int exponent = ((biasedExponent - 1023) * 1233) >> 12;
+    if (exponent + 1 < static_cast<int>(POWERS_OF_TEN.size()) && exponent + 1 >= 0
+        && magnitude >= static_cast<double>(POWERS_OF_TEN[std::size_t(exponent + 1)]))
+        ++exponent;
+    for (;;) {
+        const int k = 14 - exponent;
+        if (k < 0 || k >= static_cast<int>(POWERS_OF_TEN.size())) {
+            exponent += k < 0 ? -1 : 1;
+            continue;
+        }
+        const Wide scaled = Wide(mantissa) * POWERS_OF_TEN[std::size_t(k)];
+        std::uint64_t digits = static_cast<std::uint64_t>(scaled >> shift);
+        if (digits < POWERS_OF_TEN[14]) {
+            --exponent;
+            continue;
+        }
+        if (digits >= POWERS_OF_TEN[15]) {
+            ++exponent;
+            continue;
+        }
+        const Wide rest = scaled & below;
+        if (rest > half || (rest == half && (digits & 1) != 0))
+            ++digits;
+        if (digits == POWERS_OF_TEN[15]) { // 9.99...95 and up carry into the next power
+            digits = POWERS_OF_TEN[14];
+            ++exponent;
+        }
+        writeFifteenDigits(digits, d.digit.data());
+        d.count = 15;
+        while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0')
+            --d.count;
+        d.pointPos = exponent + 1;
+        return;
+    }
+}
+
+// "nan", "inf" or "-inf", with a leading blank where asked for and x is not
+// negative.
+const char* nonFiniteChars(double x, bool leadingBlank)
+{
+    if (std::isnan(x))
+        return leadingBlank ? " nan" : "nan";
+    if (x < 0)
+        return "-inf";
+    return leadingBlank ? " inf" : "inf";
+}
+
+QString nonFiniteText(double x, bool leadingBlank)
+{
+    return QString::fromLatin1(nonFiniteChars(x, leadingBlank));
+}
+
+// Room for the longest text writeSignificant writes (32 characters).
+constexpr std::size_t NUMBER_CHARS = 48;
+
+// The shared body of plainNumberText and decimalText, written to `out`,
+// which has room for NUMBER_CHARS characters; returns the length. Fixed notation covers
 // 1E-15 <= |x| < 1E+15, which holds every number an entry field, a settings
 // value or a coordinate takes in practice; beyond it the exponent form keeps
 // the text short. The bounds apply to the value after rounding to 15 digits.
-QString significantText(double x, bool leadingBlank)
+std::size_t writeSignificant(double x, bool leadingBlank, char* out)
 {
-    if (!std::isfinite(x))
-        return nonFiniteText(x, leadingBlank);
+    if (!std::isfinite(x)) {
+        const char* const text = nonFiniteChars(x, leadingBlank);
+        const std::size_t length = std::strlen(text);
+        std::memcpy(out, text, length);
+        return length;
+    }
 
-    std::array<char, 48> out{};
     std::size_t n = 0;
     if (x < 0)
         out[n++] = '-';
@@ -84,13 +209,11 @@ QString significantText(double x, bool leadingBlank)
 
     if (x == 0) {
         out[n++] = '0';
-        return QString::fromLatin1(out.data(), static_cast<qsizetype>(n));
+        return n;
     }
 
-    std::array<char, 32> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
-                                   std::chars_format::scientific, 14);
-    const DecimalDigits d = splitScientific(buf.data(), res.ptr);
+    DecimalDigits d;
+    fifteenDigits(std::fabs(x), d);
     const auto digitAt = [&d](int j) {
         return j < d.count ? d.digit[static_cast<std::size_t>(j)] : '0';
     };
@@ -105,8 +228,8 @@ QString significantText(double x, bool leadingBlank)
         }
         out[n++] = 'E';
         out[n++] = exponent < 0 ? '-' : '+';
-        const auto e = std::to_chars(out.data() + n, out.data() + out.size(), std::abs(exponent));
-        n = static_cast<std::size_t>(e.ptr - out.data());
+        const auto e = std::to_chars(out + n, out + NUMBER_CHARS, std::abs(exponent));
+        n = static_cast<std::size_t>(e.ptr - out);
     } else if (d.pointPos > 0) {
         for (int j = 0; j < d.pointPos; ++j)
             out[n++] = digitAt(j);
@@ -123,7 +246,14 @@ QString significantText(double x, bool leadingBlank)
         for (int j = 0; j < d.count; ++j)
             out[n++] = d.digit[static_cast<std::size_t>(j)];
     }
-    return QString::fromLatin1(out.data(), static_cast<qsizetype>(n));
+    return n;
+}
+
+QString significantText(double x, bool leadingBlank)
+{
+    std::array<char, NUMBER_CHARS> out{};
+    return QString::fromLatin1(
+        out.data(), static_cast<qsizetype>(writeSignificant(x, leadingBlank, out.data())));
 }
 
 } // namespace
@@ -244,6 +374,15 @@ QString plainNumberText(double x)
 QString decimalText(double x)
 {
     return significantText(x, false);
+}
+
+qsizetype writeDecimalText(double x, char16_t* out)
+{
+    std::array<char, NUMBER_CHARS> chars{};
+    const std::size_t length = writeSignificant(x, false, chars.data());
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = static_cast<unsigned char>(chars[i]);
+    return static_cast<qsizetype>(length);
 }
 
 QString patternText(double x, QStringView pattern)

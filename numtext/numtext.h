@@ -31,6 +31,11 @@ QString plainNumberText(double x);
 // The digits of plainNumberText without the leading blank: "0.5", "-35.5",
 // "360", "1E+15".
 QString decimalText(double x);
+// The same text written to `out`, for a caller that keeps many of them
+// together without a string each; returns its length, at most
+// DECIMAL_TEXT_MAX.
+inline constexpr qsizetype DECIMAL_TEXT_MAX = 32;
+qsizetype writeDecimalText(double x, char16_t* out);
 
 // x under a digit pattern made of "0", "#" and at most one ".": "0" digits
 // are always written, "#" digits only when present (before the point) or when

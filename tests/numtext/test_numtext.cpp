@@ -4,11 +4,14 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -35,6 +38,39 @@ void checkPointTexts()
     QCOMPARE(leadingNumber(u"2,5"), 2.0);
 }
 
+// The significant digits of a number text, without trailing zeros, and the
+// place of its point counted from the first of them: "35.5125" gives
+// ("355125", 2), "0.00123" ("123", -2), "1.5E+20" ("15", 21).
+QPair<QString, int> digitsAndPoint(QString text)
+{
+    if (text.startsWith(u'-') || text.startsWith(u' '))
+        text.remove(0, 1);
+    int exponent = 0;
+    if (const qsizetype e = text.indexOf(u'E'); e >= 0) {
+        exponent = text.mid(e + 1).toInt();
+        text.truncate(e);
+    }
+    const qsizetype pointAt = text.contains(u'.') ? text.indexOf(u'.') : text.size();
+    QString digits = text.remove(u'.');
+    int point = int(pointAt) + exponent;
+    while (digits.startsWith(u'0') && digits.size() > 1) {
+        digits.remove(0, 1);
+        --point;
+    }
+    while (digits.endsWith(u'0') && digits.size() > 1)
+        digits.chop(1);
+    return {digits, point};
+}
+
+// The fifteen significant digits std::to_chars gives, in the same form.
+QPair<QString, int> toCharsDigits(double x)
+{
+    char buffer[64];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14).ptr;
+    return digitsAndPoint(QString::fromLatin1(buffer, end - buffer).toUpper());
+}
+
 } // namespace
 
 class TestNumText : public QObject
@@ -47,6 +83,7 @@ private slots:
     void leadingNumberCopesWithHugeTexts();
     void numberTexts_data();
     void numberTexts();
+    void fifteenDigitsRoundedAsToChars();
     void patternTexts_data();
     void patternTexts();
     void toInt16RoundsHalfToEven_data();
@@ -205,6 +242,58 @@ void TestNumText::numberTexts()
     // The written digits read back to the same text, exponent form included.
     if (std::isfinite(x))
         QCOMPARE(decimalText(leadingNumber(decimal)), decimal);
+}
+
+// The digits of decimalText are those of std::to_chars to fifteen digits,
+// rounded from the exact binary value with a half to the even digit: for
+// coordinates as the import makes them, for numbers of every magnitude, for
+// exact halves, and around each power of ten, where the rounding carries.
+void TestNumText::fifteenDigitsRoundedAsToChars()
+{
+    QList<double> values;
+    for (int degrees : {0, 1, 35, 89, 90, 135, 179, 359})
+        for (int minutes = 0; minutes < 60; minutes += 7)
+            for (int seconds = 0; seconds < 60; ++seconds) {
+                const double value = degrees + minutes / 60.0 + seconds / 3600.0;
+                values << value << -value << 360 - value;
+            }
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        // Any magnitude from 1E-7 to 1E+17, every bit of the mantissa random.
+        values << std::ldexp(1.0 + double(random() >> 11) / double(1ULL << 53),
+                             int(random() % 80) - 24);
+    }
+    // Exact halves: an odd number of 2^-(k+1), k = 14 - the decimal exponent,
+    // has exactly sixteen digits, the last a 5.
+    for (int exponent = -5; exponent <= 14; ++exponent)
+        for (int i = 0; i < 50; ++i) {
+            const int k = 14 - exponent;
+            const double unit = std::ldexp(1.0, -(k + 1));
+            const double start = std::pow(10.0, exponent);
+            const double odd = 2 * std::floor(start / unit / 2) + 1 + 2 * i * 7919;
+            values << odd * unit;
+        }
+    for (int exponent = -16; exponent <= 16; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        double below = power;
+        double above = power;
+        for (int step = 0; step < 20; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, INF);
+            values << below << above;
+        }
+        values << power << 9.9999999999999950 * power / 10 << 9.9999999999999949 * power / 10;
+    }
+    for (const double x : values) {
+        if (x == 0) // written "0", no digits to round
+            continue;
+        if (toCharsDigits(std::fabs(x)) != digitsAndPoint(decimalText(x)))
+            QFAIL(qPrintable(
+                QStringLiteral("%1 written %2, std::to_chars has %3")
+                    .arg(QString::fromLatin1(exact(x)), decimalText(x))
+                    .arg(toCharsDigits(std::fabs(x)).first
+                         + QStringLiteral(" point %1").arg(toCharsDigits(std::fabs(x)).second))));
+    }
 }
 
 void TestNumText::patternTexts_data()
