@@ -3,6 +3,7 @@
 #include "numtext/numtext.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -55,13 +56,25 @@ qsizetype digitsOrPointsEnd(QStringView text, qsizetype from)
 // The number the digits from `from` on, at most `length` of them, write; 0
 // when the text ends before. The same as leadingNumber of those digits: a
 // whole number of at most three digits is exact in a double.
-double digitsValue(QStringView digits, qsizetype from, qsizetype length)
+int digitsValue(QStringView digits, qsizetype from, qsizetype length)
 {
     int value = 0;
     for (qsizetype i = from; i < std::min(from + length, digits.size()); ++i)
         value = value * 10 + (digits[i].unicode() - u'0');
     return value;
 }
+
+// n / divisor for n = 0 to 99, each quotient the double a division gives:
+// looked up, the packed form costs no division.
+constexpr std::array<double, 100> quotients(double divisor)
+{
+    std::array<double, 100> table{};
+    for (std::size_t n = 0; n < table.size(); ++n)
+        table[n] = double(n) / divisor;
+    return table;
+}
+constexpr std::array<double, 100> MINUTES_IN_DEGREES = quotients(60);
+constexpr std::array<double, 100> SECONDS_IN_DEGREES = quotients(3600);
 
 } // namespace
 
@@ -101,12 +114,19 @@ QString cutFields(QStringView line, std::int16_t position, std::int16_t count,
 void cutFieldsInto(QStringView line, std::int16_t position, std::int16_t count,
                    QStringView delimiter, QString& result)
 {
-    result.truncate(0);
+    const FieldCut cut = cutFieldParts(line, position, count, delimiter);
+    result.resize(cut.left.size() + cut.between.size() + cut.right.size());
+    QChar* out = result.data();
+    for (const QStringView part : {cut.left, cut.between, cut.right})
+        out = std::copy(part.begin(), part.end(), out);
+}
+
+FieldCut cutFieldParts(QStringView line, std::int16_t position, std::int16_t count,
+                       QStringView delimiter)
+{
     const qsizetype start = fieldStart(line, position, delimiter);
-    if (start == NOT_FOUND) {
-        result.append(line);
-        return;
-    }
+    if (start == NOT_FOUND)
+        return {line, {}, {}};
 
     const QStringView left = position <= 1 ? QStringView() : line.left(start - delimiter.size());
 
@@ -119,12 +139,7 @@ void cutFieldsInto(QStringView line, std::int16_t position, std::int16_t count,
         }
         right = right.mid(found + delimiter.size());
     }
-
-    result.reserve(left.size() + delimiter.size() + right.size());
-    result.append(left);
-    if (!left.isEmpty() && !right.isEmpty())
-        result.append(delimiter);
-    result.append(right);
+    return {left, !left.isEmpty() && !right.isEmpty() ? delimiter : QStringView(), right};
 }
 
 QString replaceAll(QStringView text, QStringView search, QStringView replacement)
@@ -141,15 +156,33 @@ void replaceAllInto(QStringView text, QStringView search, QStringView replacemen
         result.append(text);
         return;
     }
-    const auto next = [&text, &search](qsizetype from) {
-        return search.size() == 1 ? indexOfChar(text, from, search[0]) : text.indexOf(search, from);
-    };
+    if (search.size() == 1) {
+        result.resize(replacedSize(text, search[0], replacement));
+        writeReplaced(text, search[0], replacement, result.data());
+        return;
+    }
     qsizetype from = 0;
-    for (qsizetype found; (found = next(from)) >= 0; from = found + search.size()) {
+    for (qsizetype found; (found = text.indexOf(search, from)) >= 0; from = found + search.size()) {
         result.append(text.sliced(from, found - from));
         result.append(replacement);
     }
     result.append(text.sliced(from));
+}
+
+qsizetype replacedSize(QStringView text, QChar search, QStringView replacement)
+{
+    return text.size() + std::count(text.begin(), text.end(), search) * (replacement.size() - 1);
+}
+
+QChar* writeReplaced(QStringView text, QChar search, QStringView replacement, QChar* out)
+{
+    for (const QChar c : text) {
+        if (c == search)
+            out = std::copy(replacement.begin(), replacement.end(), out);
+        else
+            *out++ = c;
+    }
+    return out;
 }
 
 Degrees coordToDegrees(QStringView text)
@@ -171,8 +204,8 @@ Degrees coordToDegrees(QStringView text)
     double value = 0;
     if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
         // Packed DDDMMSS; characters after the seventh are ignored.
-        value =
-            digitsValue(rest, 0, 3) + digitsValue(rest, 3, 2) / 60 + digitsValue(rest, 5, 2) / 3600;
+        value = digitsValue(rest, 0, 3) + MINUTES_IN_DEGREES[std::size_t(digitsValue(rest, 3, 2))]
+                + SECONDS_IN_DEGREES[std::size_t(digitsValue(rest, 5, 2))];
     } else {
         // Degrees, minutes and seconds with a separator after each of the
         // first two; the seconds run to the end of the text.

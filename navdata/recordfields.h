@@ -34,6 +34,17 @@ QString cutFields(QStringView line, std::int16_t position, std::int16_t count,
 // lie in `result`.
 void cutFieldsInto(QStringView line, std::int16_t position, std::int16_t count,
                    QStringView delimiter, QString& result);
+// The parts cutFields joins, in place within `line`: the text before the
+// run, the delimiter when both that and the text after are non-empty
+// (otherwise nothing), the text after the run.
+struct FieldCut
+{
+    QStringView left;
+    QStringView between;
+    QStringView right;
+};
+FieldCut cutFieldParts(QStringView line, std::int16_t position, std::int16_t count,
+                       QStringView delimiter);
 
 // `text` with every occurrence of `search` replaced, left to right and never
 // overlapping, compared exactly. An empty search text changes nothing.
@@ -41,6 +52,11 @@ QString replaceAll(QStringView text, QStringView search, QStringView replacement
 // The same written into `result`, whose room is used again; `text` must not
 // lie in `result`.
 void replaceAllInto(QStringView text, QStringView search, QStringView replacement, QString& result);
+// For one character searched: the length of the text replaceAll gives, and
+// that text written to `out`, which has room for it; returns the end of
+// what was written.
+qsizetype replacedSize(QStringView text, QChar search, QStringView replacement);
+QChar* writeReplaced(QStringView text, QChar search, QStringView replacement, QChar* out);
 
 // A coordinate text as degrees, north and east positive, a west longitude as
 // 360 minus its magnitude. The first character is the hemisphere mark ("S"

@@ -54,10 +54,25 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries)
     const std::int16_t first = latLater ? layout.latPosition : layout.lonPosition;
     const std::int16_t second = latLater ? layout.lonPosition : layout.latPosition;
     cutFieldsInto(line, first, count, layout.delimiter, m_laterCut);
-    cutFieldsInto(m_laterCut, second, count, layout.delimiter, m_rest);
-    replaceAllInto(m_rest, layout.delimiter, LABEL_LINE_END, m_label);
-
-    entries.labels.append(m_label);
+    const FieldCut rest = cutFieldParts(m_laterCut, second, count, layout.delimiter);
+    if (layout.delimiter.size() == 1) {
+        // The label straight into the list: the parts of the rest, each
+        // delimiter a line end. A delimiter of one character lies in one
+        // part, so the parts can be replaced one by one.
+        const QChar delimiter = layout.delimiter[0];
+        qsizetype size = 0;
+        for (const QStringView part : {rest.left, rest.between, rest.right})
+            size += replacedSize(part, delimiter, LABEL_LINE_END);
+        QChar* out = entries.labels.appendUninitialized(size);
+        for (const QStringView part : {rest.left, rest.between, rest.right})
+            out = writeReplaced(part, delimiter, LABEL_LINE_END, out);
+    } else {
+        m_rest.resize(0);
+        for (const QStringView part : {rest.left, rest.between, rest.right})
+            m_rest.append(part);
+        replaceAllInto(m_rest, layout.delimiter, LABEL_LINE_END, m_label);
+        entries.labels.append(m_label);
+    }
     std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
     entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(*lat, degrees.data())));
     entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(*lon, degrees.data())));

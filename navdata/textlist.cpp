@@ -35,6 +35,14 @@ void TextList::append(QStringView text)
     m_chars.append(text);
 }
 
+QChar* TextList::appendUninitialized(qsizetype size)
+{
+    const qsizetype start = m_chars.size();
+    m_items.append({start, size});
+    m_chars.resize(start + size);
+    return m_chars.data() + start;
+}
+
 void TextList::append(TextList&& other)
 {
     if (isEmpty()) {

@@ -34,6 +34,9 @@ public:
     // The characters the items take, removed ones not counted.
     qsizetype chars() const { return m_chars.size() - m_unused; }
     void append(QStringView text);
+    // Adds an item of `size` characters and gives the place for them, which
+    // the caller fills before the list is used again.
+    QChar* appendUninitialized(qsizetype size);
     // The items of `other`, in their order, after these; when this list is
     // empty `other` is taken over as it is.
     void append(TextList&& other);

@@ -36,7 +36,7 @@ constexpr std::int64_t EXPONENT_CAP = 1'000'000'000'000'000;
 // Decimal digits of a finite, nonzero magnitude: value = 0.d1d2...dn x 10^pointPos.
 struct DecimalDigits
 {
-    std::array<char, 24> digit{};
+    std::array<char, 24> digit;
     int count = 0;
     int pointPos = 0;
 };
@@ -80,21 +80,26 @@ constexpr std::array<char, 200> DIGIT_PAIRS = [] {
     return pairs;
 }();
 
-// The fifteen digits of n < 10^15, leading zeros included, to `out`; in two
-// halves of 32 bits, two digits at a time.
+// Four digits of g < 10^4 to `out`, as two pairs.
+void writeFourDigits(std::uint32_t g, char* out)
+{
+    std::memcpy(out, DIGIT_PAIRS.data() + 2 * (g / 100), 2);
+    std::memcpy(out + 2, DIGIT_PAIRS.data() + 2 * (g % 100), 2);
+}
+
+// The fifteen digits of n < 10^15, leading zeros included, to `out`: split
+// into groups of four first, so that the divisions need not wait for each
+// other.
 void writeFifteenDigits(std::uint64_t n, char* out)
 {
-    auto high = static_cast<std::uint32_t>(n / 100'000'000); // seven digits
-    auto low = static_cast<std::uint32_t>(n % 100'000'000);  // eight digits
-    for (int at = 13; at >= 7; at -= 2) {
-        std::memcpy(out + at, DIGIT_PAIRS.data() + 2 * (low % 100), 2);
-        low /= 100;
-    }
-    for (int at = 5; at >= 1; at -= 2) {
-        std::memcpy(out + at, DIGIT_PAIRS.data() + 2 * (high % 100), 2);
-        high /= 100;
-    }
-    out[0] = static_cast<char>('0' + high);
+    const auto high = static_cast<std::uint32_t>(n / 100'000'000); // seven digits
+    const auto low = static_cast<std::uint32_t>(n % 100'000'000);  // eight digits
+    const std::uint32_t first = high / 10'000;                     // three digits
+    out[0] = static_cast<char>('0' + first / 100);
+    std::memcpy(out + 1, DIGIT_PAIRS.data() + 2 * (first % 100), 2);
+    writeFourDigits(high % 10'000, out + 3);
+    writeFourDigits(low / 10'000, out + 7);
+    writeFourDigits(low % 10'000, out + 11);
 }
 
 // Where whole-number arithmetic gives the fifteen digits: 1E-5 <= |x| < 1E+15,
@@ -192,12 +197,14 @@ constexpr std::size_t NUMBER_CHARS = 48;
 // 1E-15 <= |x| < 1E+15, which holds every number an entry field, a settings
 // value or a coordinate takes in practice; beyond it the exponent form keeps
 // the text short. The bounds apply to the value after rounding to 15 digits.
-std::size_t writeSignificant(double x, bool leadingBlank, char* out)
+// Written as characters of the type the caller keeps, Latin-1 or UTF-16.
+template <class Char>
+std::size_t writeSignificant(double x, bool leadingBlank, Char* out)
 {
     if (!std::isfinite(x)) {
         const char* const text = nonFiniteChars(x, leadingBlank);
         const std::size_t length = std::strlen(text);
-        std::memcpy(out, text, length);
+        std::copy(text, text + length, out);
         return length;
     }
 
@@ -228,8 +235,12 @@ std::size_t writeSignificant(double x, bool leadingBlank, char* out)
         }
         out[n++] = 'E';
         out[n++] = exponent < 0 ? '-' : '+';
-        const auto e = std::to_chars(out + n, out + NUMBER_CHARS, std::abs(exponent));
-        n = static_cast<std::size_t>(e.ptr - out);
+        std::array<char, 8> exponentDigits{};
+        const auto e =
+            std::to_chars(exponentDigits.data(), exponentDigits.data() + exponentDigits.size(),
+                          std::abs(exponent));
+        for (const char* c = exponentDigits.data(); c != e.ptr; ++c)
+            out[n++] = *c;
     } else if (d.pointPos > 0) {
         for (int j = 0; j < d.pointPos; ++j)
             out[n++] = digitAt(j);
@@ -251,7 +262,7 @@ std::size_t writeSignificant(double x, bool leadingBlank, char* out)
 
 QString significantText(double x, bool leadingBlank)
 {
-    std::array<char, NUMBER_CHARS> out{};
+    std::array<char, NUMBER_CHARS> out;
     return QString::fromLatin1(
         out.data(), static_cast<qsizetype>(writeSignificant(x, leadingBlank, out.data())));
 }
@@ -378,11 +389,7 @@ QString decimalText(double x)
 
 qsizetype writeDecimalText(double x, char16_t* out)
 {
-    std::array<char, NUMBER_CHARS> chars{};
-    const std::size_t length = writeSignificant(x, false, chars.data());
-    for (std::size_t i = 0; i < length; ++i)
-        out[i] = static_cast<unsigned char>(chars[i]);
-    return static_cast<qsizetype>(length);
+    return static_cast<qsizetype>(writeSignificant(x, false, out));
 }
 
 QString patternText(double x, QStringView pattern)

@@ -3,7 +3,9 @@
 // list, each through the real window on the offscreen platform, the visible
 // list laid out and painted once after every step. Each of these runs next to
 // its anchor, the least the same work can cost with plain Qt lists:
-//   import   reading the file, cutting it into lines, one QString a line;
+//   import   reading the file, cutting it into lines, one QString a line
+//            (the file read whole and cut with memchr; and line by line with
+//            QIODevice::readLine, as most Qt code reads a text file);
 //   sort     std::stable_sort of the labels, case ignored;
 //   ">>"     copying the three lists.
 // The peak memory of an import is measured in a process of its own (this
@@ -230,6 +232,31 @@ void BM_ImportAnchor(benchmark::State& state)
         state.SkipWithError("the anchor lost lines");
 }
 
+// The same anchor as most Qt code would write it: QIODevice::readLine, one
+// QByteArray a line, its line end cut off, one QString a line kept in a list.
+void BM_ImportAnchorReadLine(benchmark::State& state)
+{
+    const int entries = entriesOf(state);
+    Fixture& f = fixture(entries);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        QFile file(f.fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open the file");
+        QStringList texts;
+        while (!file.atEnd()) {
+            QByteArray line = file.readLine();
+            while (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
+            texts.append(QString::fromUtf8(line));
+        }
+        lines = texts.size();
+        benchmark::DoNotOptimize(texts.data());
+    }
+    if (lines != entries)
+        state.SkipWithError("the anchor lost lines");
+}
+
 // The peak resident memory, in kB, of this program started again to import
 // `fileName` through the File window; -1 when that process fails. The child
 // reports its own high-water mark: the one the system keeps for a child that
@@ -445,6 +472,10 @@ void sortArguments(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_Import)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAnchor)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAnchorReadLine)
+    ->Arg(HUNDRED_THOUSAND)
+    ->Arg(MILLION)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPeakMemory)->Arg(MILLION)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAllToPicked)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAllToAll)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
