@@ -44,6 +44,7 @@ private slots:
     void readFailureKeepsCompletedLines();
     void records_data();
     void records();
+    void recordsAsTheFieldOperationsMakeThem();
     void countsOfAFile_data();
     void countsOfAFile();
     void lineText_data();
@@ -237,6 +238,57 @@ void TestRecordImport::records()
     QTEST(entry->label, "label");
     QTEST(entry->latText, "latText");
     QTEST(entry->lonText, "lonText");
+}
+
+// The entry of a line is the composition of the field operations: the
+// coordinate runs read, the later run cut first, the rest's delimiters made
+// line ends. Held against that composition for random lines of random
+// fields, with every layout, delimiters of one character and of more, so
+// that no shortcut of the reading parts from it.
+void TestRecordImport::recordsAsTheFieldOperationsMakeThem()
+{
+    const QStringList pieces = {"N0353045", "W1353045", "35 30", "-12.5", "S", "", "ALPHA",
+                                "a b",      "\u00fc",   "000.0", "LAT",   " ", "9"};
+    const QStringList delimiters = {",", "\t", " ", ";;", "ab"};
+    QRandomGenerator random(23);
+    int entries = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QString delimiter = delimiters[random.bounded(int(delimiters.size()))];
+        QString line;
+        for (int field = random.bounded(7); field >= 0; --field) {
+            line += pieces[random.bounded(int(pieces.size()))];
+            if (field > 0 || random.bounded(4) == 0)
+                line += random.bounded(6) == 0 ? QString(delimiter[0]) : delimiter;
+        }
+        const RecordLayout layout{std::int16_t(random.bounded(-1, 6)),
+                                  std::int16_t(random.bounded(-1, 6)),
+                                  std::int16_t(random.bounded(0, 4)), delimiter};
+
+        const Degrees lat =
+            coordToDegrees(getFields(line, layout.latPosition, layout.fieldCount, delimiter));
+        const Degrees lon =
+            coordToDegrees(getFields(line, layout.lonPosition, layout.fieldCount, delimiter));
+        std::optional<NavaidEntry> expected;
+        if (lat && lon && *lat >= -90 && *lat <= 90 && *lon >= 0 && *lon <= 360) {
+            const bool latLater = layout.latPosition > layout.lonPosition;
+            const QString rest = cutFields(
+                cutFields(line, latLater ? layout.latPosition : layout.lonPosition,
+                          layout.fieldCount, delimiter),
+                latLater ? layout.lonPosition : layout.latPosition, layout.fieldCount, delimiter);
+            expected = NavaidEntry{replaceAll(rest, delimiter, u"\r\n"), decimalText(*lat),
+                                   decimalText(*lon)};
+        }
+        const std::optional<NavaidEntry> entry = entryFromRecord(line, layout);
+        QCOMPARE(bool(entry), bool(expected));
+        if (!entry)
+            continue;
+        ++entries;
+        QCOMPARE(entry->label, expected->label);
+        QCOMPARE(entry->latText, expected->latText);
+        QCOMPARE(entry->lonText, expected->lonText);
+    }
+    // Enough of the lines give an entry for the labels to count.
+    QVERIFY(entries > 2000);
 }
 
 void TestRecordImport::countsOfAFile_data()
