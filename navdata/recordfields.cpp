@@ -185,10 +185,10 @@ QChar* writeReplaced(QStringView text, QChar search, QStringView replacement, QC
     return out;
 }
 
-Degrees coordToDegrees(QStringView text)
+bool readDegrees(QStringView text, double& degrees)
 {
     if (text.isEmpty())
-        return RECORD_REJECTED;
+        return false;
     const QChar mark = text[0];
 
     // Leading marks: a hemisphere letter, a sign or a blank, at most two.
@@ -196,7 +196,7 @@ Degrees coordToDegrees(QStringView text)
     if (!isDigitOrPoint(rest[0])) {
         rest = rest.mid(1);
         if (rest.isEmpty())
-            return RECORD_REJECTED;
+            return false;
         if (!isDigitOrPoint(rest[0]))
             rest = rest.mid(1);
     }
@@ -216,7 +216,7 @@ Degrees coordToDegrees(QStringView text)
         } else {
             const qsizetype minutesStart = degreesEnd + 1;
             if (minutesStart == rest.size())
-                return RECORD_REJECTED;
+                return false;
             const qsizetype minutesEnd = digitsOrPointsEnd(rest, minutesStart);
             const double minutes = leadingNumber(rest.mid(minutesStart, minutesEnd - minutesStart));
             if (minutesEnd == rest.size()) {
@@ -229,10 +229,20 @@ Degrees coordToDegrees(QStringView text)
     }
 
     if (mark == u's' || mark == u'S')
-        return -value;
-    if (mark == u'w' || mark == u'W')
-        return 360 - value;
-    return value;
+        degrees = -value;
+    else if (mark == u'w' || mark == u'W')
+        degrees = 360 - value;
+    else
+        degrees = value;
+    return true;
+}
+
+Degrees coordToDegrees(QStringView text)
+{
+    double degrees = 0;
+    if (!readDegrees(text, degrees))
+        return RECORD_REJECTED;
+    return degrees;
 }
 
 bool isDigitChar(QChar c)

@@ -67,6 +67,9 @@ QChar* writeReplaced(QStringView text, QChar search, QStringView replacement, QC
 // RECORD_REJECTED for an empty text, for a lone mark, and when the first
 // separator is the last character.
 [[nodiscard]] Degrees coordToDegrees(QStringView text);
+// The same as a flag and the degrees, for a caller that reads many: false,
+// and `degrees` untouched, where coordToDegrees gives RECORD_REJECTED.
+[[nodiscard]] bool readDegrees(QStringView text, double& degrees);
 
 // "0" to "9" and nothing else: no sign, no blank, no full-width digit.
 bool isDigitChar(QChar c);

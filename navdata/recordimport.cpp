@@ -37,15 +37,14 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries)
 {
     const RecordLayout& layout = m_layout;
     const std::int16_t count = layout.fieldCount;
-    const Degrees lat = coordToDegrees(fieldRun(line, layout.latPosition, count, layout.delimiter));
-    if (!lat)
-        return false;
-    const Degrees lon = coordToDegrees(fieldRun(line, layout.lonPosition, count, layout.delimiter));
-    if (!lon)
+    double lat = 0;
+    double lon = 0;
+    if (!readDegrees(fieldRun(line, layout.latPosition, count, layout.delimiter), lat)
+        || !readDegrees(fieldRun(line, layout.lonPosition, count, layout.delimiter), lon))
         return false;
     // A point that cannot be on the earth is no navaid: the line is skipped
     // like one whose coordinates cannot be read. Written so that a NaN fails.
-    if (!(*lat >= -MAX_LATITUDE && *lat <= MAX_LATITUDE) || !(*lon >= 0 && *lon <= MAX_LONGITUDE))
+    if (!(lat >= -MAX_LATITUDE && lat <= MAX_LATITUDE) || !(lon >= 0 && lon <= MAX_LONGITUDE))
         return false;
 
     // The later run is cut first, so that the earlier position still names the
@@ -74,8 +73,8 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries)
         entries.labels.append(m_label);
     }
     std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
-    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(*lat, degrees.data())));
-    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(*lon, degrees.data())));
+    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(lat, degrees.data())));
+    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(lon, degrees.data())));
     return true;
 }
 
