@@ -16,6 +16,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPointF>
+#include <optional>
 #include <vector>
 
 class QImage;
@@ -65,7 +66,7 @@ private:
     PainterSurface(QPaintDevice& device, const Placement& placement, const QFont& font);
     void applyPen();
     void flushLines();
-    QPointF strokeOffset() const;
+    QPointF strokeOffset();
 
     void measureFont();
 
@@ -84,4 +85,6 @@ private:
     mutable QHash<QString, double> m_widths;
     std::vector<QLineF> m_pendingLines;
     bool m_penDirty = true;
+    // Worked out again for the first stroke after the pen changed.
+    std::optional<QPointF> m_strokeOffset;
 };
