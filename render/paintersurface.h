@@ -20,10 +20,11 @@
 #include <vector>
 
 class QImage;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The length of one DrawWidth unit on a device, in millimetres: 1/300 inch on
-// a printer, a device pixel elsewhere.
+// paper (the printer, or a PDF file that takes its page), a device pixel
+// elsewhere.
 double drawWidthUnitMm(const QPaintDevice& device);
 
 class PainterSurface final : public DrawingSurface
@@ -35,13 +36,17 @@ public:
     // Only `area` of the image is drawn on: it is the drawable area, and
     // nothing reaches outside it.
     PainterSurface(QImage& image, const QRect& area, const QFont& font);
-    // The printable area of the printer's page; painting starts a document.
-    PainterSurface(QPrinter& printer, const QFont& font);
+    // The printable area of a page (the printer's, or a PDF file's with the
+    // printer's page layout); painting starts a document.
+    PainterSurface(QPagedPaintDevice& page, const QFont& font);
     ~PainterSurface() override;
 
     // False when painting could not start (for example a file that cannot be
     // written): nothing is drawn then.
     bool isActive() const { return m_painter.isActive(); }
+    // True once endDoc has ended a document that had started, and the device
+    // took its end without an error.
+    bool documentEnded() const { return m_documentEnded; }
 
 protected:
     void clearDevice() override;
@@ -87,4 +92,5 @@ private:
     bool m_penDirty = true;
     // Worked out again for the first stroke after the pen changed.
     std::optional<QPointF> m_strokeOffset;
+    bool m_documentEnded = false;
 };
