@@ -152,16 +152,13 @@ void PainterSurface::drawCircle(double x, double y, double radius)
         m_painter.setBrush(Qt::NoBrush);
 }
 
-QPointF PainterSurface::strokeOffset()
+QPointF PainterSurface::penStrokeOffset() const
 {
-    if (!m_strokeOffset) {
-        // An anti-aliased stroke is centred on its line: half a pixel more
-        // puts a line of odd width on whole rows of pixels rather than across
-        // two.
-        const bool oddOnScreen = !m_paper && std::fmod(deviceLineWidth(), 2) == 1;
-        m_strokeOffset = oddOnScreen ? QPointF(0.5, 0.5) : QPointF();
-    }
-    return *m_strokeOffset;
+    // An anti-aliased stroke is centred on its line: half a pixel more puts a
+    // line of odd width on whole rows of pixels rather than across two.
+    if (m_paper || std::fmod(deviceLineWidth(), 2) != 1)
+        return {};
+    return {0.5, 0.5};
 }
 
 void PainterSurface::drawTextLine(QStringView text, double x, double y)

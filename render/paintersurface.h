@@ -71,7 +71,15 @@ private:
     PainterSurface(QPaintDevice& device, const Placement& placement, const QFont& font);
     void applyPen();
     void flushLines();
-    QPointF strokeOffset();
+    // Where strokes of the current pen go, worked out again for the first
+    // stroke after the pen changed.
+    QPointF strokeOffset()
+    {
+        if (!m_strokeOffset)
+            m_strokeOffset = penStrokeOffset();
+        return *m_strokeOffset;
+    }
+    QPointF penStrokeOffset() const;
 
     void measureFont();
 
@@ -90,7 +98,6 @@ private:
     mutable QHash<QString, double> m_widths;
     std::vector<QLineF> m_pendingLines;
     bool m_penDirty = true;
-    // Worked out again for the first stroke after the pen changed.
     std::optional<QPointF> m_strokeOffset;
     bool m_documentEnded = false;
 };
