@@ -94,7 +94,7 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame)
     drawGraticule(surface, frame, options, projectionTable(), hanteiRoutine());
 }
 
-void drawNavaids(DrawingSurface& surface, const ChartFrame& frame)
+QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view)
 {
     const std::array<NavaidFormat, 3> formats = navaidFormatSettings();
     const PickedEntries airports(::window<airportlist>());
@@ -103,5 +103,5 @@ void drawNavaids(DrawingSurface& surface, const ChartFrame& frame)
     const std::array<NavaidKindDrawing, 3> kinds{NavaidKindDrawing{airports, formats[0]},
                                                  NavaidKindDrawing{vors, formats[1]},
                                                  NavaidKindDrawing{ndbs, formats[2]}};
-    drawNavaids(surface, frame, kinds);
+    return drawNavaids(surface, frame, view, kinds);
 }

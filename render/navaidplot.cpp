@@ -3,7 +3,6 @@
 #include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
 #include "render/drawingsurface.h"
-#include "shell/chartstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,26 +25,27 @@ std::int16_t labelFontSize(const QString& fieldText)
     return keptFontSize(*size);
 }
 
-void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
-                    double symbolRadius, double leaderLength, double leaderAngle,
-                    std::int16_t fontSize)
+QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
+                     const ChartView& view, double symbolRadius, double leaderLength,
+                     double leaderAngle, std::int16_t fontSize)
 {
     // Only the size changes; typeface and style stay the surface's own.
-    chartState.chartFont.setPointSize(keptFontSize(fontSize));
-    surface.setFont(chartState.chartFont);
+    QFont font = view.font;
+    font.setPointSize(keptFontSize(fontSize));
+    surface.setFont(font);
     surface.setFontTransparent(true);
     surface.setFillStyle(FillStyle::Transparent);
 
     const int count = picked.count();
     if (count <= 0)
-        return;
+        return font;
     const double leaderX = leaderLength * std::cos(leaderAngle);
     const double leaderY = leaderLength * std::sin(leaderAngle);
     for (int i = 0; i < count; ++i) {
         const double lat = leadingNumber(picked.latText(i));
         const double lon = leadingNumber(picked.lonText(i));
         double x = 0, y = 0, dist = 0;
-        projectPoint(chartState.originLat, chartState.originLon, lat, lon, x, y, dist);
+        projectPoint(view.originLat, view.originLon, lat, lon, x, y, dist);
         // Nothing at all of a navaid outside the frame, even where its
         // leader or label would reach into it.
         if (!isInFrame(x, y, frame))
@@ -68,18 +68,21 @@ void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const C
         surface.print(label, true);
         surface.setScaleLeft(s);
     }
+    return font;
 }
 
-void drawNavaids(DrawingSurface& surface, const ChartFrame& frame,
-                 std::span<const NavaidKindDrawing> kinds)
+QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
+                  std::span<const NavaidKindDrawing> kinds)
 {
+    QFont font = view.font;
     for (const NavaidKindDrawing& kind : kinds) {
         if (!kind.format.draw)
             continue;
-        const double radius = chartState.printScale * 1;
-        const double length = chartState.printScale * leadingNumber(kind.format.lineLength);
+        const double radius = view.printScale * 1;
+        const double length = view.printScale * leadingNumber(kind.format.lineLength);
         const double angle = leadingNumber(kind.format.lineAngle) * DEG_TO_RAD;
-        drawNavaidList(surface, kind.picked, frame, radius, length, angle,
-                       labelFontSize(kind.format.fontSize));
+        font = drawNavaidList(surface, kind.picked, frame, view, radius, length, angle,
+                              labelFontSize(kind.format.fontSize));
     }
+    return font;
 }

@@ -4,6 +4,7 @@
 // and its label at the leader's end.
 
 #include "render/chartframe.h"
+#include "render/chartview.h"
 
 #include <QString>
 #include <cstdint>
@@ -51,21 +52,23 @@ inline constexpr std::int16_t LABEL_FONT_MAX_POINTS = 1000;
 // the smallest size.
 std::int16_t labelFontSize(const QString& fieldText);
 
-// Draws the entries of one kind: the symbol radius and the leader length in
-// chart units, the leader angle in radians, the label font in points (kept
-// within the limits above). Sets
-// chartState's chartFont to that size and makes it the surface's font; leaves
+// Draws the entries of one kind, projected about the view's origin: the
+// symbol radius and the leader length in chart units, the leader angle in
+// radians, the label font in points (kept within the limits above). Makes the
+// view's font at that size the surface's font and returns it; leaves
 // FontTransparent true and FillStyle transparent.
-void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
-                    double symbolRadius, double leaderLength, double leaderAngle,
-                    std::int16_t fontSize);
+QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
+                     const ChartView& view, double symbolRadius, double leaderLength,
+                     double leaderAngle, std::int16_t fontSize);
 
 // Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
-// ticked, with chartState's printScale turning page millimetres into chart
-// units.
-void drawNavaids(DrawingSurface& surface, const ChartFrame& frame,
-                 std::span<const NavaidKindDrawing> kinds);
+// ticked, with the view's printScale turning page millimetres into chart
+// units. Returns the font the surface was left with: the view's font at the
+// label size of the last kind ticked (even with an empty list), or the view's
+// font as it came when no kind is ticked.
+QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
+                  std::span<const NavaidKindDrawing> kinds);
 
 // The picked lists of the three pick-list windows with the formats of the
 // draw-settings window.
-void drawNavaids(DrawingSurface& surface, const ChartFrame& frame);
+QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view);

@@ -110,7 +110,9 @@ void drawOn(DrawingSurface& surface, const Chart& chart)
     if (chart.navaids) {
         const NavaidFormat format;
         const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{thousandNavaids(), format}};
-        drawNavaids(surface, frame, kinds);
+        const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                             chartState.printScale, chartState.chartFont};
+        drawNavaids(surface, frame, view, kinds);
     }
 }
 

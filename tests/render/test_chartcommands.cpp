@@ -332,7 +332,11 @@ void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
         setCheckBoxValue(*settings.Ckscale, ticked ? 1 : 0);
         m_drawings.clear();
         press(window<navimap>().Cdrawprinter);
+        // The chart's one font object is left at the size set last: the
+        // scale bar's 9 points, else the labels' 6.
+        QCOMPARE(chartState.chartFont.pointSize(), ticked ? 9 : 6);
         press(window<navimap>().Cdrawdisplay);
+        QCOMPARE(chartState.chartFont.pointSize(), 6);
         QCOMPARE(m_drawings.size(), std::size_t(2));
         const QStringList paper = m_drawings[0].surface->textList();
         for (const QString& text : SCALE_BAR_TEXTS)

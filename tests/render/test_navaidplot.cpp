@@ -5,7 +5,6 @@
 #include "navmath/projectpoint.h"
 #include "recordingsurface.h"
 #include "render/navaidplot.h"
-#include "shell/chartstate.h"
 
 #include <QTest>
 #include <array>
@@ -21,19 +20,17 @@ const ChartFrame FRAME = computeFrame(10, 10 * PAGE_W / PAGE_H, OriginPosition::
 struct Chart
 {
     RecordingSurface surface;
+    ChartView view;
     Chart()
     {
-        chartState = ChartState{};
-        chartState.heightDeg = 10;
-        chartState.printScale = 10 / PAGE_H;
         setPrinterScale(surface, FRAME);
-        chartState.chartFont = surface.font();
+        view = ChartView{0, 0, 10, 10 / PAGE_H, surface.font()};
     }
-    void draw(const NavaidSource& list, double lengthMm, double angleDeg, int fontSize = 6)
+    QFont draw(const NavaidSource& list, double lengthMm, double angleDeg, int fontSize = 6)
     {
-        drawNavaidList(surface, list, FRAME, chartState.printScale,
-                       lengthMm * chartState.printScale, angleDeg * DEG_TO_RAD,
-                       static_cast<std::int16_t>(fontSize));
+        return drawNavaidList(surface, list, FRAME, view, view.printScale,
+                              lengthMm * view.printScale, angleDeg * DEG_TO_RAD,
+                              static_cast<std::int16_t>(fontSize));
     }
 };
 
@@ -76,7 +73,7 @@ void TestNavaidPlot::symbolLeaderAndLabel()
     Chart chart;
     const NavaidList list{{"HND\r\nHaneda", "0", "0"}, {"HND\r\nHaneda", "0", "0"}};
     const double scaleLeft = chart.surface.scaleLeft();
-    chart.draw(list, 5, 30);
+    const QFont font = chart.draw(list, 5, 30);
 
     // Picked twice, drawn twice at the same place.
     QCOMPARE(chart.surface.circles.size(), std::size_t(2));
@@ -103,7 +100,10 @@ void TestNavaidPlot::symbolLeaderAndLabel()
     QCOMPARE(chart.surface.scaleLeft(), scaleLeft);
     QCOMPARE(chart.surface.fontTransparent(), true);
     QCOMPARE(chart.surface.fillStyle(), FillStyle::Transparent);
-    QCOMPARE(chartState.chartFont.pointSize(), 6);
+    // The view's font at the label size, the surface's font from now on.
+    QCOMPARE(font.pointSize(), 6);
+    QCOMPARE(font.family(), chart.view.font.family());
+    QCOMPARE(chart.surface.font(), font);
 }
 
 void TestNavaidPlot::leaderAngles_data()
@@ -140,7 +140,8 @@ void TestNavaidPlot::navaidsOnAndOutsideTheEdge()
     frame.xRight = projectedX(0, 3);
     Chart chart;
     drawNavaidList(chart.surface, NavaidList{{"ON", "0", "3"}, {"OUT", "0", "3.0001"}}, frame,
-                   chartState.printScale, 5 * chartState.printScale, 180 * DEG_TO_RAD, 6);
+                   chart.view, chart.view.printScale, 5 * chart.view.printScale, 180 * DEG_TO_RAD,
+                   6);
     // The one just outside is not drawn at all, though its leader points
     // back into the frame and its label would lie inside.
     QCOMPARE(chart.surface.circles.size(), std::size_t(1));
@@ -215,20 +216,21 @@ void TestNavaidPlot::kindsInOrderWithTheirOwnFormat()
     std::array<NavaidKindDrawing, 3> kinds{NavaidKindDrawing{airports, airportFormat},
                                            NavaidKindDrawing{vors, vorFormat},
                                            NavaidKindDrawing{none, ndbFormat}};
-    drawNavaids(chart.surface, FRAME, kinds);
+    const QFont font = drawNavaids(chart.surface, FRAME, chart.view, kinds);
     QCOMPARE(chart.surface.textList(), (QStringList{"APT", "VOR"}));
     QCOMPARE(chart.surface.texts[0].fontSize, 8.0);
     QCOMPARE(chart.surface.texts[1].fontSize, 6.0);
     QCOMPARE(QLineF(chart.surface.lines[1].pageFrom, chart.surface.lines[1].pageTo).length(), 10.0);
     // The font is left at the size of the last kind ticked, even with an
     // empty list.
-    QCOMPARE(chartState.chartFont.pointSize(), 9);
+    QCOMPARE(font.pointSize(), 9);
+    QCOMPARE(chart.surface.font(), font);
 
-    // All three boxes clear: nothing at all.
+    // All three boxes clear: nothing at all, and the font as it came.
     Chart cleared;
     for (NavaidKindDrawing* kind : {&kinds[0], &kinds[1], &kinds[2]})
         kind->format.draw = false;
-    drawNavaids(cleared.surface, FRAME, kinds);
+    QCOMPARE(drawNavaids(cleared.surface, FRAME, cleared.view, kinds), cleared.view.font);
     QVERIFY(cleared.surface.lines.empty());
     QVERIFY(cleared.surface.circles.empty());
     QVERIFY(cleared.surface.texts.empty());
