@@ -4,6 +4,7 @@
 
 #include "entry/setting.h"
 #include "navdata/picklist.h"
+#include "navdata/recordimport.h"
 #include "pdftext.h"
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -155,6 +158,77 @@ void checkNoLineOverValues(const RecordingSurface& surface)
 
 const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
 
+// The airfields around Tokyo of the README's pictures, imported with the
+// default record format and picked as airports, nothing else picked, the
+// origin at Haneda.
+void pickTokyoAirfields()
+{
+    for (PickListWindow* list :
+         std::initializer_list<PickListWindow*>{&window<airportlist>(), &window<vorlist>()}) {
+        moveAllToAll(*list);
+        list->Cclear->click();
+    }
+    QFile file(QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<NavaidEntry> entries;
+    QVERIFY(readRecordLines(file, [&entries](QByteArrayView line) {
+        if (std::optional<NavaidEntry> entry =
+                entryFromRecord(QString::fromUtf8(line), RecordLayout{}))
+            entries.push_back(*entry);
+    }));
+    QCOMPARE(entries.size(), 27);
+    airportlist& airports = window<airportlist>();
+    airports.appendToAll(entries);
+    moveAllToPicked(airports);
+    chartState.originLat = 35.5523;
+    chartState.originLon = 139.78;
+    fillProjectionTable();
+}
+
+// What the navaids put on a surface, one line per symbol, leader and label
+// line in the order drawn, in page millimetres to the micrometre: what comes
+// from the first symbol on up to the scale bar, if any.
+QStringList navaidDrawing(const RecordingSurface& surface)
+{
+    if (surface.circles.empty())
+        return {};
+    const int first = surface.circles.front().order;
+    int end = std::numeric_limits<int>::max();
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.width != 1)
+            end = std::min(end, l.order);
+    std::vector<std::pair<int, QString>> drawn;
+    const auto mm = [](double v) { return QString::number(v, 'f', 3); };
+    for (const RecordingSurface::Circle& c : surface.circles)
+        drawn.emplace_back(c.order,
+                           QStringLiteral("circle %1 %2 radius %3")
+                               .arg(mm(c.pageCentre.x()), mm(c.pageCentre.y()), mm(c.pageRadius)));
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.order > first)
+            drawn.emplace_back(l.order, QStringLiteral("line %1 %2 to %3 %4")
+                                            .arg(mm(l.pageFrom.x()), mm(l.pageFrom.y()),
+                                                 mm(l.pageTo.x()), mm(l.pageTo.y())));
+    for (const RecordingSurface::Text& t : surface.texts)
+        if (t.order > first)
+            drawn.emplace_back(t.order, QStringLiteral("text %1 at %2 %3 size %4")
+                                            .arg(t.text, mm(t.page.x()), mm(t.page.y()))
+                                            .arg(t.fontSize));
+    std::sort(drawn.begin(), drawn.end());
+    QStringList lines;
+    for (const auto& entry : drawn)
+        if (entry.first < end)
+            lines.push_back(entry.second);
+    return lines;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestChartCommands : public QObject
@@ -175,6 +249,7 @@ private slots:
     void resizedDrawBoxFillsItWithThePageProportions();
     void resizedDrawBoxPaintsTheChartLarger();
     void drawBoxFollowsThePageUntilResized();
+    void tokyoLabelsWhereTheirKindsPutThem();
 
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
@@ -532,6 +607,27 @@ void TestChartCommands::drawBoxFollowsThePageUntilResized()
     QCOMPARE(area.height(), users.height());
     QVERIFY(qAbs(area.width() - 400 * 190.0 / 277) <= 1);
     QVERIFY(portrait != users);
+}
+
+void TestChartCommands::tokyoLabelsWhereTheirKindsPutThem()
+{
+    // "Keep labels apart" clear: the navaids of the README's Tokyo chart are
+    // drawn exactly as they always were, on the screen and on paper, up to
+    // the micrometre of the page.
+    pickTokyoAirfields();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(checkBoxValue(*window<setting>().ckapart), 0);
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    for (const auto& [drawing, file] : {std::pair{&m_drawings[0], "tokyo-navaids-screen.txt"},
+                                        std::pair{&m_drawings[1], "tokyo-navaids-paper.txt"}}) {
+        const QStringList drawn = navaidDrawing(*drawing->surface);
+        const QStringList expected = readLines(QStringLiteral(KARTOVO_TEST_DATA_DIR "/") + file);
+        QCOMPARE(drawn.size(), 27 * 4);
+        QCOMPARE(drawn, expected);
+    }
 }
 
 void TestChartCommands::realPrintIntoPdf_data()
