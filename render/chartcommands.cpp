@@ -136,7 +136,7 @@ void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper)
 {
     // Values blank out the lines under them; labels of navaids do not.
     surface.setFontTransparent(false);
-    drawGraticule(surface, frame);
+    const std::vector<QRectF> valueBoxes = drawGraticule(surface, frame);
     surface.setFontTransparent(true);
     // chartFont is the one font object of the drawing: the navaids and the
     // scale bar set its size, and what follows sees the size they left.
@@ -144,7 +144,7 @@ void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper)
         return ChartView{chartState.originLat, chartState.originLon, chartState.heightDeg,
                          chartState.printScale, chartState.chartFont};
     };
-    chartState.chartFont = drawNavaids(surface, frame, view());
+    chartState.chartFont = drawNavaids(surface, frame, view(), valueBoxes);
     if (onPaper && scaleBarSetting())
         chartState.chartFont = drawScaleBar(surface, view());
 }

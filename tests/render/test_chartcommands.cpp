@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
@@ -221,6 +222,52 @@ QStringList navaidDrawing(const RecordingSurface& surface)
     return lines;
 }
 
+// The navaids of a recorded drawing with their boxes in page millimetres.
+struct DrawnNavaid
+{
+    QRectF symbol;
+    QPointF leaderEnd;
+    QRectF label;
+};
+
+QRectF textBox(const RecordingSurface::Text& text)
+{
+    return QRectF(text.page,
+                  QSizeF(text.text.size() * RecordingSurface::charWidthMmPerPoint * text.fontSize,
+                         RecordingSurface::lineHeightMmPerPoint * text.fontSize));
+}
+
+std::vector<DrawnNavaid> drawnNavaids(const RecordingSurface& surface)
+{
+    std::vector<DrawnNavaid> navaids;
+    for (const RecordingSurface::Circle& c : surface.circles) {
+        const QPointF r(c.pageRadius, c.pageRadius);
+        DrawnNavaid navaid{QRectF(c.pageCentre - r, c.pageCentre + r), {}, {}};
+        // Its leader comes next, then the lines of its label.
+        for (const RecordingSurface::Line& l : surface.lines)
+            if (l.order == c.order + 1)
+                navaid.leaderEnd = l.pageTo;
+        for (const RecordingSurface::Text& t : surface.texts)
+            if (t.order > c.order + 1 && t.order <= c.order + 1 + 2)
+                navaid.label |= textBox(t);
+        navaids.push_back(navaid);
+    }
+    return navaids;
+}
+
+// A navaid's leader in hundredths of a millimetre.
+QPair<int, int> leaderOf(const DrawnNavaid& navaid)
+{
+    const QPointF v = (navaid.leaderEnd - navaid.symbol.center()) * 100;
+    return {qRound(v.x()), qRound(v.y())};
+}
+
+bool overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > 1e-6 && common.height() > 1e-6;
+}
+
 QStringList readLines(const QString& path)
 {
     QFile file(path);
@@ -250,6 +297,7 @@ private slots:
     void resizedDrawBoxPaintsTheChartLarger();
     void drawBoxFollowsThePageUntilResized();
     void tokyoLabelsWhereTheirKindsPutThem();
+    void tokyoLabelsKeptApart();
 
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
@@ -627,6 +675,59 @@ void TestChartCommands::tokyoLabelsWhereTheirKindsPutThem()
         const QStringList expected = readLines(QStringLiteral(KARTOVO_TEST_DATA_DIR "/") + file);
         QCOMPARE(drawn.size(), 27 * 4);
         QCOMPARE(drawn, expected);
+    }
+}
+
+void TestChartCommands::tokyoLabelsKeptApart()
+{
+    // "Keep labels apart" ticked: on paper, and in a Draw Box of twice its
+    // opening size, no label of the 27 lies over another, over a symbol or
+    // over an edge value, and all lie inside. At the opening size there is
+    // not room for all: none is dropped.
+    pickTokyoAirfields();
+    if (QTest::currentTestFailed())
+        return;
+    setCheckBoxValue(*window<setting>().ckapart, 1);
+    press(window<navimap>().Cdrawdisplay);
+    resizeDrawBox(window<drawbox>().size() * 2);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    QCOMPARE(drawnNavaids(*m_drawings[0].surface).size(), std::size_t(27));
+
+    for (const Drawing* drawing : {&m_drawings[1], &m_drawings[2]}) {
+        const RecordingSurface& surface = *drawing->surface;
+        const QString where = drawing->onPaper ? QStringLiteral("paper") : QStringLiteral("screen");
+        const std::vector<DrawnNavaid> navaids = drawnNavaids(surface);
+        QCOMPARE(navaids.size(), std::size_t(27));
+        drawing->surface->setScaleMode(ScaleMode::Millimetre);
+        const QRectF area(0, 0, surface.scaleWidth(), surface.scaleHeight());
+        drawing->surface->setScaleMode(ScaleMode::User);
+        // The kind's own leader is the one most labels keep.
+        QMap<QPair<int, int>, int> leaders;
+        for (const DrawnNavaid& navaid : navaids)
+            ++leaders[leaderOf(navaid)];
+        const QPair<int, int> own =
+            std::max_element(leaders.keyValueBegin(), leaders.keyValueEnd(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        int moved = 0;
+        for (std::size_t a = 0; a < navaids.size(); ++a) {
+            const QString name = where + QStringLiteral(", label %1").arg(a);
+            QVERIFY2(area.contains(navaids[a].label), qPrintable(name));
+            for (std::size_t b = 0; b < navaids.size(); ++b) {
+                QVERIFY2(a == b || !overlap(navaids[a].label, navaids[b].label),
+                         qPrintable(name + QStringLiteral(" over %1").arg(b)));
+                QVERIFY2(!overlap(navaids[a].label, navaids[b].symbol),
+                         qPrintable(name + QStringLiteral(" over symbol %1").arg(b)));
+            }
+            for (const RecordingSurface::Text& value : surface.texts)
+                if (!value.transparent)
+                    QVERIFY2(!overlap(navaids[a].label, textBox(value)),
+                             qPrintable(name + QStringLiteral(" over ") + value.text));
+            moved += leaderOf(navaids[a]) != own;
+        }
+        // Most stay where their kind puts them; the crowd about Tokyo moves.
+        QVERIFY2(moved >= 5 && moved <= 20, qPrintable(where + QString::number(moved)));
     }
 }
 
