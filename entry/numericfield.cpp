@@ -1,11 +1,14 @@
 #include "entry/numericfield.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QObject>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,10 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             return discards(*static_cast<QKeyEvent*>(event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return refusesDrop(*static_cast<QDropEvent*>(event));
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason)
@@ -92,6 +99,21 @@ private:
             if (!keyPasses(m_filter, typed))
                 return true;
         return false;
+    }
+
+    // Dropped text enters the field as if typed: it is refused unless the key
+    // filter would let every one of its characters through. A backspace in it
+    // would arrive as a character, not as a key, so it is refused too.
+    bool refusesDrop(QDropEvent& drop) const
+    {
+        const QString text = drop.mimeData()->text();
+        const bool passes = std::all_of(text.begin(), text.end(), [this](QChar c) {
+            return c.unicode() != BACKSPACE && keyPasses(m_filter, c);
+        });
+        if (passes)
+            return false;
+        drop.ignore();
+        return true;
     }
 
     QLineEdit& m_field;

@@ -36,17 +36,17 @@ std::array<Leader, LEADER_PLACES> leaderPlaces(double angle, double length, doub
 }
 
 LabelPlacer::LabelPlacer(const ChartFrame& frame)
-    : m_area(QRectF(frame.xLeft, frame.yBottom, frame.xRight - frame.xLeft,
-                    frame.yTop - frame.yBottom)
-                 .normalized())
+    : m_area(
+        QRectF(frame.xLeft, frame.yBottom, frame.xRight - frame.xLeft, frame.yTop - frame.yBottom)
+            .normalized())
 {
     const double longer = std::max(m_area.width(), m_area.height());
     if (std::isfinite(longer) && longer > 0 && finite(m_area)) {
         m_cellSize = longer / GRID_CELLS;
-        m_columns = std::clamp(static_cast<int>(std::ceil(m_area.width() / m_cellSize)), 1,
-                               GRID_CELLS);
-        m_rows = std::clamp(static_cast<int>(std::ceil(m_area.height() / m_cellSize)), 1,
-                            GRID_CELLS);
+        m_columns =
+            std::clamp(static_cast<int>(std::ceil(m_area.width() / m_cellSize)), 1, GRID_CELLS);
+        m_rows =
+            std::clamp(static_cast<int>(std::ceil(m_area.height() / m_cellSize)), 1, GRID_CELLS);
         m_tx = m_area.width() * 1e-9;
         m_ty = m_area.height() * 1e-9;
     }

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -146,6 +147,68 @@ private slots:
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QStringLiteral("2"));
+    }
+
+    // Text dragged onto a field enters it only when the key filter would let
+    // every character through, as typing it would.
+    void droppedTextFollowsTheKeyFilter_data()
+    {
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("decimal, a number") << "axisinput"
+                                           << "Tlat"
+                                           << "35.5" << true;
+        QTest::newRow("decimal, a letter") << "axisinput"
+                                           << "Tlat"
+                                           << "35.5N" << false;
+        QTest::newRow("decimal, a minus sign") << "setting"
+                                               << "Ttakasa"
+                                               << "-3" << false;
+        QTest::newRow("signed, a minus sign") << "setting"
+                                              << "laapt"
+                                              << "-45" << true;
+        QTest::newRow("signed, a blank") << "setting"
+                                         << "landb"
+                                         << "- 45" << false;
+        QTest::newRow("digits, a point") << "digits"
+                                         << "Tidopos"
+                                         << "1.5" << false;
+        QTest::newRow("digits, a line end") << "digits"
+                                            << "Tidopos"
+                                            << "15\n"
+                                            << false;
+        QTest::newRow("digits, a backspace character") << "digits"
+                                                       << "Tidopos"
+                                                       << "1\b5" << false;
+        QTest::newRow("digits") << "digits"
+                                << "Tidopos"
+                                << "15" << true;
+    }
+
+    void droppedTextFollowsTheKeyFilter()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(QString, field);
+        QFETCH(QString, dropped);
+        QFETCH(bool, accepted);
+        QLineEdit* edit = shownField(windowName, field);
+        QVERIFY(edit);
+        edit->clear();
+        QMimeData data;
+        data.setText(dropped);
+        const QPoint at(2, edit->height() / 2);
+
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &move);
+        QCOMPARE(move.isAccepted(), accepted);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &drop);
+        QCOMPARE(edit->text(), accepted ? dropped : QString());
     }
 
     void clipboardKeysDoNothing_data()

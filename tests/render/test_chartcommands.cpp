@@ -26,14 +26,18 @@
 #include <QFile>
 #include <QMap>
 #include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <limits>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -65,13 +69,12 @@ void recordDrawings(std::vector<Drawing>& drawings)
 {
     chartcommands_testing::setSurfaceMaker(
         [&drawings](QPaintDevice& device, const QRect& area, const QFont& font) {
-            const bool onPaper = device.devType() == QInternal::Printer;
+            // The printer, or the PDF file that takes its page.
+            const auto* page = dynamic_cast<const QPagedPaintDevice*>(&device);
+            const bool onPaper = page != nullptr;
             QSizeF mm;
             if (onPaper) {
-                mm = static_cast<QPrinter&>(device)
-                         .pageLayout()
-                         .paintRect(QPageLayout::Millimeter)
-                         .size();
+                mm = page->pageLayout().paintRect(QPageLayout::Millimeter).size();
             } else {
                 const auto& image = static_cast<QImage&>(device);
                 mm = {area.width() * 1000.0 / image.dotsPerMeterX(),
@@ -276,6 +279,76 @@ QStringList readLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// Every file of the current directory, hidden ones too.
+QStringList filesHere()
+{
+    return QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A folder of its own as current directory for one test; the test
+// directory is current again at its end.
+class OwnFolder
+{
+public:
+    explicit OwnFolder(const QString& name)
+        : m_previous(QDir::currentPath())
+    {
+        QDir(m_previous).mkpath(name);
+        m_entered = QDir::setCurrent(QDir(m_previous).absoluteFilePath(name));
+    }
+    ~OwnFolder() { QDir::setCurrent(m_previous); }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    QString m_previous;
+    bool m_entered = false;
+};
+
+// Files may grow to `bytes` while the object lives (writing further fails
+// with "File too large" instead of ending the program).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+// The first page size of a PDF file, in points: "/MediaBox [0 0 w h]".
+QSizeF mediaBox(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("/MediaBox [");
+    if (at < 0)
+        return {};
+    const qsizetype end = bytes.indexOf(']', at);
+    const QList<QByteArray> numbers = bytes.mid(at + 11, end - at - 11).simplified().split(' ');
+    return numbers.size() == 4 ? QSizeF(numbers[2].toDouble(), numbers[3].toDouble()) : QSizeF();
+}
+
 } // namespace
 
 class TestChartCommands : public QObject
@@ -305,6 +378,10 @@ private slots:
     void printedChartReadsOnPaper();
     void noPrinterWritesNumberedPdfFiles();
     void printThatCannotStartIsReported();
+    void printThatCannotBeWrittenWholeLeavesNoFile_data();
+    void printThatCannotBeWrittenWholeLeavesNoFile();
+    void currentFolderWithoutWriteRightIsNamed();
+    void printerSetupPrintsNothingAndItsFileIsReportedAtPrint();
 
 private:
     QTemporaryDir m_dir;
@@ -755,7 +832,9 @@ void TestChartCommands::realPrintIntoPdf()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QVERIFY(file.size() > 1000);
-    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(path));
     const QStringList lines = pdfText(path).split(u'\n');
     QVERIFY(lines.contains("35"));
     QVERIFY(lines.contains("Haneda"));
@@ -864,11 +943,126 @@ void TestChartCommands::printThatCannotStartIsReported()
 {
     chartcommands_testing::setSurfaceMaker(nullptr);
     printer().setOutputFormat(QPrinter::PdfFormat);
-    printer().setOutputFileName(QDir(m_dir.path()).absoluteFilePath("no/such/folder/x.pdf"));
+    const QString folder = QDir(m_dir.path()).absoluteFilePath("no/such/folder");
+    printer().setOutputFileName(folder + "/x.pdf");
     press(window<navimap>().Cdrawprinter);
     QCOMPARE(m_dialogs->messages.size(), 1);
-    QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("The chart could not be printed."));
+    QCOMPARE(m_dialogs->messages[0].text,
+             QStringLiteral("The chart was not printed: the file\n%1/x.pdf\ncannot be created in "
+                            "the folder %1:\nNo such file or directory.")
+                 .arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(buttonStates(), (QList<bool>{true, true, true, true, true, true, true}));
+}
+
+// A page that outgrows what the file may hold (a full disk gives the same
+// failure with its own reason) is reported as not printed, with the file and
+// the reason, and leaves no file: neither a part of a page under the name nor
+// the temporary file beside it.
+void TestChartCommands::printThatCannotBeWrittenWholeLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("chosenFile"); // empty: no printer
+    QTest::newRow("no printer") << QString();
+    QTest::newRow("file chosen as output") << QStringLiteral("chart.pdf");
+}
+
+void TestChartCommands::printThatCannotBeWrittenWholeLeavesNoFile()
+{
+    QFETCH(QString, chosenFile);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const OwnFolder folder(QStringLiteral("limited-") + QTest::currentDataTag());
+    QVERIFY(folder.entered());
+    const QString path =
+        QDir::current().absoluteFilePath(chosenFile.isEmpty() ? "kartovo-chart.pdf" : chosenFile);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(chosenFile.isEmpty() ? QString() : path);
+    {
+        const FileSizeLimit limit(512);
+        QVERIFY(limit.set());
+        press(window<navimap>().Cdrawprinter);
+    }
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was not printed: writing the file\n" + QDir::toNativeSeparators(path)
+                 + "\nfailed: File too large.\nNo part of the page was kept.");
+    QCOMPARE(filesHere(), QStringList());
+    QCOMPARE(buttonStates(), (QList<bool>{true, true, true, true, true, true, true}));
+
+    // Once the file may grow again, the same Print writes the page.
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QVERIFY(m_dialogs->messages[1].text.endsWith("written to the file\n"
+                                                 + QDir::toNativeSeparators(path)));
+    QVERIFY(pdfText(path).split(u'\n').contains("Haneda"));
+}
+
+void TestChartCommands::currentFolderWithoutWriteRightIsNamed()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const OwnFolder folder(QStringLiteral("read-only"));
+    QVERIFY(folder.entered());
+    QFile::Permissions permissions =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
+    QVERIFY(QFile::setPermissions(QDir::currentPath(), permissions));
+    QFile probe(QStringLiteral("probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(QDir::currentPath(), permissions | QFile::WriteOwner);
+        QSKIP("this user may write into a folder without write right");
+    }
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(QString());
+    press(window<navimap>().Cdrawprinter);
+    QFile::setPermissions(QDir::currentPath(), permissions | QFile::WriteOwner);
+
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "No printer is installed, and the chart could not be written to the current "
+             "folder\n"
+                 + QDir::toNativeSeparators(QDir::currentPath())
+                 + ":\nPermission denied.\nThe chart was not printed.");
+    QCOMPARE(filesHere(), QStringList());
+}
+
+// "Printer setup" sets the printer up and prints nothing; the printer, paper
+// and orientation chosen there are what Print uses, and a file chosen as the
+// output is named at every Print, each page in a file of its own.
+void TestChartCommands::printerSetupPrintsNothingAndItsFileIsReportedAtPrint()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const OwnFolder folder(QStringLiteral("set-up"));
+    QVERIFY(folder.entered());
+    const QString chosen = QDir::current().absoluteFilePath("chosen.pdf");
+    m_dialogs->printerChoices = [&chosen](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen);
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    setting& settings = window<setting>();
+    showWindow(settings);
+    ActivationDispatcher::instance().activate(settings);
+    QTest::mouseClick(settings.Command1, Qt::LeftButton);
+    QCOMPARE(m_dialogs->printerSetups, 1);
+    QCOMPARE(filesHere(), QStringList());
+    QVERIFY(m_dialogs->messages.isEmpty());
+
+    press(window<navimap>().Cdrawprinter);
+    press(window<navimap>().Cdrawprinter);
+    const QString second = QDir::current().absoluteFilePath("chosen-2.pdf");
+    QCOMPARE(filesHere(), (QStringList{"chosen-2.pdf", "chosen.pdf"}));
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(chosen));
+    QCOMPARE(m_dialogs->messages[1].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(second));
+    // A5 landscape: 210 x 148 mm, in points.
+    for (const QString& page : {chosen, second}) {
+        const QSizeF size = mediaBox(page);
+        QVERIFY2(qAbs(size.width() - 595) <= 1 && qAbs(size.height() - 420) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY(pdfText(page).split(u'\n').contains("Haneda"));
+    }
+    QCOMPARE(printer().outputFileName(), chosen);
 }
 
 QTEST_MAIN(TestChartCommands)

@@ -62,8 +62,9 @@ void TestLabelPlacer::gridAnswersAsEveryPairWould()
     for (int i = 0; i < 5000; ++i) {
         const QRectF query(x(random) / 2, y(random) / 2, size(random) / 4, size(random) / 4);
         const bool expected = inFrame(query) && !overlapsAny(query, occupied);
-        QVERIFY2(placer.isFree(query) == expected,
-                 qPrintable(QStringLiteral("query %1 at %2, %3").arg(i).arg(query.x()).arg(query.y())));
+        QVERIFY2(
+            placer.isFree(query) == expected,
+            qPrintable(QStringLiteral("query %1 at %2, %3").arg(i).arg(query.x()).arg(query.y())));
         free += expected;
     }
     // Both answers were asked for often enough to mean something.
@@ -90,10 +91,10 @@ void TestLabelPlacer::edgesAndOddBoxes_data()
     // back into the frame still counts.
     QTest::newRow("reaching in from far outside")
         << QRectF(-100, 0, 97, 1) << QRectF(-3.5, 0, 0.5, 0.5) << false;
-    QTest::newRow("a box over the whole frame") << QRectF(-10, -10, 20, 20) << QRectF(0, 0, 1, 1)
-                                                << false;
-    QTest::newRow("an infinite box is left out") << QRectF(0, 0, inf, 1) << QRectF(0, 0, 1, 1)
-                                                 << true;
+    QTest::newRow("a box over the whole frame")
+        << QRectF(-10, -10, 20, 20) << QRectF(0, 0, 1, 1) << false;
+    QTest::newRow("an infinite box is left out")
+        << QRectF(0, 0, inf, 1) << QRectF(0, 0, 1, 1) << true;
     QTest::newRow("a box that is not a number is never free")
         << QRectF() << QRectF(nan, 0, 1, 1) << false;
 }

@@ -1,16 +1,22 @@
 // The main bar, the chart state at start, the printer page, and the pieces
 // every window relies on: twips, the window registry, activation order.
 
+#include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
+#include "shell/dialogs.h"
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
+#include "shell/originconfirm.h"
 #include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +151,27 @@ private slots:
         QCOMPARE(chartState.pageWidthMm, 277.0);
     }
 
+    // The platform's print dialog serves as "Printer setup": it says so, and
+    // its accept button does not offer to print.
+    void printerSetupDialogSetsUpAndDoesNotPrint()
+    {
+        const std::unique_ptr<QPrintDialog> dialog =
+            makePrinterSetupDialog(printer(), &window<navimap>());
+        dialog->show();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Printer setup"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QPushButton* accept = buttons->button(QDialogButtonBox::Ok);
+        QVERIFY(accept);
+        QCOMPARE(accept->text(), QStringLiteral("OK"));
+        for (QPushButton* button : buttons->findChildren<QPushButton*>())
+            QVERIFY2(!button->text().remove(u'&').contains(QStringLiteral("Print")),
+                     qPrintable(button->text()));
+        QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        dialog->reject();
+    }
+
     void drawingLocksTheFiveButtonsAndRestoresThem()
     {
         navimap& bar = window<navimap>();
@@ -162,6 +189,31 @@ private slots:
         QVERIFY(bar.Csetting->isEnabled());
         QVERIFY(bar.Cdrawdisplay->isEnabled());
         QVERIFY(!bar.Cdrawprinter->isEnabled());
+    }
+
+    // Both ways of setting the origin end here; it rebuilds the table every
+    // time it is called, the same origin too, and stores the longitude as given.
+    void confirmOriginFillsTheTableAndEnablesDrawing()
+    {
+        navimap& bar = window<navimap>();
+        QWidget picker;
+        const int fills = projectiontable_testing::fillCount();
+        for (int call = 1; call <= 2; ++call) {
+            confirmOrigin(picker, -35.5, 360);
+            QCOMPARE(projectiontable_testing::fillCount(), fills + call);
+            QCOMPARE(chartState.originLat, -35.5);
+            QCOMPARE(chartState.originLon, 360.0);
+            QVERIFY(!chartState.tableStale);
+            QVERIFY(bar.Cdrawdisplay->isEnabled());
+            QVERIFY(bar.Cdrawprinter->isEnabled());
+            QCOMPARE(picker.cursor().shape(), Qt::ArrowCursor);
+            bar.Cdrawdisplay->setEnabled(false);
+            bar.Cdrawprinter->setEnabled(false);
+            chartState.tableStale = true;
+        }
+        // The table is the one around the new origin (360 is Greenwich).
+        QVERIFY(projectionTable().at(0, -35 + 90).dist < 1);
+        QVERIFY(projectionTable().at(180, 35 + 90).dist > 178);
     }
 
     void windowsAreCreatedHiddenOnceAndUnloadedInOrder()

@@ -108,6 +108,13 @@ void chartTour(QWidget& bar)
     QWidget& list = waitForWindow(QStringLiteral("airportlist"));
     shoot(list, QStringLiteral("first-chart-4-airport-list"));
 
+    // Finding: the airports whose label holds "island", then the whole list again.
+    auto& find = control<QLineEdit>(list, QStringLiteral("findField"));
+    find.setFocus();
+    find.setText(QStringLiteral("island"));
+    shoot(list, QStringLiteral("first-chart-4-find"));
+    find.clear();
+
     press(list, QStringLiteral("Calladd"));
     auto& picked = control<QListView>(list, QStringLiteral("List2[0]"));
     selectByName(picked, setting("KARTOVO_TOUR_ORIGIN"));
