@@ -806,6 +806,9 @@ void TestChartCommands::tokyoLabelsKeptApart()
         // Most stay where their kind puts them; the crowd about Tokyo moves.
         QVERIFY2(moved >= 5 && moved <= 20, qPrintable(where + QString::number(moved)));
     }
+    // The same chart every time.
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(navaidDrawing(*m_drawings.back().surface), navaidDrawing(*m_drawings[1].surface));
 }
 
 void TestChartCommands::realPrintIntoPdf_data()
