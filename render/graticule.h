@@ -35,8 +35,3 @@ struct GraticuleOptions
 std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
                                   const GraticuleOptions& options, const ProjectionTable& table,
                                   HanteiFn inFrame);
-
-// The graticule of chartState's grid options and the run's projection table,
-// with the edge values the draw-settings window asks for; points are tested by
-// the library's hantei.
-std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame);

@@ -86,9 +86,3 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
 // leaders are LEADER_STEP_MM of the page longer each.
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
                   std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {});
-
-// The picked lists of the three pick-list windows with the formats and the
-// "Keep labels apart" box of the draw-settings window; labels keep off the
-// value boxes given.
-QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
-                  std::span<const QRectF> valueBoxes);
