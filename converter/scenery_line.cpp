@@ -4,64 +4,118 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 // Beyond this the fast paths below hand over to the number texts.
 constexpr double FAST_LIMIT = 1e9;
 
-void appendDigits(QByteArray& out, std::uint64_t n, int minDigits)
+// Room that every part of a line but the name takes on the fast paths, with a
+// margin: "N" and seven digits twice, the field commas, and at most
+// "Elev-2147483648   360deg" or ten digits, a point and two decimals. A part
+// the number texts write takes the room it needs on its own.
+constexpr qsizetype FIXED_ROOM = 64;
+
+// Writes one line straight into the end of a QByteArray: the room for it is
+// made once, and the parts are put in place with plain stores.
+class LineWriter
 {
-    char digits[24];
-    int length = 0;
-    do {
-        digits[length++] = char('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (length < minDigits)
-        digits[length++] = '0';
-    char text[24];
-    for (int i = 0; i < length; ++i)
-        text[i] = digits[length - 1 - i];
-    out.append(text, length);
-}
+public:
+    LineWriter(QByteArray& out, qsizetype room)
+        : m_out(out)
+    {
+        const qsizetype start = out.size();
+        m_out.resize(start + room);
+        m_p = m_out.data() + start;
+    }
+
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    // Cuts the room made back to what was written.
+    void finish() { m_out.resize(m_p - m_out.data()); }
+
+    // Within the room made at the start; no check.
+    void put(char c) { *m_p++ = c; }
+    void put(const char* text, qsizetype length)
+    {
+        if (length > 0)
+            std::memcpy(m_p, text, size_t(length));
+        m_p += length;
+    }
+    template <qsizetype N>
+    void putLiteral(const char (&text)[N])
+    {
+        put(text, N - 1);
+    }
+
+    // Whole numbers of up to 20 digits, at least minDigits of them.
+    void putDigits(std::uint64_t n, int minDigits)
+    {
+        char digits[24];
+        char* d = digits + sizeof digits;
+        do {
+            *--d = char('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (digits + sizeof digits - d < minDigits)
+            *--d = '0';
+        put(d, digits + sizeof digits - d);
+    }
+
+    // Text of a length not known in advance, in place of a part whose room was
+    // made at the start: the room grows by the text's length, so that what is
+    // still to come keeps its own.
+    void putText(const QByteArray& text)
+    {
+        const qsizetype at = m_p - m_out.data();
+        m_out.resize(m_out.size() + text.size());
+        m_p = m_out.data() + at;
+        put(text.constData(), text.size());
+    }
+
+private:
+    QByteArray& m_out;
+    char* m_p;
+};
 
 // A whole number under "000" or "00".
-void appendWhole(QByteArray& out, double whole, int minDigits)
+void putWhole(LineWriter& w, double whole, int minDigits)
 {
     if (whole >= 0 && whole < FAST_LIMIT)
-        appendDigits(out, std::uint64_t(whole), minDigits);
+        w.putDigits(std::uint64_t(whole), minDigits);
     else
-        out += patternText(whole, minDigits == 3 ? u"000" : u"00").toLatin1();
+        w.putText(patternText(whole, minDigits == 3 ? u"000" : u"00").toLatin1());
 }
 
-void appendDms(QByteArray& out, char letter, double m)
+void putDms(LineWriter& w, char letter, double m)
 {
     // Each part is cut toward zero. The seconds' difference can come out a
     // hair below zero (0.38333... leaves -2e-13); cut toward zero it is 0.
     const double d = std::trunc(m);
     const double minutes = std::trunc((m - d) * 60);
     const double seconds = std::trunc((m - d - minutes / 60) * 3600);
-    out += letter;
-    appendWhole(out, d, 3);
-    appendWhole(out, minutes, 2);
-    appendWhole(out, seconds, 2);
+    w.put(letter);
+    putWhole(w, d, 3);
+    putWhole(w, minutes, 2);
+    putWhole(w, seconds, 2);
 }
 
-void appendLatitude(QByteArray& out, double latitude)
+void putLatitude(LineWriter& w, double latitude)
 {
     if (latitude >= 0)
-        appendDms(out, 'N', latitude);
+        putDms(w, 'N', latitude);
     else
-        appendDms(out, 'S', std::abs(latitude));
+        putDms(w, 'S', std::abs(latitude));
 }
 
-void appendLongitude(QByteArray& out, double longitude)
+void putLongitude(LineWriter& w, double longitude)
 {
     if (longitude <= 180)
-        appendDms(out, 'E', longitude);
+        putDms(w, 'E', longitude);
     else
-        appendDms(out, 'W', 360 - longitude);
+        putDms(w, 'W', 360 - longitude);
 }
 
 // patternText(x, "000"), "000.0" or "000.00" for 0, 1 or 2 decimals. A
@@ -69,7 +123,7 @@ void appendLongitude(QByteArray& out, double longitude)
 // product differs from the exact decimal value by less than 1e-7; so unless
 // the value lies within 1e-6 of a half, the nearest whole number is the one
 // the number texts round to. Halves and negative values are left to them.
-void appendFixed(QByteArray& out, double x, int decimals)
+void putFixed(LineWriter& w, double x, int decimals)
 {
     static constexpr double SCALE[] = {1, 10, 100};
     static constexpr std::uint64_t INT_SCALE[] = {1, 10, 100};
@@ -79,27 +133,27 @@ void appendFixed(QByteArray& out, double x, int decimals)
         const double fraction = scaled - whole;
         if (std::abs(fraction - 0.5) > 1e-6) {
             const std::uint64_t n = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
-            appendDigits(out, n / INT_SCALE[decimals], 3);
+            w.putDigits(n / INT_SCALE[decimals], 3);
             if (decimals > 0) {
-                out += '.';
-                appendDigits(out, n % INT_SCALE[decimals], decimals);
+                w.put('.');
+                w.putDigits(n % INT_SCALE[decimals], decimals);
             }
             return;
         }
     }
     static const QString PATTERNS[] = {QStringLiteral("000"), QStringLiteral("000.0"),
                                        QStringLiteral("000.00")};
-    out += patternText(x, PATTERNS[decimals]).toLatin1();
+    w.putText(patternText(x, PATTERNS[decimals]).toLatin1());
 }
 
 // A whole number as it is printed: a blank before it unless it is negative,
 // and a blank after it.
-void appendPrintedNumber(QByteArray& out, int n)
+void putPrintedNumber(LineWriter& w, int n)
 {
     const std::int64_t v = n;
-    out += v < 0 ? '-' : ' ';
-    appendDigits(out, std::uint64_t(v < 0 ? -v : v), 1);
-    out += ' ';
+    w.put(v < 0 ? '-' : ' ');
+    w.putDigits(std::uint64_t(v < 0 ? -v : v), 1);
+    w.put(' ');
 }
 
 } // namespace
@@ -107,41 +161,48 @@ void appendPrintedNumber(QByteArray& out, int n)
 QByteArray latitudeDmsText(double latitude)
 {
     QByteArray text;
-    appendLatitude(text, latitude);
+    LineWriter w(text, FIXED_ROOM);
+    putLatitude(w, latitude);
+    w.finish();
     return text;
 }
 
 QByteArray longitudeDmsText(double longitude)
 {
     QByteArray text;
-    appendLongitude(text, longitude);
+    LineWriter w(text, FIXED_ROOM);
+    putLongitude(w, longitude);
+    w.finish();
     return text;
 }
 
-void appendSceneryLine(QByteArray& out, const SceneryRecord& record)
+void appendSceneryLine(QByteArray& out, const SceneryRecord& record, QByteArrayView lineEnd)
 {
-    appendLatitude(out, record.latitude);
-    out += ',';
-    appendLongitude(out, record.longitude);
-    out += ',';
-    out += record.name;
-    out += ',';
+    LineWriter w(out, record.name.size() + lineEnd.size() + FIXED_ROOM);
+    putLatitude(w, record.latitude);
+    w.put(',');
+    putLongitude(w, record.longitude);
+    w.put(',');
+    w.put(record.name.constData(), record.name.size());
+    w.put(',');
     switch (record.kind) {
     case SceneryKind::Vor:
     case SceneryKind::Ils:
-        appendFixed(out, record.frequency, 2);
+        putFixed(w, record.frequency, 2);
         break;
     case SceneryKind::Ndb:
-        appendFixed(out, record.frequency, 1);
+        putFixed(w, record.frequency, 1);
         break;
     case SceneryKind::Airport:
-        out += "Elev";
-        appendPrintedNumber(out, record.elevation);
-        out += "  ";
-        appendFixed(out, record.heading, 0);
-        out += "deg";
+        w.putLiteral("Elev");
+        putPrintedNumber(w, record.elevation);
+        w.putLiteral("  ");
+        putFixed(w, record.heading, 0);
+        w.putLiteral("deg");
         break;
     }
+    w.put(lineEnd.data(), lineEnd.size());
+    w.finish();
 }
 
 QByteArray formatSceneryLine(const SceneryRecord& record)
