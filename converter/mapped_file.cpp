@@ -3,10 +3,9 @@
 #include <utility>
 
 #ifdef Q_OS_LINUX
-#include <atomic>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdint>
+#include <fcntl.h>
 #include <limits>
 #include <mutex>
 #include <sys/mman.h>
@@ -127,6 +126,7 @@ bool MappedFile::map(const QFile& file)
     m_data = static_cast<const char*>(data);
     m_size = static_cast<qsizetype>(size);
     m_slot = slot;
+    m_cut = &guard.cutAt;
     m_fd = ownFd;
     return true;
 }
@@ -144,6 +144,7 @@ void MappedFile::unmap()
     m_data = nullptr;
     m_size = 0;
     m_slot = -1;
+    m_cut = nullptr;
     m_fd = -1;
 }
 
@@ -151,11 +152,6 @@ void MappedFile::releasePages() const
 {
     if (m_data)
         madvise(const_cast<char*>(m_data), static_cast<std::size_t>(m_size), MADV_DONTNEED);
-}
-
-bool MappedFile::cutSeen() const
-{
-    return m_data && g_slots[m_slot].cutAt.load(std::memory_order_relaxed) >= 0;
 }
 
 qint64 MappedFile::cutAt() const
@@ -181,11 +177,6 @@ void MappedFile::unmap() {}
 
 void MappedFile::releasePages() const {}
 
-bool MappedFile::cutSeen() const
-{
-    return false;
-}
-
 qint64 MappedFile::cutAt() const
 {
     return -1;
@@ -202,6 +193,7 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr))
     , m_size(std::exchange(other.m_size, 0))
     , m_slot(std::exchange(other.m_slot, -1))
+    , m_cut(std::exchange(other.m_cut, nullptr))
     , m_fd(std::exchange(other.m_fd, -1))
 {}
 
@@ -212,6 +204,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
         m_data = std::exchange(other.m_data, nullptr);
         m_size = std::exchange(other.m_size, 0);
         m_slot = std::exchange(other.m_slot, -1);
+        m_cut = std::exchange(other.m_cut, nullptr);
         m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;

@@ -13,6 +13,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <atomic>
 
 class MappedFile
 {
@@ -41,7 +42,7 @@ public:
 
     // Whether a read has met a page that the file no longer has. Cheap
     // enough to ask after every entry.
-    bool cutSeen() const;
+    bool cutSeen() const { return m_cut && m_cut->load(std::memory_order_relaxed) >= 0; }
 
     // Where the file was found cut shorter since it was mapped, or -1: its
     // new length, or the first page that could no longer be read when that
@@ -54,5 +55,6 @@ private:
     const char* m_data = nullptr;
     qsizetype m_size = 0;
     int m_slot = -1;
-    int m_fd = -1; // the file, to learn its length afterwards
+    const std::atomic<qint64>* m_cut = nullptr; // set by the guard, -1 until a cut is met
+    int m_fd = -1;                              // the file, to learn its length afterwards
 };

@@ -7,7 +7,7 @@ namespace {
 // Stations written between two hand-backs of the mapped pages read so far:
 // often enough that the pages held stay a few megabytes, rarely enough that
 // reading them again costs nothing to speak of.
-constexpr qint64 STATIONS_PER_RELEASE = 1 << 15;
+constexpr qint64 STATIONS_PER_RELEASE = 1 << 12;
 
 } // namespace
 

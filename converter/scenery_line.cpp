@@ -2,6 +2,7 @@
 
 #include "numtext/numtext.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,18 +51,34 @@ public:
         put(text, N - 1);
     }
 
-    // Whole numbers of up to 20 digits, at least minDigits of them.
+    // A whole number, with leading zeros to at least minDigits digits (at
+    // most 20 in all). The one-, two- and three-digit fields of the lines take
+    // the short way.
     void putDigits(std::uint64_t n, int minDigits)
     {
-        char digits[24];
-        char* d = digits + sizeof digits;
-        do {
+        if (minDigits == 1 && n < 10) {
+            put(char('0' + n));
+            return;
+        }
+        if (minDigits == 2 && n < 100) {
+            putPair(n);
+            return;
+        }
+        if (minDigits == 3 && n < 1000) {
+            put(char('0' + n / 100));
+            putPair(n % 100);
+            return;
+        }
+        int length = 1;
+        for (std::uint64_t rest = n / 10; rest != 0; rest /= 10)
+            ++length;
+        if (length < minDigits)
+            length = minDigits;
+        char* end = m_p + length;
+        // From the last digit back; once n is used up the rest are zeros.
+        for (char* d = end; d != m_p; n /= 10)
             *--d = char('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        while (digits + sizeof digits - d < minDigits)
-            *--d = '0';
-        put(d, digits + sizeof digits - d);
+        m_p = end;
     }
 
     // Text of a length not known in advance, in place of a part whose room was
@@ -76,27 +93,67 @@ public:
     }
 
 private:
+    // Two digits of n below 100.
+    void putPair(std::uint64_t n)
+    {
+        static constexpr char PAIRS[] = "00010203040506070809101112131415161718192021222324"
+                                        "25262728293031323334353637383940414243444546474849"
+                                        "50515253545556575859606162636465666768697071727374"
+                                        "75767778798081828384858687888990919293949596979899";
+        put(PAIRS + 2 * n, 2);
+    }
+
     QByteArray& m_out;
     char* m_p;
 };
 
-// A whole number under "000" or "00".
+// A whole number under "000" or "00" that the fast paths do not take.
+Q_DECL_COLD_FUNCTION void putWholeText(LineWriter& w, double whole, int minDigits)
+{
+    w.putText(patternText(whole, minDigits == 3 ? u"000" : u"00").toLatin1());
+}
+
 void putWhole(LineWriter& w, double whole, int minDigits)
 {
     if (whole >= 0 && whole < FAST_LIMIT)
         w.putDigits(std::uint64_t(whole), minDigits);
     else
-        w.putText(patternText(whole, minDigits == 3 ? u"000" : u"00").toLatin1());
+        putWholeText(w, whole, minDigits);
 }
+
+// minutes / 60 for the whole minutes 0 to 59, each the same double as the
+// division gives (the compiler divides with the same rounding), so that the
+// seconds need no division of their own.
+constexpr std::array<double, 60> MINUTES_AS_DEGREES = [] {
+    std::array<double, 60> degrees{};
+    for (int minutes = 0; minutes < 60; ++minutes)
+        degrees[std::size_t(minutes)] = double(minutes) / 60;
+    return degrees;
+}();
 
 void putDms(LineWriter& w, char letter, double m)
 {
-    // Each part is cut toward zero. The seconds' difference can come out a
-    // hair below zero (0.38333... leaves -2e-13); cut toward zero it is 0.
+    w.put(letter);
+    // Each part is cut toward zero, never rounded.
+    if (m >= 0 && m < FAST_LIMIT) {
+        // In this range the conversion to an integer is that cut, exactly.
+        const auto wholeDegrees = std::int64_t(m);
+        const double d = double(wholeDegrees);
+        const auto wholeMinutes = std::int64_t((m - d) * 60);
+        const double minutesAsDegrees = wholeMinutes < 60
+                                            ? MINUTES_AS_DEGREES[std::size_t(wholeMinutes)]
+                                            : double(wholeMinutes) / 60;
+        // The seconds' difference can come out a hair below zero (0.38333...
+        // leaves -2e-13); cut toward zero it is 0. It never comes near -1.
+        const double seconds = (m - d - minutesAsDegrees) * 3600;
+        w.putDigits(std::uint64_t(wholeDegrees), 3);
+        w.putDigits(std::uint64_t(wholeMinutes), 2);
+        w.putDigits(seconds < 1 ? 0 : std::uint64_t(std::int64_t(seconds)), 2);
+        return;
+    }
     const double d = std::trunc(m);
     const double minutes = std::trunc((m - d) * 60);
     const double seconds = std::trunc((m - d - minutes / 60) * 3600);
-    w.put(letter);
     putWhole(w, d, 3);
     putWhole(w, minutes, 2);
     putWhole(w, seconds, 2);
@@ -123,16 +180,24 @@ void putLongitude(LineWriter& w, double longitude)
 // product differs from the exact decimal value by less than 1e-7; so unless
 // the value lies within 1e-6 of a half, the nearest whole number is the one
 // the number texts round to. Halves and negative values are left to them.
+Q_DECL_COLD_FUNCTION void putFixedText(LineWriter& w, double x, int decimals)
+{
+    static const QString PATTERNS[] = {QStringLiteral("000"), QStringLiteral("000.0"),
+                                       QStringLiteral("000.00")};
+    w.putText(patternText(x, PATTERNS[decimals]).toLatin1());
+}
+
 void putFixed(LineWriter& w, double x, int decimals)
 {
     static constexpr double SCALE[] = {1, 10, 100};
     static constexpr std::uint64_t INT_SCALE[] = {1, 10, 100};
     const double scaled = x * SCALE[decimals];
     if (!std::signbit(x) && scaled < FAST_LIMIT) {
-        const double whole = std::floor(scaled);
-        const double fraction = scaled - whole;
+        // Below FAST_LIMIT the conversion to an integer is the floor.
+        const auto whole = std::int64_t(scaled);
+        const double fraction = scaled - double(whole);
         if (std::abs(fraction - 0.5) > 1e-6) {
-            const std::uint64_t n = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            const auto n = std::uint64_t(whole + (fraction > 0.5 ? 1 : 0));
             w.putDigits(n / INT_SCALE[decimals], 3);
             if (decimals > 0) {
                 w.put('.');
@@ -141,9 +206,7 @@ void putFixed(LineWriter& w, double x, int decimals)
             return;
         }
     }
-    static const QString PATTERNS[] = {QStringLiteral("000"), QStringLiteral("000.0"),
-                                       QStringLiteral("000.00")};
-    w.putText(patternText(x, PATTERNS[decimals]).toLatin1());
+    putFixedText(w, x, decimals);
 }
 
 // A whole number as it is printed: a blank before it unless it is negative,

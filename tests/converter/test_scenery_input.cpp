@@ -29,8 +29,8 @@ QByteArray ndbFile(int count, qint64* listStart)
     w.beginNdbList();
     *listStart = w.size();
     for (int i = 0; i < count; ++i)
-        w.ndb(std::int16_t(0x0300 + i % 0x100), std::uint8_t(i % 10), w.lat(i % 90),
-              w.lon(i % 360), "N" + QByteArray::number(i));
+        w.ndb(std::int16_t(0x0300 + i % 0x100), std::uint8_t(i % 10), w.lat(i % 90), w.lon(i % 360),
+              "N" + QByteArray::number(i));
     w.end();
     return w.bytes;
 }
