@@ -2,12 +2,11 @@
 
 #include "entry/focusevents.h"
 #include "entry/numericfield.h"
+#include "entry/originentry.h"
 #include "numtext/numtext.h"
-#include "render/projectiontable.h"
 #include "shell/chartstate.h"
 #include "shell/formcontrols.h"
-#include "shell/hourglass.h"
-#include "shell/navimap.h"
+#include "shell/originconfirm.h"
 #include "shell/twips.h"
 
 #include <QButtonGroup>
@@ -17,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 
 axisinput::axisinput()
 {
@@ -76,6 +74,13 @@ axisinput::axisinput()
     cchange = makeCommandButton(*this, "cchange", QStringLiteral("OK"), {4920, 360, 855, 495});
     ccancel = makeCommandButton(*this, "ccancel", QStringLiteral("Cancel"), {4920, 1200, 855, 495});
 
+    // A screen reader names each field after the caption beside or over it.
+    labelFor(*Label2, *Tlat);
+    labelFor(*Label3, *Tlon);
+    labelFor(*Label4, *Ttakasa);
+    labelFor(*Label5, *Thaba);
+    nameUnitFrames(heightUnits, widthUnits);
+
     for (QLineEdit* field : {Tlat, Tlon, Ttakasa, Thaba})
         makeNumericField(*field, KeyFilter::Decimal);
     onLostFocus(*Tlat, [this] { latitudeLeft(); });
@@ -96,23 +101,15 @@ axisinput::~axisinput()
 
 void axisinput::activated()
 {
-    if (chartState.originLat >= 0) {
-        Tlat->setText(coordinateText(chartState.originLat));
-        Onorth->setChecked(true);
-    } else {
-        Tlat->setText(coordinateText(-chartState.originLat));
-        Osouth->setChecked(true);
-    }
+    const LatitudeEntry lat = latitudeEntry(chartState.originLat);
+    Tlat->setText(coordinateText(lat.degrees));
+    (lat.north ? Onorth : Osouth)->setChecked(true);
     // The latitude as shown, rounded to four decimals.
     entryLat = leadingNumber(Tlat->text());
 
-    if (chartState.originLon <= 180) {
-        Tlon->setText(coordinateText(chartState.originLon));
-        Oeast->setChecked(true);
-    } else {
-        Tlon->setText(coordinateText(360 - chartState.originLon));
-        Owest->setChecked(true);
-    }
+    const LongitudeEntry lon = longitudeEntry(chartState.originLon);
+    Tlon->setText(coordinateText(lon.degrees));
+    (lon.east ? Oeast : Owest)->setChecked(true);
     entryLon = leadingNumber(Tlon->text());
 
     entryHeightDeg = chartState.heightDeg;
@@ -124,39 +121,32 @@ void axisinput::activated()
 
 void axisinput::latitudeLeft()
 {
-    entryLat = std::clamp(leadingNumber(Tlat->text()), 0.0, 90.0);
+    entryLat = limitedLatitude(leadingNumber(Tlat->text()));
     Tlat->setText(coordinateText(entryLat));
     // The width in chart units stays; its number in degrees of longitude
     // follows the new latitude, written here in the coordinate form.
     if (Ohabadeg->isChecked())
-        Thaba->setText(coordinateText(entryWidthDeg / lonDegreeLength(entryLat)));
+        Thaba->setText(coordinateText(widthIn(RangeUnit::Deg, entryWidthDeg, entryLat)));
 }
 
 void axisinput::longitudeLeft()
 {
-    entryLon = std::clamp(leadingNumber(Tlon->text()), 0.0, 180.0);
+    entryLon = limitedLongitude(leadingNumber(Tlon->text()));
     Tlon->setText(coordinateText(entryLon));
 }
 
 void axisinput::confirm()
 {
-    const double lat = Onorth->isChecked() ? entryLat : -entryLat;
-    double lon = Oeast->isChecked() ? entryLon : 360 - entryLon;
-    // West 0 is Greenwich: stored longitudes lie from 0 to below 360.
-    if (lon >= 360)
-        lon -= 360;
+    const double lat = originLatitude({entryLat, Onorth->isChecked()});
+    const double lon = originLongitude({entryLon, Oeast->isChecked()});
 
     chartState.heightDeg = entryHeightDeg;
     chartState.widthDeg = entryWidthDeg;
     fitRangeToPage(chartState.heightDeg, chartState.widthDeg);
 
-    if (lat != chartState.originLat || lon != chartState.originLon || chartState.tableStale) {
-        chartState.originLat = lat;
-        chartState.originLon = lon;
-        const Hourglass hourglass(*this);
-        fillProjectionTable();
-        chartState.tableStale = false;
-        enableDrawingButtons();
-    }
+    // The table is built once per origin: an origin confirmed again unchanged
+    // only takes the range.
+    if (lat != chartState.originLat || lon != chartState.originLon || chartState.tableStale)
+        confirmOrigin(*this, lat, lon);
     hide();
 }

@@ -1,15 +1,26 @@
 #include "entry/numericfield.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QObject>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
 constexpr char16_t BACKSPACE = 8;
+
+// The whole text selected with the cursor at its start, so that a number
+// wider than the field shows from its first character.
+void selectWholeText(QLineEdit& field)
+{
+    const int length = int(field.text().size());
+    field.setSelection(length, -length);
+}
 
 class NumericFieldFilter final : public QObject
 {
@@ -18,7 +29,17 @@ public:
         : QObject(&field)
         , m_field(field)
         , m_filter(filter)
-    {}
+    {
+        // A field without the focus shows its number from the first
+        // character: a text the program writes, even one equal to the text
+        // there, would put the cursor at its end and, for a number wider
+        // than the field, show only its last digits. Only the user moves the
+        // cursor of the field that has the focus.
+        connect(&field, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
+            if (position != 0 && !m_field.hasFocus())
+                m_field.setCursorPosition(0);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -28,11 +49,15 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             return discards(*static_cast<QKeyEvent*>(event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return refusesDrop(*static_cast<QDropEvent*>(event));
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason)
                 break;
-            m_field.selectAll();
+            selectWholeText(m_field);
             // The press that follows a mouse focus would put the cursor where
             // the mouse is; the whole text is selected again on release.
             m_selectOnRelease = reason == Qt::MouseFocusReason;
@@ -41,11 +66,13 @@ protected:
         case QEvent::MouseButtonRelease:
             if (m_selectOnRelease) {
                 m_selectOnRelease = false;
-                m_field.selectAll();
+                selectWholeText(m_field);
             }
             break;
         case QEvent::FocusOut:
             m_selectOnRelease = false;
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                m_field.setCursorPosition(0);
             break;
         default:
             break;
@@ -72,6 +99,21 @@ private:
             if (!keyPasses(m_filter, typed))
                 return true;
         return false;
+    }
+
+    // Dropped text enters the field as if typed: it is refused unless the key
+    // filter would let every one of its characters through. A backspace in it
+    // would arrive as a character, not as a key, so it is refused too.
+    bool refusesDrop(QDropEvent& drop) const
+    {
+        const QString text = drop.mimeData()->text();
+        const bool passes = std::all_of(text.begin(), text.end(), [this](QChar c) {
+            return c.unicode() != BACKSPACE && keyPasses(m_filter, c);
+        });
+        if (passes)
+            return false;
+        drop.ignore();
+        return true;
     }
 
     QLineEdit& m_field;
@@ -109,5 +151,5 @@ void reselectFocusedField(QWidget& window)
 {
     auto* field = qobject_cast<QLineEdit*>(window.focusWidget());
     if (field && field->hasFocus())
-        field->selectAll();
+        selectWholeText(*field);
 }

@@ -18,9 +18,11 @@ enum class KeyFilter
 // Whether a typed character reaches a field with this filter.
 bool keyPasses(KeyFilter filter, QChar typed);
 
-// Gives a field its key filter and select-on-focus. Keys that produce no
+// Gives a field its key filter and select-on-focus; without the focus the
+// field shows its number from the first character. Keys that produce no
 // character (arrows, Home, End, Delete, Tab) are not affected; Control with a
-// letter (copy, paste, cut) is discarded.
+// letter (copy, paste, cut) is discarded. Text dragged onto the field is
+// refused when the filter would discard any of its characters.
 void makeNumericField(QLineEdit& field, KeyFilter filter);
 
 // Selects the whole text of the window's focused text box again. A window

@@ -1,7 +1,6 @@
 #include "entry/rangefields.h"
 
 #include "entry/focusevents.h"
-#include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
 #include "shell/chartstate.h"
 #include "shell/printer.h"
@@ -10,49 +9,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <algorithm>
-#include <cmath>
 
 namespace {
-
-// A value in chart units written in a unit; a width in DEG is in degrees of
-// longitude at the reference latitude.
-double heightIn(RangeUnit unit, double height)
-{
-    switch (unit) {
-    case RangeUnit::Km:
-        return height * KM_PER_DEGREE;
-    case RangeUnit::Nm:
-        return height * NM_PER_DEGREE;
-    case RangeUnit::Deg:
-        break;
-    }
-    return height;
-}
-
-double widthIn(RangeUnit unit, double width, double lat)
-{
-    return unit == RangeUnit::Deg ? width / lonDegreeLength(lat) : heightIn(unit, width);
-}
-
-// A typed value read in a unit, back in chart units.
-double heightFrom(RangeUnit unit, double typed)
-{
-    switch (unit) {
-    case RangeUnit::Km:
-        return typed / KM_PER_DEGREE;
-    case RangeUnit::Nm:
-        return typed / NM_PER_DEGREE;
-    case RangeUnit::Deg:
-        break;
-    }
-    return typed;
-}
-
-double widthFrom(RangeUnit unit, double typed, double lat)
-{
-    return unit == RangeUnit::Deg ? typed * lonDegreeLength(lat) : heightFrom(unit, typed);
-}
 
 RangeUnit unitOf(const QRadioButton* km, const QRadioButton* nm)
 {
@@ -67,29 +25,17 @@ RangeUnit unitOf(const QRadioButton* km, const QRadioButton* nm)
 // range is never empty. The field shows what was taken.
 double takeTyped(QLineEdit& field)
 {
-    double typed = leadingNumber(field.text());
-    if (typed <= 0)
-        typed = 1;
+    const double typed = takenRangeNumber(leadingNumber(field.text()));
     field.setText(plainNumberText(typed));
     return typed;
 }
 
 } // namespace
 
-double lonDegreeLength(double lat)
-{
-    return std::cos(std::min(std::abs(lat), WIDTH_LAT_LIMIT) * DEG_TO_RAD);
-}
-
 void fitRangeToPage(double& height, double& width)
 {
     readPageMetrics();
-    const double pageHeight = chartState.pageHeightMm;
-    const double pageWidth = chartState.pageWidthMm;
-    if (width > height * pageWidth / pageHeight)
-        height = width * pageHeight / pageWidth;
-    else
-        width = height * pageWidth / pageHeight;
+    fitRangeToPage(height, width, chartState.pageHeightMm, chartState.pageWidthMm);
 }
 
 RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& heldWidth,
@@ -117,6 +63,21 @@ RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& h
     onGotFocus(*controls.Ohabadeg, showWidthIn(RangeUnit::Deg));
     onGotFocus(*controls.Ohabakm, showWidthIn(RangeUnit::Km));
     onGotFocus(*controls.Ohabanm, showWidthIn(RangeUnit::Nm));
+
+    // A button can have the focus without becoming selected (the mouse
+    // pressed on it and released elsewhere): once it lets the focus go
+    // unselected, its field shows the selected unit again, so that the
+    // number on display is always the one a leaving of the field would read.
+    for (QRadioButton* button : {controls.Otakasadeg, controls.Otakasakm, controls.Otakasanm})
+        onLostFocus(*button, [this, button] {
+            if (!button->isChecked())
+                m_controls.Ttakasa->setText(heightText(heightUnit()));
+        });
+    for (QRadioButton* button : {controls.Ohabadeg, controls.Ohabakm, controls.Ohabanm})
+        onLostFocus(*button, [this, button] {
+            if (!button->isChecked())
+                m_controls.Thaba->setText(widthText(widthUnit()));
+        });
 }
 
 void RangeFields::showRange()
@@ -135,19 +96,26 @@ RangeUnit RangeFields::widthUnit() const
     return unitOf(m_controls.Ohabakm, m_controls.Ohabanm);
 }
 
+// A field takes its number only when the user changed its text: focus that
+// passes through a field, or leaves one the program wrote, keeps the held
+// values to the last bit (the number shown may be rounded).
 void RangeFields::heightEntered()
 {
+    if (!m_controls.Ttakasa->isModified())
+        return;
     m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
     readPageMetrics();
-    m_width = m_height * chartState.pageWidthMm / chartState.pageHeightMm;
+    m_width = pageWidthFor(m_height, chartState.pageHeightMm, chartState.pageWidthMm);
     m_controls.Thaba->setText(widthText(widthUnit()));
 }
 
 void RangeFields::widthEntered()
 {
+    if (!m_controls.Thaba->isModified())
+        return;
     m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
     readPageMetrics();
-    m_height = m_width * chartState.pageHeightMm / chartState.pageWidthMm;
+    m_height = pageHeightFor(m_width, chartState.pageHeightMm, chartState.pageWidthMm);
     m_controls.Ttakasa->setText(heightText(heightUnit()));
 }
 
@@ -174,4 +142,10 @@ UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName,
         makeOptionButton(*frame, *group, nmName, QStringLiteral("NM"), row(2))};
     buttons.deg->setChecked(true);
     return buttons;
+}
+
+void nameUnitFrames(const UnitButtons& heightUnits, const UnitButtons& widthUnits)
+{
+    heightUnits.deg->parentWidget()->setAccessibleName(QStringLiteral("Height unit"));
+    widthUnits.deg->parentWidget()->setAccessibleName(QStringLiteral("Width unit"));
 }

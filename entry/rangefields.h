@@ -5,6 +5,7 @@
 // held width in chart units (degrees of arc) and a reference latitude; each
 // window supplies its own.
 
+#include "entry/rangeunits.h"
 #include "shell/formcontrols.h"
 
 #include <QString>
@@ -14,18 +15,8 @@ class QLineEdit;
 class QRadioButton;
 class QWidget;
 
-inline constexpr double KM_PER_DEGREE = 111.1; // kilometres per chart unit
-inline constexpr double NM_PER_DEGREE = 60.1;  // nautical miles per chart unit (not 60)
-// Latitudes nearer the pole count as this one when a width is given in degrees
-// of longitude, so the number shown stays finite.
-inline constexpr double WIDTH_LAT_LIMIT = 89;
-
-// The length of one degree of longitude at `lat`, in chart units.
-double lonDegreeLength(double lat);
-
-// Gives the range the proportions of the printer page: the dimension that is
-// larger relative to the page stays, the other is enlarged to match it (equal
-// sides keep the height). Re-reads the page metrics first.
+// Gives the range the proportions of the printer page, measured afresh: the
+// page rule of rangeunits.h on the page readPageMetrics reports now.
 void fitRangeToPage(double& height, double& width);
 
 // The unit buttons of one range field.
@@ -42,12 +33,9 @@ struct UnitButtons
 UnitButtons makeUnitFrame(QWidget& parent, TwipsRect place, const char* degName, const char* kmName,
                           const char* nmName);
 
-enum class RangeUnit
-{
-    Deg,
-    Km,
-    Nm,
-};
+// Names the two frames "Unit" for a screen reader: "Height unit" and "Width
+// unit", which the captions alone do not tell apart.
+void nameUnitFrames(const UnitButtons& heightUnits, const UnitButtons& widthUnits);
 
 class RangeFields
 {

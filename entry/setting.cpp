@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,9 @@ setting::setting()
     removeCloseBox(*this);
     useFormLook(*this);
     moveWindowTwips(*this, 1020, 1740);
-    setFixedSize(twipsToPixels(8040), twipsToPixels(4995));
+    // 480 twips taller than the form's 4995, for the "Keep labels apart" row
+    // of the navaid format frame.
+    setFixedSize(twipsToPixels(8040), twipsToPixels(5475));
 
     // Created in the order the focus moves with the Tab key.
     QGroupBox* range = makeFrame(*this, QStringLiteral("Draw Range"), {240, 120, 4095, 2295});
@@ -106,6 +109,25 @@ setting::setting()
     Ckbottom = makeCheckBox(*values, "Ckbottom", QString(), {720, 720, 255, 255});
     Ckscale = makeCheckBox(*this, "Ckscale", QStringLiteral("Scale draw"), {6360, 2160, 1215, 255});
 
+    // The buttons and boxes without caption tell their place by their names.
+    const std::array<std::pair<QWidget*, const char*>, 13> placeNames = {{
+        {olefttop, "Left top"},
+        {otop, "Top"},
+        {orighttop, "Right top"},
+        {oleft, "Left"},
+        {ocenter, "Center"},
+        {oright, "Right"},
+        {oleftbtm, "Left bottom"},
+        {obtm, "Bottom"},
+        {orightbtm, "Right bottom"},
+        {Cktop, "Top edge"},
+        {Ckleft, "Left edge"},
+        {Ckright, "Right edge"},
+        {Ckbottom, "Bottom edge"},
+    }};
+    for (const auto& [control, name] : placeNames)
+        control->setAccessibleName(QString::fromLatin1(name));
+
     static const std::array<QString, 4> intervalCaptions = {
         QStringLiteral(" 1 deg"), QStringLiteral(" 2 deg"), QStringLiteral(" 5 deg"),
         QStringLiteral("10 deg")};
@@ -131,7 +153,7 @@ setting::setting()
     Oauxdiv[0]->setChecked(true);
 
     QGroupBox* format = makeFrame(*this, QStringLiteral("Airport , VOR , NDB  draw  Format"),
-                                  {240, 2640, 4095, 2175});
+                                  {240, 2640, 4095, 2655});
     Label1[0] =
         makeLabel(*format, "Label1[0]", QStringLiteral("Line Length"), {960, 240, 1020, 255});
     Label2 = makeLabel(*format, "Label2", QStringLiteral("Line Angle"), {2040, 240, 960, 255});
@@ -170,15 +192,27 @@ setting::setting()
         row.angle = makeTextBox(*format, row.angleName, row.initialAngle, {2160, top, 615, 270});
         row.fontSize =
             makeTextBox(*format, row.fontSizeName, QStringLiteral("6"), {3120, top, 615, 270});
+        // Each field is named by its row and its column title.
+        row.box->setAccessibleName(QStringLiteral("Draw ") + row.title);
+        row.length->setAccessibleName(row.title + u' ' + Label1[0]->text());
+        row.angle->setAccessibleName(row.title + u' ' + Label2->text());
+        row.fontSize->setAccessibleName(row.title + u' ' + Label3->text());
         makeNumericField(*row.length, KeyFilter::Decimal);
         makeNumericField(*row.angle, KeyFilter::SignedDecimal);
         makeNumericField(*row.fontSize, KeyFilter::Decimal);
         onLostFocus(*row.angle, [field = row.angle] { limitAngle(*field); });
     }
+    // One row further down, under the row boxes; clear at start.
+    const QString apartCaption = QStringLiteral("Keep labels apart");
+    ckapart = makeCheckBox(*format, "ckapart", apartCaption, {120, 2160, 2295, 255});
+    ckapart->setAccessibleName(apartCaption);
 
     for (QCheckBox* box : {Cktop, Ckleft, Ckright, Ckbottom, Ckscale, ckapt, ckvor, ckndb})
         box->setChecked(true);
 
+    labelFor(*Label4, *Ttakasa);
+    labelFor(*Label5, *Thaba);
+    nameUnitFrames(heightUnits, widthUnits);
     makeNumericField(*Ttakasa, KeyFilter::Decimal);
     makeNumericField(*Thaba, KeyFilter::Decimal);
     m_range = std::make_unique<RangeFields>(

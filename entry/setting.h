@@ -86,6 +86,8 @@ public:
     QLineEdit* fsapt;
     QLineEdit* fsvor;
     QLineEdit* fsndb;
+    // Below the rows: whether the labels are placed so that they keep apart.
+    QCheckBox* ckapart; // "Keep labels apart"
 
     // The grid options as the buttons stand: the first selected button of
     // indexes 0, 1 and 2, else index 3.

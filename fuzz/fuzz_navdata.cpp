@@ -3,11 +3,12 @@
 // Input layout: bytes 0-1 and 2-3 are the latitude position and the field
 // count (int16, little-endian), byte 4 chooses the delimiter (comma, tab or
 // blank, modulo 3); the rest is the content of a navaid file. The file is cut
-// into lines as the import does, and every line goes through getFields,
+// into lines and decoded as the import does, and every line goes through getFields,
 // cutFields, coordToDegrees and the whole record reading with those fields.
 
 #include "navdata/recordfields.h"
 #include "navdata/recordimport.h"
+#include "navdata/recordtext.h"
 
 #include <QBuffer>
 #include <cstddef>
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     layout.delimiter = delimiter;
 
     readRecordLines(file, [&](QByteArrayView bytes) {
-        const QString line = QString::fromLocal8Bit(bytes);
+        const QString line = recordLineText(bytes);
         const QString run = getFields(line, position, count, delimiter);
         const QString rest = cutFields(line, position, count, delimiter);
         // Cutting a run never makes a line longer.

@@ -1,6 +1,7 @@
 #include "navdata/filedialog.h"
 
 #include "entry/numericfield.h"
+#include "navdata/importreport.h"
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
 #include "numtext/numtext.h"
@@ -80,6 +81,12 @@ Filedialog::Filedialog()
     Tfield = makeTextBox(*fieldPositionFrame, "Tfield", QStringLiteral("1"),
                          {1500, 1110, 735, FIELD_HEIGHT});
 
+    labelFor(*Label1, *Tidopos);
+    labelFor(*Label2, *Tkeidopos);
+    labelFor(*Label3, *Tfield);
+    // The kind frame has no caption; a screen reader still names the group.
+    kindFrame->setAccessibleName(QStringLiteral("Kind of file"));
+
     Oairport->setChecked(true);
     Odemic->setChecked(true);
     for (QLineEdit* field : {Tidopos, Tkeidopos, Tfield})
@@ -115,24 +122,21 @@ QString Filedialog::getdemi() const
     return {};
 }
 
-bool Filedialog::importRecords(QIODevice& file, PickListWindow& target)
+ImportCounts Filedialog::importRecords(QIODevice& file, PickListWindow& target)
 {
     const std::optional<std::int16_t> latPosition = fieldSetting(*Tidopos);
     const std::optional<std::int16_t> lonPosition = fieldSetting(*Tkeidopos);
     const std::optional<std::int16_t> fieldCount = fieldSetting(*Tfield);
-    // A setting beyond 16 bits fails every record: nothing can be appended.
-    if (!latPosition || !lonPosition || !fieldCount)
-        return true;
-    const RecordLayout layout{*latPosition, *lonPosition, *fieldCount, getdemi()};
+    // A setting beyond 16 bits fails every record: the lines are read only to
+    // be counted.
+    std::optional<RecordLayout> layout;
+    if (latPosition && lonPosition && fieldCount)
+        layout = RecordLayout{*latPosition, *lonPosition, *fieldCount, getdemi()};
 
     QList<NavaidEntry> entries;
-    const bool complete = readRecordLines(file, [&](QByteArrayView line) {
-        if (std::optional<NavaidEntry> entry =
-                entryFromRecord(QString::fromLocal8Bit(line), layout))
-            entries.append(std::move(*entry));
-    });
+    const ImportCounts counts = readRecords(file, layout, entries);
     target.appendToAll(entries);
-    return complete;
+    return counts;
 }
 
 void Filedialog::importFile()
@@ -151,23 +155,26 @@ void Filedialog::importFile()
         return;
     }
 
-    bool complete = true;
+    PickListWindow* target = pickListWindow(getid());
+    ImportCounts counts;
     {
         Hourglass hourglass(*this);
-        if (PickListWindow* target = pickListWindow(getid()))
-            complete = importRecords(file, *target);
+        if (target)
+            counts = importRecords(file, *target);
     }
     const QString readError = file.errorString();
     file.close();
 
-    if (!complete)
+    if (!counts.readComplete)
         dialogs().message(this,
                           QStringLiteral("Reading the file %1 failed:\n%2.\nThe entries read "
                                          "before the failure have been kept.")
                               .arg(shownName, readError),
                           MESSAGE_TITLE);
-    if (PickListWindow* target = pickListWindow(getid()))
+    if (target) {
+        target->showImportReport(importReportText(target->windowTitle(), counts));
         showWindow(*target);
+    }
 }
 
 PickListWindow* pickListWindow(const QString& kindCode)

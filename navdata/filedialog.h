@@ -4,6 +4,8 @@
 // file and appends every readable line as an entry to the all-list of that
 // kind's pick-list window, which is then shown.
 
+#include "navdata/recordimport.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,9 +58,9 @@ public:
 
     // Reads `file` to its end and appends an entry for every line whose
     // latitude and longitude can be read to the all-list of `target`, with
-    // the field settings of this window at the start. False when a read
-    // fails; the entries of the lines read before it are appended all the same.
-    bool importRecords(QIODevice& file, PickListWindow& target);
+    // the field settings of this window at the start. When a read fails, the
+    // entries of the lines read before it are appended all the same.
+    ImportCounts importRecords(QIODevice& file, PickListWindow& target);
 
 private:
     void importFile();

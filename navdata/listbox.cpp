@@ -1,7 +1,10 @@
 #include "navdata/listbox.h"
 
+#include "navdata/listboxaccessible.h"
+
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <algorithm>
 
 namespace {
@@ -127,6 +130,7 @@ ListBox::ListBox(QWidget* parent)
     // each item, which keeps long lists fast.
     setUniformItemSizes(true);
     setTextElideMode(Qt::ElideNone);
+    makeListBoxAccessible(*this);
 }
 
 int ListBox::count() const
@@ -209,4 +213,15 @@ void ListBox::showLineBreaksInline(bool on)
     m_model->inlineLineBreaks = on;
     if (count() > 0)
         emit m_model->dataChanged(m_model->index(0), m_model->index(count() - 1));
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    // The view would clear the selection; the focus has come to the list
+    // before the press arrives, so nothing else is lost by not passing it on.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
 }

@@ -46,6 +46,11 @@ public:
     // themselves keep their line breaks.
     void showLineBreaksInline(bool on);
 
+protected:
+    // A click on the empty part of the list, below its last item, keeps the
+    // selection, as a list box does.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     ListBoxModel* m_model;
 };

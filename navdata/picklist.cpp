@@ -1,11 +1,10 @@
 #include "navdata/picklist.h"
 
 #include "numtext/numtext.h"
-#include "render/projectiontable.h"
-#include "shell/chartstate.h"
+#include "shell/dialogs.h"
 #include "shell/formcontrols.h"
 #include "shell/hourglass.h"
-#include "shell/navimap.h"
+#include "shell/originconfirm.h"
 #include "shell/twips.h"
 
 #include <QCollator>
@@ -25,6 +24,11 @@ constexpr double PICKED_LIST_LEFT = 3960;
 constexpr double BUTTON_HEIGHT = 375;
 // Room kept below the lowest control when the window's frame leaves less.
 constexpr double BOTTOM_MARGIN = 120;
+constexpr double REPORT_TOP = LIST_TOP + LIST_HEIGHT + 60;
+constexpr double REPORT_GAP = 120; // between the report and "Set to Origin point"
+constexpr int REPORT_LINES = 3;
+
+const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
 std::array<ListBox*, 3> makeTriple(QWidget* window, const char* name, double left,
                                    double visibleHeight)
@@ -127,13 +131,30 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
                                  {layout.command3Left, layout.command3Top, 1815, BUTTON_HEIGHT}))
 {
     setWindowTitle(QString::fromLatin1(layout.caption));
+    // For a screen reader: which list is which, and what the arrows do.
+    List1[0]->setAccessibleName(windowTitle() + QStringLiteral(": all entries"));
+    List2[0]->setAccessibleName(windowTitle() + QStringLiteral(": picked entries"));
+    Calladd->setAccessibleName(QStringLiteral("Pick all entries"));
+    calldel->setAccessibleName(QStringLiteral("Give all picked entries back"));
     removeCloseBox(*this);
     useFormLook(*this);
     setOuterSizeTwips(*this, WINDOW_WIDTH, layout.height);
-    // "Set to Origin point" stands below the lists; a window frame taller than
-    // the one the sizes were made for would cut it off, so the client area
-    // grows to hold it.
-    const int neededHeight = twipsToPixels(layout.command3Top + BUTTON_HEIGHT + BOTTOM_MARGIN);
+
+    // The import report stands below the all-list, left of "Set to Origin
+    // point", with room for the longest report, three lines of the form's font.
+    importReport = makeLabel(*this, "importReport", QString(),
+                             {ALL_LIST_LEFT, REPORT_TOP,
+                              layout.command3Left - REPORT_GAP - ALL_LIST_LEFT, BUTTON_HEIGHT});
+    importReport->setWordWrap(true);
+    importReport->resize(importReport->width(),
+                         REPORT_LINES * importReport->fontMetrics().lineSpacing());
+
+    // "Set to Origin point" and the report stand below the lists; a window
+    // frame taller than the one the sizes were made for would cut them off, so
+    // the client area grows to hold them.
+    const int neededHeight = std::max(twipsToPixels(layout.command3Top + BUTTON_HEIGHT),
+                                      importReport->geometry().bottom() + 1)
+                             + twipsToPixels(BOTTOM_MARGIN);
     if (height() < neededHeight)
         resize(width(), neededHeight);
 
@@ -146,6 +167,7 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
     connect(Cclear, &QPushButton::clicked, this, [this] {
         for (ListBox* list : List1)
             list->clear();
+        importReport->clear();
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
         Hourglass hourglass(*this);
@@ -197,18 +219,29 @@ void PickListWindow::appendToAll(const QList<NavaidEntry>& entries)
     List1[2]->append(lonTexts);
 }
 
+void PickListWindow::showImportReport(const QString& text)
+{
+    importReport->setText(text);
+}
+
 void PickListWindow::setToOrigin()
 {
     const int index = List2[0]->selectedIndex();
-    if (index < 0)
+    if (index < 0) {
+        // Nothing happening at all would leave the user guessing.
+        dialogs().message(this,
+                          List2[0]->count() == 0
+                              ? QStringLiteral("The right-hand list holds no entry: move one there "
+                                               "with \">>\" or a double-click, select it, then "
+                                               "press \"Set to Origin point\".")
+                              : QStringLiteral("Select an entry in the right-hand list first: its "
+                                               "latitude and longitude become the chart origin."),
+                          MESSAGE_TITLE);
         return;
-    Hourglass hourglass(*this);
+    }
     // Taken as stored: a longitude of 350 or 360 is not folded.
-    chartState.originLat = leadingNumber(List2[1]->text(index));
-    chartState.originLon = leadingNumber(List2[2]->text(index));
-    fillProjectionTable();
-    chartState.tableStale = false;
-    enableDrawingButtons();
+    confirmOrigin(*this, leadingNumber(List2[1]->text(index)),
+                  leadingNumber(List2[2]->text(index)));
 }
 
 airportlist::airportlist()

@@ -12,6 +12,7 @@
 #include "navdata/listbox.h"
 #include "navdata/navaidentry.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPushButton>
 #include <QWidget>
@@ -44,6 +45,9 @@ public:
     QPushButton* calldel;  // "<<": moves the whole picked list back
     QPushButton* cclose;   // "Close": hides the window
     QPushButton* Command3; // "Set to Origin point"
+    // What the last import into this window did, below the all-list; empty
+    // until an import and again after "Clear".
+    QLabel* importReport;
 
     // The picked entries, as the chart drawing reads them, entry by entry
     // from index 0 up to pickedCount() - 1. The label is the entry's own,
@@ -57,6 +61,8 @@ public:
 
     // Adds entries at the end of the all-list, in their order.
     void appendToAll(const QList<NavaidEntry>& entries);
+    // Shows the words that say what an import into this window did.
+    void showImportReport(const QString& text);
 
 protected:
     explicit PickListWindow(const PickListLayout& layout);

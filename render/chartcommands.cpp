@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -29,13 +31,18 @@ constexpr double TWIPS_PER_PAGE_MM = 20; // a millimetre of the page is a point 
 
 chartcommands_testing::SurfaceMaker surfaceMaker;
 
-std::shared_ptr<DrawingSurface> makeSurface(QPaintDevice& device, const QFont& font)
+std::shared_ptr<DrawingSurface> makeSurface(QPrinter& printer, const QFont& font)
 {
     if (surfaceMaker)
-        return surfaceMaker(device, font);
-    if (device.devType() == QInternal::Printer)
-        return std::make_shared<PainterSurface>(static_cast<QPrinter&>(device), font);
-    return std::make_shared<PainterSurface>(static_cast<QImage&>(device), font);
+        return surfaceMaker(printer, QRect(0, 0, printer.width(), printer.height()), font);
+    return std::make_shared<PainterSurface>(printer, font);
+}
+
+std::shared_ptr<DrawingSurface> makeSurface(QImage& image, const QRect& area, const QFont& font)
+{
+    if (surfaceMaker)
+        return surfaceMaker(image, area, font);
+    return std::make_shared<PainterSurface>(image, area, font);
 }
 
 bool surfaceReady(const DrawingSurface& surface)
@@ -85,6 +92,20 @@ private:
     QString m_fileName;
     QString m_fallback;
 };
+
+// The chart's place in a window's client area: the largest rectangle of the
+// page's proportions it holds, centred, so that the frame is never stretched.
+QRect chartArea(QSize client, double pageWidthMm, double pageHeightMm)
+{
+    if (!(pageWidthMm > 0) || !(pageHeightMm > 0) || client.isEmpty())
+        return QRect(QPoint(0, 0), client.expandedTo(QSize(1, 1)));
+    const double pixelsPerMm =
+        std::min(client.width() / pageWidthMm, client.height() / pageHeightMm);
+    const QSize size(std::clamp(qRound(pageWidthMm * pixelsPerMm), 1, client.width()),
+                     std::clamp(qRound(pageHeightMm * pixelsPerMm), 1, client.height()));
+    return QRect(QPoint((client.width() - size.width()) / 2, (client.height() - size.height()) / 2),
+                 size);
+}
 
 QImage blankImage(QSize size, const QWidget& window)
 {
@@ -136,45 +157,72 @@ void displayCommand()
         dispatcher.activate(box);
 }
 
-void displayChart(drawbox& box)
+namespace {
+
+// The Draw Box's drawing. A Display sizes the window from the page first and
+// lets pending window events run once, with the hourglass on the Draw Box
+// and on the main bar; a redraw after the user resized the window does
+// neither.
+void drawOnBox(drawbox& box, bool display)
 {
-    // An activation that comes in the pass over pending events below waits
-    // for the drawing under way.
+    // An activation or a repaint that comes in the pass over pending events
+    // below waits for the drawing under way.
     static bool drawing = false;
     if (drawing)
         return;
     drawing = true;
     QPointer<drawbox> window = &box;
 
-    // The window takes the page's proportions: 20 twips a millimetre.
     readPageMetrics();
-    setOuterSizeTwips(box, chartState.pageWidthMm * TWIPS_PER_PAGE_MM,
-                      chartState.pageHeightMm * TWIPS_PER_PAGE_MM);
-    QImage canvas = blankImage(box.size(), box);
-    box.setImage(canvas);
+    std::optional<Hourglass> onBox, onBar;
+    if (display) {
+        // The window takes the page's proportions: 20 twips a millimetre,
+        // unless the user has given it a size of his own.
+        box.takePageSize(chartState.pageWidthMm * TWIPS_PER_PAGE_MM,
+                         chartState.pageHeightMm * TWIPS_PER_PAGE_MM);
+        // The cleared and resized window shows before the drawing starts.
+        box.setImage(blankImage(box.size(), box));
+        onBox.emplace(box);
+        onBar.emplace(::window<navimap>());
+        QCoreApplication::processEvents();
+        if (!window) {
+            drawing = false;
+            return;
+        }
+    }
 
+    QImage canvas = blankImage(box.size(), box);
     {
-        const std::shared_ptr<DrawingSurface> surface = makeSurface(canvas, box.drawingFont());
+        const QRect area =
+            chartArea(canvas.size(), chartState.pageWidthMm, chartState.pageHeightMm);
+        const std::shared_ptr<DrawingSurface> surface =
+            makeSurface(canvas, area, box.drawingFont());
         surface->cls();
         chartState.chartFont = surface->font();
         const ChartFrame frame = computeFrame();
         const bool onScale =
             setDrawBoxScale(*surface, frame, chartState.heightDeg, chartState.widthDeg);
         computePrintScale();
-
-        const Hourglass hourglass(box);
-        // The cleared and resized window shows before the drawing starts.
-        QCoreApplication::processEvents();
         // A range without a size to show (from a damaged settings file) leaves
         // the window blank rather than draw the chart on some other scale.
         if (onScale)
             drawChart(*surface, frame, false);
-        if (window)
-            window->setDrawingFont(surface->font());
+        box.setDrawingFont(surface->font());
     }
-    if (window)
-        window->setImage(canvas);
+    box.setImage(canvas);
     drawing = false;
+}
+
+} // namespace
+
+void displayChart(drawbox& box)
+{
+    drawOnBox(box, true);
+}
+
+void redrawChart(drawbox& box)
+{
+    drawOnBox(box, false);
 }
 
 void printChart()

@@ -19,8 +19,13 @@ class drawbox;
 void displayCommand();
 
 // The drawing of an activated Draw Box: set-up for the page, one pass over
-// pending window events, then graticule and navaids.
+// pending window events, then graticule and navaids. The hourglass shows on
+// the Draw Box and on the main bar meanwhile.
 void displayChart(drawbox& box);
+
+// The same drawing for a Draw Box the user has just resized: at the window's
+// new size, which it keeps, without a pass over pending events.
+void redrawChart(drawbox& box);
 
 // Print (Click of "Print"): the chart on the printer chosen in "Printer
 // setup". Where the machine has no printer, the page is written to a PDF file
@@ -43,8 +48,9 @@ QString fallbackPdfPath();
 namespace chartcommands_testing {
 // Makes the surfaces the commands draw on (the Draw Box image or the
 // printer), so a test can keep what was drawn; nullptr brings back the
-// painting surfaces.
-using SurfaceMaker =
-    std::function<std::shared_ptr<DrawingSurface>(QPaintDevice& device, const QFont& font)>;
+// painting surfaces. `area` is the part of the device drawn on: the chart's
+// place in the Draw Box image, the whole printable area of the printer.
+using SurfaceMaker = std::function<std::shared_ptr<DrawingSurface>(
+    QPaintDevice& device, const QRect& area, const QFont& font)>;
 void setSurfaceMaker(SurfaceMaker maker);
 } // namespace chartcommands_testing

@@ -6,6 +6,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 drawbox::drawbox()
 {
@@ -27,13 +28,34 @@ void drawbox::setImage(const QImage& image)
     update();
 }
 
+void drawbox::takePageSize(double widthTwips, double heightTwips)
+{
+    if (m_userSized)
+        return;
+    m_sizingFromPage = true;
+    setOuterSizeTwips(*this, widthTwips, heightTwips);
+    m_sizingFromPage = false;
+    m_pageSize = size();
+}
+
 void drawbox::activated()
 {
     displayChart(*this);
 }
 
+void drawbox::resizeEvent(QResizeEvent* event)
+{
+    // Any size but the page's is the user's (or, where a window manager
+    // will not take the page's, the nearest it offers): it stays.
+    if (!m_sizingFromPage && m_pageSize.isValid() && event->size() != m_pageSize)
+        m_userSized = true;
+    QWidget::resizeEvent(event);
+}
+
 void drawbox::paintEvent(QPaintEvent* event)
 {
+    if (!m_image.isNull() && m_image.size() != size())
+        redrawChart(*this);
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
     painter.drawImage(0, 0, m_image);

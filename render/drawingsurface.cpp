@@ -30,10 +30,12 @@ bool usableExtent(double extent)
 
 } // namespace
 
-DrawingSurface::DrawingSurface(QSizeF drawableDevice, QSizeF drawableMm, const QFont& font)
+DrawingSurface::DrawingSurface(QSizeF drawableDevice, QSizeF drawableMm, const QFont& font,
+                               double drawWidthUnit)
     : m_device(drawableDevice)
     , m_mm(drawableMm)
     , m_font(font)
+    , m_drawWidthUnit(std::isfinite(drawWidthUnit) && drawWidthUnit > 0 ? drawWidthUnit : 1)
 {
     m_userWidth = usableExtent(m_mm.width()) ? m_mm.width() : 1;
     m_userHeight = usableExtent(m_mm.height()) ? m_mm.height() : 1;
@@ -189,13 +191,13 @@ void DrawingSurface::setDrawStyle(DrawStyle style)
     m_drawStyle = style;
 }
 
-void DrawingSurface::setDrawWidth(int pixels)
+void DrawingSurface::setDrawWidth(int units)
 {
-    pixels = std::max(1, pixels);
-    if (pixels == m_drawWidth)
+    units = std::max(1, units);
+    if (units == m_drawWidth)
         return;
     penChanging();
-    m_drawWidth = pixels;
+    m_drawWidth = units;
 }
 
 void DrawingSurface::endDoc()

@@ -96,9 +96,14 @@ public:
     void setFontTransparent(bool transparent) { m_fontTransparent = transparent; }
     DrawStyle drawStyle() const { return m_drawStyle; }
     void setDrawStyle(DrawStyle style);
-    // Line width in device pixels, at least 1.
+    // Line width in units of the surface, at least 1: a device pixel on the
+    // screen, the pixel of a 300-dpi printer on paper (see deviceLineWidth).
     int drawWidth() const { return m_drawWidth; }
-    void setDrawWidth(int pixels);
+    void setDrawWidth(int units);
+    // The width of a line drawn now, in device units.
+    double deviceLineWidth() const { return m_drawWidth * m_drawWidthUnit; }
+    // One DrawWidth unit in device units.
+    double drawWidthUnit() const { return m_drawWidthUnit; }
     FillStyle fillStyle() const { return m_fillStyle; }
     void setFillStyle(FillStyle style) { m_fillStyle = style; }
 
@@ -114,8 +119,10 @@ public:
 
 protected:
     // drawableDevice: the drawable area in device units; drawableMm: the same
-    // area in millimetres. The surface starts in millimetre mode.
-    DrawingSurface(QSizeF drawableDevice, QSizeF drawableMm, const QFont& font);
+    // area in millimetres; drawWidthUnit: the device units of one DrawWidth
+    // unit. The surface starts in millimetre mode.
+    DrawingSurface(QSizeF drawableDevice, QSizeF drawableMm, const QFont& font,
+                   double drawWidthUnit = 1);
 
     virtual void clearDevice() = 0;
     // Coordinates are the current ones; deviceX/deviceY map them.
@@ -150,5 +157,6 @@ private:
     bool m_fontTransparent = true;
     DrawStyle m_drawStyle = DrawStyle::Solid;
     int m_drawWidth = 1;
+    double m_drawWidthUnit = 1;
     FillStyle m_fillStyle = FillStyle::Transparent;
 };

@@ -76,6 +76,11 @@ std::array<NavaidFormat, 3> navaidFormatSettings()
     }};
 }
 
+bool keepLabelsApartSetting()
+{
+    return ticked(*::window<setting>().ckapart);
+}
+
 ChartFrame computeFrame()
 {
     return computeFrame(chartState.heightDeg, chartState.widthDeg, originPositionSetting());

@@ -21,3 +21,5 @@ EdgeLabels edgeLabelSettings();
 bool scaleBarSetting();
 // The rows of the "Airport , VOR , NDB  draw  Format" frame, in this order.
 std::array<NavaidFormat, 3> navaidFormatSettings();
+// "Keep labels apart", below those rows.
+bool keepLabelsApartSetting();

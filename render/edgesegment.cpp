@@ -10,23 +10,16 @@ int sgn(double v)
     return (v > 0) - (v < 0);
 }
 
-enum class Edge
-{
-    Right,
-    Top,
-    Left,
-    Bottom
-};
-
 } // namespace
 
-void drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
-                     const ChartFrame& frame, std::int16_t label, const EdgeLabels& edges)
+std::optional<EdgeValue> drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
+                                         const ChartFrame& frame, std::int16_t label,
+                                         const EdgeLabels& edges)
 {
     const double xi = inside.x(), yi = inside.y();
     const double xo = outside.x(), yo = outside.y();
 
-    Edge edge;
+    FrameEdge edge;
     QPointF crossing;
     if (xi != xo && yi != yo) {
         const double s = (yi - yo) / (xi - xo);
@@ -36,34 +29,34 @@ void drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
         const double xT = (frame.yTop - b) / s;
         const double xB = (frame.yBottom - b) / s;
         if (xo >= frame.xRight && sgn(yi - yR) != sgn(yo - yR)) {
-            edge = Edge::Right;
+            edge = FrameEdge::Right;
             crossing = {frame.xRight, yR};
         } else if (yo >= frame.yTop && sgn(xi - xT) != sgn(xo - xT)) {
-            edge = Edge::Top;
+            edge = FrameEdge::Top;
             crossing = {xT, frame.yTop};
         } else if (xo <= frame.xLeft && sgn(yi - yL) != sgn(yo - yL)) {
-            edge = Edge::Left;
+            edge = FrameEdge::Left;
             crossing = {frame.xLeft, yL};
         } else {
-            edge = Edge::Bottom;
+            edge = FrameEdge::Bottom;
             crossing = {xB, frame.yBottom};
         }
     } else if (xi != xo) {
         // Horizontal chord.
         if (xo > frame.xRight) {
-            edge = Edge::Right;
+            edge = FrameEdge::Right;
             crossing = {frame.xRight, yo};
         } else {
-            edge = Edge::Left;
+            edge = FrameEdge::Left;
             crossing = {frame.xLeft, yo};
         }
     } else {
         // Vertical chord.
         if (yo > frame.yTop) {
-            edge = Edge::Top;
+            edge = FrameEdge::Top;
             crossing = {xo, frame.yTop};
         } else {
-            edge = Edge::Bottom;
+            edge = FrameEdge::Bottom;
             crossing = {xo, frame.yBottom};
         }
     }
@@ -71,46 +64,45 @@ void drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
     surface.line(xi, yi, crossing.x(), crossing.y());
 
     if (label == NO_LABEL)
-        return;
+        return std::nullopt;
     bool wanted = false;
     switch (edge) {
-    case Edge::Right:
+    case FrameEdge::Right:
         wanted = edges.right;
         break;
-    case Edge::Top:
+    case FrameEdge::Top:
         wanted = edges.top;
         break;
-    case Edge::Left:
+    case FrameEdge::Left:
         wanted = edges.left;
         break;
-    case Edge::Bottom:
+    case FrameEdge::Bottom:
         wanted = edges.bottom;
         break;
     }
     if (!wanted)
-        return;
+        return std::nullopt;
 
     // h is the text's height measured upward, w its width.
     const QString text = patternText(label, u"##0");
-    const double h = -surface.textHeight(text);
+    const double textHeight = surface.textHeight(text);
+    const double h = -textHeight;
     const double w = surface.textWidth(text);
     const double ex = crossing.x(), ey = crossing.y();
     QPointF topLeft;
     switch (edge) {
-    case Edge::Right:
+    case FrameEdge::Right:
         topLeft = {ex - 1.5 * w, ey + 0.5 * h};
         break;
-    case Edge::Top:
+    case FrameEdge::Top:
         topLeft = {ex - 0.5 * w, ey - 0.5 * h};
         break;
-    case Edge::Left:
+    case FrameEdge::Left:
         topLeft = {ex + 0.5 * w, ey + 0.5 * h};
         break;
-    case Edge::Bottom:
+    case FrameEdge::Bottom:
         topLeft = {ex - 0.5 * w, ey + 1.5 * h};
         break;
     }
-    surface.setCurrentX(topLeft.x());
-    surface.setCurrentY(topLeft.y());
-    surface.print(text, true);
+    return EdgeValue{text, topLeft, w, textHeight, edge, label};
 }

@@ -1,12 +1,14 @@
 #pragma once
 // A graticule chord with one end inside the chart frame and the other
 // outside: drawn from the inside end to where it leaves the frame, with the
-// latitude or longitude value written just inside that edge.
+// latitude or longitude value placed just inside that edge.
 
 #include "render/chartframe.h"
+#include "render/edgevalues.h"
 
 #include <QPointF>
 #include <cstdint>
+#include <optional>
 
 class DrawingSurface;
 
@@ -22,10 +24,12 @@ struct EdgeLabels
     bool bottom = true;
 };
 
-// Finds the edge by testing right, top, left, bottom in that order: the first
-// edge beyond which the outside point lies, also where near a corner the chord
-// in fact leaves through the other edge first. The value, when the edge's box
-// is ticked and the label is not NO_LABEL, is printed at the surface's current
-// font and transparency.
-void drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
-                     const ChartFrame& frame, std::int16_t label, const EdgeLabels& edges);
+// Draws the chord up to the edge and returns the value to write there: none
+// for NO_LABEL or an edge whose box is not ticked. The edge is found by
+// testing right, top, left, bottom in that order: the first edge beyond which
+// the outside point lies, also where near a corner the chord in fact leaves
+// through the other edge first. The value is measured in the surface's
+// current font; the caller writes it (EdgeValueList) once all lines are down.
+std::optional<EdgeValue> drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
+                                         const ChartFrame& frame, std::int16_t label,
+                                         const EdgeLabels& edges);

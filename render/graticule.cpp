@@ -23,25 +23,39 @@ public:
         return m_inFrame(x, y, m_frame.xRight, m_frame.yTop, m_frame.xLeft, m_frame.yBottom) != 0;
     }
 
-    // Both ends inside: the chord; one inside: the chord up to the edge with
-    // its value; neither: nothing, even where the chord crosses the frame.
+    // Both ends inside: the chord; one inside: the chord up to the edge, its
+    // value kept for later; neither: nothing, even where the chord crosses the
+    // frame.
     void chord(double ux, double uy, double vx, double vy, std::int16_t label)
     {
         const bool u = inside(ux, uy);
         const bool v = inside(vx, vy);
-        if (u && v)
+        if (u && v) {
             m_surface.line(ux, uy, vx, vy);
-        else if (u)
-            drawEdgeSegment(m_surface, {ux, uy}, {vx, vy}, m_frame, label, m_edges);
-        else if (v)
-            drawEdgeSegment(m_surface, {vx, vy}, {ux, uy}, m_frame, label, m_edges);
+            return;
+        }
+        if (!u && !v)
+            return;
+        const QPointF in = u ? QPointF(ux, uy) : QPointF(vx, vy);
+        const QPointF out = u ? QPointF(vx, vy) : QPointF(ux, uy);
+        if (std::optional<EdgeValue> value =
+                drawEdgeSegment(m_surface, in, out, m_frame, label, m_edges))
+            m_values.add(*value, m_kind);
     }
+
+    // What the values of the chords that follow are about.
+    void setValueKind(ValueKind kind) { m_kind = kind; }
+
+    // Every line is down: the values go on top of them.
+    void writeValues() { m_values.write(m_surface); }
 
 private:
     DrawingSurface& m_surface;
     const ChartFrame& m_frame;
     const EdgeLabels& m_edges;
     HanteiFn m_inFrame;
+    ValueKind m_kind = ValueKind::Latitude;
+    EdgeValueList m_values;
 };
 
 void drawAuxiliaryLines(ChordDrawer& drawer, const ProjectionTable& table, int n)
@@ -89,6 +103,7 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
     const int step = m > 0 ? m : 1;
 
     // Parallels, valued with the latitude without sign.
+    drawer.setValueKind(ValueKind::Latitude);
     for (int j = 0; j <= 179; j += step) {
         const auto label = static_cast<std::int16_t>(std::abs(j - 90));
         for (int i = 0; i < 360; ++i) {
@@ -100,6 +115,7 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
         }
     }
     // Meridians, valued with the longitude east up to 180 and west beyond.
+    drawer.setValueKind(ValueKind::Longitude);
     for (int j = 0; j < 180; ++j) {
         for (int i = 0; i <= 359; i += step) {
             const ProjectionTable::Cell& u = table.at(i, j);
@@ -110,4 +126,5 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
             }
         }
     }
+    drawer.writeValues();
 }

@@ -3,7 +3,9 @@
 // dotted auxiliary lines inside each one-degree cell (when chosen), then the
 // parallels, then the meridians. Every line is a chain of chords between
 // projected whole-degree grid points; only what lies in the frame is kept, and
-// a chord that leaves the frame is cut at the edge, where its value is written.
+// a chord that leaves the frame is cut at the edge. The values of those edge
+// crossings are written once all lines are down, so that their opaque boxes
+// blank out every line under them (EdgeValueList chooses which are written).
 
 #include "navmath/navmath.h"
 #include "render/chartframe.h"

@@ -11,12 +11,13 @@ constexpr Qt::GlobalColor FOREGROUND = Qt::black;
 constexpr Qt::GlobalColor BACKGROUND = Qt::white;
 // Lines waiting to be painted before a batch goes out.
 constexpr std::size_t LINE_BATCH = 4096;
+constexpr double MM_PER_INCH = 25.4;
+// The printer whose pixel is the DrawWidth unit on paper.
+constexpr double PAPER_WIDTH_DPI = 300;
 
-QSizeF imageMm(const QImage& image)
+double mmPerDot(int dotsPerMeter)
 {
-    const double mmPerDotX = image.dotsPerMeterX() > 0 ? 1000.0 / image.dotsPerMeterX() : 0.0;
-    const double mmPerDotY = image.dotsPerMeterY() > 0 ? 1000.0 / image.dotsPerMeterY() : 0.0;
-    return {image.width() * mmPerDotX, image.height() * mmPerDotY};
+    return dotsPerMeter > 0 ? 1000.0 / dotsPerMeter : 0.0;
 }
 
 // A view as a QString without copying: the text is painted or measured at once.
@@ -25,23 +26,57 @@ QString rawText(QStringView text)
     return QString::fromRawData(text.data(), text.size());
 }
 
+double deviceDotsPerMm(const QPaintDevice& device)
+{
+    return device.logicalDpiX() > 0 ? device.logicalDpiX() / MM_PER_INCH : 1.0;
+}
+
 } // namespace
 
+double drawWidthUnitMm(const QPaintDevice& device)
+{
+    if (device.devType() == QInternal::Printer)
+        return MM_PER_INCH / PAPER_WIDTH_DPI;
+    return 1 / deviceDotsPerMm(device);
+}
+
 PainterSurface::PainterSurface(QImage& image, const QFont& font)
-    : PainterSurface(image, imageMm(image), font)
+    : PainterSurface(image, image.rect(), font)
+{}
+
+PainterSurface::PainterSurface(QImage& image, const QRect& area, const QFont& font)
+    : PainterSurface(image,
+                     Placement{QSizeF(area.size()),
+                               QSizeF(area.width() * mmPerDot(image.dotsPerMeterX()),
+                                      area.height() * mmPerDot(image.dotsPerMeterY())),
+                               QPointF(area.topLeft()), 1, true},
+                     font)
 {}
 
 PainterSurface::PainterSurface(QPrinter& printer, const QFont& font)
-    : PainterSurface(printer, printer.pageLayout().paintRect(QPageLayout::Millimeter).size(), font)
+    : PainterSurface(printer,
+                     Placement{QSizeF(printer.width(), printer.height()),
+                               printer.pageLayout().paintRect(QPageLayout::Millimeter).size(),
+                               QPointF(), drawWidthUnitMm(printer) * deviceDotsPerMm(printer),
+                               false},
+                     font)
 {}
 
-PainterSurface::PainterSurface(QPaintDevice& device, QSizeF drawableMm, const QFont& font)
-    : DrawingSurface(QSizeF(device.width(), device.height()), drawableMm, font)
+PainterSurface::PainterSurface(QPaintDevice& device, const Placement& placement, const QFont& font)
+    : DrawingSurface(placement.deviceSize, placement.mm, font, placement.widthUnit)
     , m_device(device)
+    , m_area(placement.deviceSize)
+    , m_paper(!placement.screen)
     , m_metrics(font, &device)
 {
     m_pendingLines.reserve(LINE_BATCH);
     if (m_painter.begin(&device)) {
+        if (placement.screen) {
+            m_painter.setRenderHint(QPainter::Antialiasing);
+            m_painter.setRenderHint(QPainter::TextAntialiasing);
+            m_painter.setClipRect(QRectF(placement.offset, placement.deviceSize));
+        }
+        m_painter.translate(placement.offset);
         m_painter.setFont(font);
         m_painter.setBrush(Qt::NoBrush);
     }
@@ -60,9 +95,16 @@ void PainterSurface::applyPen()
     if (!m_penDirty)
         return;
     QPen pen(FOREGROUND);
-    pen.setCosmetic(true);
-    pen.setWidth(drawWidth());
-    pen.setStyle(drawStyle() == DrawStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    pen.setWidthF(deviceLineWidth());
+    if (drawStyle() == DrawStyle::Dot) {
+        if (m_paper) {
+            // Dots and gaps one unit long each, whatever the printer's pixel.
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setDashPattern({1, 1});
+        } else {
+            pen.setStyle(Qt::DotLine);
+        }
+    }
     m_painter.setPen(pen);
     m_penDirty = false;
 }
@@ -81,12 +123,14 @@ void PainterSurface::clearDevice()
     if (!m_painter.isActive())
         return;
     m_pendingLines.clear();
-    m_painter.fillRect(QRectF(0, 0, m_device.width(), m_device.height()), BACKGROUND);
+    m_painter.fillRect(QRectF(QPointF(0, 0), m_area), BACKGROUND);
 }
 
 void PainterSurface::drawLine(double x1, double y1, double x2, double y2)
 {
-    m_pendingLines.emplace_back(deviceX(x1), deviceY(y1), deviceX(x2), deviceY(y2));
+    const QPointF offset = strokeOffset();
+    m_pendingLines.emplace_back(QPointF(deviceX(x1), deviceY(y1)) + offset,
+                                QPointF(deviceX(x2), deviceY(y2)) + offset);
     if (m_pendingLines.size() >= LINE_BATCH)
         flushLines();
 }
@@ -97,8 +141,17 @@ void PainterSurface::drawCircle(double x, double y, double radius)
     applyPen();
     const double r = std::abs(deviceLengthX(radius));
     m_painter.setBrush(fillStyle() == FillStyle::Solid ? QBrush(FOREGROUND) : QBrush(Qt::NoBrush));
-    m_painter.drawEllipse(QPointF(deviceX(x), deviceY(y)), r, r);
+    m_painter.drawEllipse(QPointF(deviceX(x), deviceY(y)) + strokeOffset(), r, r);
     m_painter.setBrush(Qt::NoBrush);
+}
+
+QPointF PainterSurface::strokeOffset() const
+{
+    // An anti-aliased stroke is centred on its line: half a pixel more puts a
+    // line of odd width on whole rows of pixels rather than across two.
+    if (m_paper || std::fmod(deviceLineWidth(), 2) != 1)
+        return {};
+    return {0.5, 0.5};
 }
 
 void PainterSurface::drawTextLine(QStringView text, double x, double y)

@@ -4,23 +4,35 @@
 // that text is drawn upright with its top-left corner at the text position.
 // Lines are collected and painted in batches; the order of what is painted is
 // kept.
+//
+// DrawWidth is a device pixel on an image. On paper it is the pixel of a
+// 300-dpi printer whatever the printer's own resolution, so that a line of
+// width 1 and the dots of a dotted line stay visible on a fine printer.
 
 #include "render/drawingsurface.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
+#include <QPointF>
 #include <vector>
 
 class QImage;
 class QPrinter;
 
+// The length of one DrawWidth unit on a device, in millimetres: 1/300 inch on
+// a printer, a device pixel elsewhere.
+double drawWidthUnitMm(const QPaintDevice& device);
+
 class PainterSurface final : public DrawingSurface
 {
 public:
     // The whole image is the drawable area; its dots per metre give the
-    // millimetres and the size of a point.
+    // millimetres and the size of a point. Lines and text are anti-aliased.
     PainterSurface(QImage& image, const QFont& font);
+    // Only `area` of the image is drawn on: it is the drawable area, and
+    // nothing reaches outside it.
+    PainterSurface(QImage& image, const QRect& area, const QFont& font);
     // The printable area of the printer's page; painting starts a document.
     PainterSurface(QPrinter& printer, const QFont& font);
     ~PainterSurface() override;
@@ -41,11 +53,22 @@ protected:
     void finishDocument() override;
 
 private:
-    PainterSurface(QPaintDevice& device, QSizeF drawableMm, const QFont& font);
+    struct Placement
+    {
+        QSizeF deviceSize; // the drawable area in device units
+        QSizeF mm;         // the same in millimetres
+        QPointF offset;    // its top-left corner on the device
+        double widthUnit;  // device units of one DrawWidth unit
+        bool screen;       // anti-aliased, and clipped to the area
+    };
+    PainterSurface(QPaintDevice& device, const Placement& placement, const QFont& font);
     void applyPen();
     void flushLines();
+    QPointF strokeOffset() const;
 
     QPaintDevice& m_device;
+    QSizeF m_area;
+    bool m_paper;
     QPainter m_painter;
     QFontMetricsF m_metrics;
     std::vector<QLineF> m_pendingLines;

@@ -4,6 +4,34 @@
 #include "render/drawingsurface.h"
 #include "shell/chartstate.h"
 
+#include <cmath>
+
+namespace {
+
+constexpr int SIGNIFICANT_DIGITS = 2;
+
+QString withDecimals(double distance, int decimals)
+{
+    return patternText(distance, QStringLiteral("0.") + QString(decimals, u'0'));
+}
+
+} // namespace
+
+QString scaleBarText(double distance)
+{
+    const QString oneDecimal = patternText(distance, u"####0.0");
+    if (!(distance > 0) || !std::isfinite(distance) || oneDecimal != QLatin1String("0.0"))
+        return oneDecimal;
+    // The first significant digit is the one at 10^-(decimals - 1) ...
+    const int decimals =
+        SIGNIFICANT_DIGITS - 1 - static_cast<int>(std::floor(std::log10(distance)));
+    QString text = withDecimals(distance, decimals);
+    // ... unless rounding carried it one place up ("0.0100"): one decimal less.
+    if (text.toDouble() >= std::pow(10.0, SIGNIFICANT_DIGITS - decimals))
+        text = withDecimals(distance, decimals - 1);
+    return text;
+}
+
 void drawScaleBar(DrawingSurface& surface)
 {
     const ScaleMode mode = surface.scaleMode();
@@ -25,11 +53,11 @@ void drawScaleBar(DrawingSurface& surface)
 
     surface.setCurrentX(10);
     surface.setCurrentY(5);
-    surface.print(patternText(km, u"####0.0"), false);
+    surface.print(scaleBarText(km), false);
     surface.print(u" km", true);
     surface.setCurrentX(10);
     surface.setCurrentY(12);
-    surface.print(patternText(km / KM_PER_NM, u"####0.0"), false);
+    surface.print(scaleBarText(km / KM_PER_NM), false);
     surface.print(u" NM", true);
 
     surface.setScaleMode(mode);

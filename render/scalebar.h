@@ -3,10 +3,17 @@
 // printable area with the ground distance it stands for, in kilometres above
 // it and in nautical miles below it.
 
+#include <QString>
+
 class DrawingSurface;
 
 // Kilometres to the nautical mile as the scale bar has always taken it.
 inline constexpr double KM_PER_NM = 1.85;
+
+// A distance of the scale bar as written: one decimal ("40.1", "0.4"). Where
+// one decimal would show 0.0 for a distance above zero, as many decimals as
+// it takes to show two significant digits ("0.036", "0.0012").
+QString scaleBarText(double distance);
 
 // Draws on the printer surface in millimetres, with chartState's heightDeg and
 // chartFont (set to 9 points); gives the surface back its scale mode and font

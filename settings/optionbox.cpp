@@ -45,6 +45,16 @@ QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption,
     return box;
 }
 
+// The boxes of a row named for a screen reader after the row's group: the
+// "Load" box has no caption of its own, and the column words stand only over
+// the first row.
+void nameRow(QCheckBox& load, QCheckBox& save)
+{
+    const QString group = save.text().trimmed();
+    load.setAccessibleName(QStringLiteral("Load ") + group);
+    save.setAccessibleName(QStringLiteral("Save ") + group);
+}
+
 } // namespace
 
 optionbox::optionbox()
@@ -71,6 +81,7 @@ optionbox::optionbox()
         C[i] =
             makeBox(this, QStringLiteral("C[%1]").arg(i), QString::fromLatin1(groupRows[i].caption),
                     SAVE_COLUMN_LEFT, top, groupRows[i].width, 1);
+        nameRow(*Cl[i], *C[i]);
     }
 
     // A horizontal line from 240 to 4080 twips at 3960, one pixel thick.
@@ -85,6 +96,7 @@ optionbox::optionbox()
                        WINDOWS_ROW_TOP, LOAD_BOX_WIDTH, 0);
     Cswindow = makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
                        SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, 0);
+    nameRow(*Clwindow, *Cswindow);
 
     Cclose = new QPushButton(QStringLiteral("Close"), this);
     Cclose->setObjectName(QStringLiteral("Cclose"));

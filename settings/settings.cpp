@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,15 @@ SettingsRecord& theRecord()
 {
     static SettingsRecord record;
     return record;
+}
+
+// The run's extension block, kept like the record: what was read at start
+// (zeros without a sound block), refreshed with the groups its fields belong
+// to, written at exit after the record.
+SettingsExtension& theExtension()
+{
+    static SettingsExtension extension;
+    return extension;
 }
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
@@ -108,12 +118,21 @@ Options<9> originPositions(const setting& s)
             s.oright,   s.olefttop, s.otop,      s.orighttop};
 }
 
-void restoreGroup(SettingsGroup group, const SettingsRecord& r)
+// `e` is the extension block read with the record, nothing when the file
+// held none: its fields then leave their controls as they are.
+void restoreGroup(SettingsGroup group, const SettingsRecord& r,
+                  const std::optional<SettingsExtension>& e)
 {
     switch (group) {
     case SettingsGroup::Origin:
         chartState.originLat = r.originLat;
         chartState.originLon = r.originLon;
+        // The exact origin only where it rounds to the record's: a record
+        // that another program changed since wins over the block.
+        if (e && exactOriginFitsRecord(*e, r)) {
+            chartState.originLat = e->originLat;
+            chartState.originLon = e->originLon;
+        }
         break;
     case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
@@ -173,17 +192,21 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r)
             restoreNumber(*fields[3 + k], r.leaderAngles[k]);
             restoreNumber(*fields[6 + k], r.fontSizes[k]);
         }
+        if (e)
+            setCheckBoxValue(*s.ckapart, e->keepLabelsApart);
         break;
     }
     }
 }
 
-void refreshGroup(SettingsGroup group, SettingsRecord& r)
+void refreshGroup(SettingsGroup group, SettingsRecord& r, SettingsExtension& e)
 {
     switch (group) {
     case SettingsGroup::Origin:
         r.originLat = toRecordInt32(chartState.originLat);
         r.originLon = toRecordInt32(chartState.originLon);
+        e.originLat = chartState.originLat;
+        e.originLon = chartState.originLon;
         break;
     case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
@@ -232,6 +255,7 @@ void refreshGroup(SettingsGroup group, SettingsRecord& r)
         r.leaderLengths = {fieldNumber(*s.llapt), fieldNumber(*s.llvor), fieldNumber(*s.llndb)};
         r.leaderAngles = {fieldNumber(*s.laapt), fieldNumber(*s.lavor), fieldNumber(*s.landb)};
         r.fontSizes = {fieldNumber(*s.fsapt), fieldNumber(*s.fsvor), fieldNumber(*s.fsndb)};
+        e.keepLabelsApart = checkBoxValue(*s.ckapart);
         break;
     }
     }
@@ -249,6 +273,8 @@ void loadSettings()
 {
     SettingsRecord& record = theRecord();
     record = SettingsRecord{};
+    SettingsExtension& extension = theExtension();
+    extension = SettingsExtension{};
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -258,6 +284,8 @@ void loadSettings()
     if (!read.record)
         return;
     record = *read.record;
+    if (read.extension)
+        extension = *read.extension;
 
     // The boxes always come back; a value outside 0..2 leaves its box as it is.
     const OptionBoxes boxes = optionBoxes();
@@ -272,7 +300,7 @@ void loadSettings()
     // left them at the end of the previous run.
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.loadFlags[group]))
-            restoreGroup(SettingsGroup(group), record);
+            restoreGroup(SettingsGroup(group), record, read.extension);
 
     if (isSet(record.loadWindowsFlag)) {
         const auto windows = positionedWindows();
@@ -284,6 +312,7 @@ void loadSettings()
 void saveSettings()
 {
     SettingsRecord& record = theRecord();
+    SettingsExtension& extension = theExtension();
 
     const OptionBoxes boxes = optionBoxes();
     for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
@@ -295,7 +324,7 @@ void saveSettings()
 
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.saveFlags[group]))
-            refreshGroup(SettingsGroup(group), record);
+            refreshGroup(SettingsGroup(group), record, extension);
 
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();
@@ -304,7 +333,7 @@ void saveSettings()
                                  toRecordInt32(windowLeftTwips(*windows[w]))};
     }
 
-    const QString error = writeSettingsFile(fileName, record);
+    const QString error = writeSettingsFile(fileName, record, extension);
     if (!error.isEmpty())
         dialogs().message(nullptr, error, QStringLiteral("Kartovo"));
 }

@@ -8,6 +8,11 @@
 // decide at start which groups are put back, its "save" boxes at exit which
 // groups are refreshed. The 22 boxes themselves are always stored and always
 // put back.
+//
+// After the record the file holds an extension block of the program's own,
+// read and written with it: the origin as it was, which follows the Origin
+// row and comes back only where it rounds to the record's whole degrees, and
+// the "Keep labels apart" box, which follows the navaid format row.
 
 // Start-up: reads kartovo.cfg from the current directory when it exists and
 // puts back the option window's boxes and every group whose stored "Load"

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -30,24 +31,35 @@ SettingsFileRead readSettingsFile(const QString& path)
     if (!QFileInfo::exists(path))
         return {};
     if (QFileInfo(path).isDir())
-        return {std::nullopt, readFailure(path, QStringLiteral("it is a directory"))};
+        return {.error = readFailure(path, QStringLiteral("it is a directory"))};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, readFailure(path, file.errorString())};
-    const QByteArray bytes = file.read(SETTINGS_RECORD_SIZE);
+        return {.error = readFailure(path, file.errorString())};
+    // The record and the longest extension block a header can announce;
+    // whatever follows is no concern of the load.
+    const QByteArray bytes = file.read(SETTINGS_RECORD_SIZE + SETTINGS_EXTENSION_MAX_SIZE);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, readFailure(path, file.errorString())};
-    return {unpackSettingsRecord(bytes), QString()};
+        return {.error = readFailure(path, file.errorString())};
+    const QByteArrayView afterRecord =
+        QByteArrayView(bytes).sliced(std::min(bytes.size(), SETTINGS_RECORD_SIZE));
+    return {.record = unpackSettingsRecord(bytes),
+            .extension = unpackSettingsExtension(afterRecord).extension};
 }
 
-QString writeSettingsFile(const QString& path, const SettingsRecord& record)
+QString writeSettingsFile(const QString& path, const SettingsRecord& record,
+                          const SettingsExtension& extension)
 {
     const QFileInfo target(path);
     if (target.isDir())
         return writeFailure(path, QStringLiteral("a directory of that name is in the way"));
 
-    // What an existing file holds after the record stays as it is. When that
-    // cannot be read the file is left alone rather than cut short.
+    // What an existing file holds after the record stays as it is, but for
+    // an extension block of ours at its front, which the new one replaces.
+    // Bytes that are not such a block (another program's, a damaged block)
+    // cannot be told apart from each other and are kept, after the new block:
+    // the block always sits right after the record, where the load looks for
+    // it. When the old file cannot be read it is left alone rather than cut
+    // short.
     QByteArray tail;
     if (target.exists()) {
         QFile old(path);
@@ -56,8 +68,10 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record)
         const QByteArray oldBytes = old.readAll();
         if (old.error() != QFileDevice::NoError)
             return writeFailure(path, old.errorString());
-        if (oldBytes.size() > SETTINGS_RECORD_SIZE)
+        if (oldBytes.size() > SETTINGS_RECORD_SIZE) {
             tail = oldBytes.mid(SETTINGS_RECORD_SIZE);
+            tail.remove(0, unpackSettingsExtension(tail).size);
+        }
     }
 
     QSaveFile file(path);
@@ -67,7 +81,7 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record)
     // the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailure(path, file.errorString());
-    const QByteArray bytes = packSettingsRecord(record) + tail;
+    const QByteArray bytes = packSettingsRecord(record) + packSettingsExtension(extension) + tail;
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {

@@ -58,21 +58,34 @@ Value fromBits(std::uint64_t bits)
         return static_cast<Value>(static_cast<std::make_unsigned_t<Value>>(bits));
 }
 
+// The structure a member pointer points into, and the member's type.
+template <typename Pointer>
+struct MemberOf;
+
+template <typename Fields, typename Member>
+struct MemberOf<Member Fields::*>
+{
+    using Class = Fields;
+    using Type = Member;
+};
+
 // The description of the field held in `MEMBER`, starting at `offset`; its
 // width and count follow from the member's type.
 template <auto MEMBER>
-constexpr SettingsRecordField field(qsizetype offset)
+constexpr auto field(qsizetype offset)
 {
-    using Values = FieldValues<std::remove_cvref_t<decltype(SettingsRecord{}.*MEMBER)>>;
+    using Fields = typename MemberOf<decltype(MEMBER)>::Class;
+    using Values = FieldValues<typename MemberOf<decltype(MEMBER)>::Type>;
     using Value = typename Values::Value;
     // The file holds 16- and 32-bit integers and doubles only.
     static_assert((std::is_same_v<Value, std::int16_t>) || (std::is_same_v<Value, std::int32_t>)
                   || (std::is_same_v<Value, double>));
-    return {offset, int(sizeof(Value)), Values::COUNT,
-            [](const SettingsRecord& r, int i) { return toBits(Values::at(r.*MEMBER, i)); },
-            [](SettingsRecord& r, int i, std::uint64_t bits) {
-                Values::at(r.*MEMBER, i) = fromBits<Value>(bits);
-            }};
+    return SettingsFieldOf<Fields>{
+        offset, int(sizeof(Value)), Values::COUNT,
+        [](const Fields& r, int i) { return toBits(Values::at(r.*MEMBER, i)); },
+        [](Fields& r, int i, std::uint64_t bits) {
+            Values::at(r.*MEMBER, i) = fromBits<Value>(bits);
+        }};
 }
 
 // The record's fields by offset, each with the option-window row that loads
@@ -108,12 +121,23 @@ constexpr SettingsRecordField FIELDS[] = {
     field<&SettingsRecord::windows>(122),        // window positions
 };
 
-constexpr qsizetype fieldEnd(const SettingsRecordField& f)
+// The extension block's fields, by offset from the end of its header, each
+// with the option-window row that loads and saves it. New fields go at the
+// end, with a new version.
+constexpr SettingsExtensionField EXTENSION_FIELDS[] = {
+    field<&SettingsExtension::originLat>(0),        // Origin
+    field<&SettingsExtension::originLon>(8),        // Origin
+    field<&SettingsExtension::keepLabelsApart>(16), // NavaidFormat
+};
+
+template <typename Fields>
+constexpr qsizetype fieldEnd(const SettingsFieldOf<Fields>& f)
 {
     return f.offset + qsizetype(f.width) * f.count;
 }
 
 static_assert(fieldEnd(std::end(FIELDS)[-1]) == SETTINGS_RECORD_SIZE);
+static_assert(fieldEnd(std::end(EXTENSION_FIELDS)[-1]) == SETTINGS_EXTENSION_FIELDS_SIZE);
 
 // Little-endian at a fixed offset, whatever the host's byte order.
 void putUnsigned(QByteArray& bytes, qsizetype offset, std::uint64_t value, int width)
@@ -130,6 +154,33 @@ std::uint64_t getUnsigned(const QByteArray& bytes, qsizetype offset, int width)
     return value;
 }
 
+// Puts the fields of `table` into `bytes`, their offsets counted from `start`.
+template <typename Fields>
+void packFields(QByteArray& bytes, qsizetype start, std::span<const SettingsFieldOf<Fields>> table,
+                const Fields& values)
+{
+    for (const SettingsFieldOf<Fields>& f : table)
+        for (int i = 0; i < f.count; ++i)
+            putUnsigned(bytes, start + f.offset + qsizetype(f.width) * i, f.value(values, i),
+                        f.width);
+}
+
+// Takes the fields of `table` from `bytes`, their offsets counted from
+// `start`. A field that does not end within the first `length` bytes from
+// `start` keeps the value it has.
+template <typename Fields>
+void unpackFields(const QByteArray& bytes, qsizetype start, qsizetype length,
+                  std::span<const SettingsFieldOf<Fields>> table, Fields& values)
+{
+    for (const SettingsFieldOf<Fields>& f : table) {
+        if (fieldEnd(f) > length)
+            continue;
+        for (int i = 0; i < f.count; ++i)
+            f.setValue(values, i,
+                       getUnsigned(bytes, start + f.offset + qsizetype(f.width) * i, f.width));
+    }
+}
+
 } // namespace
 
 std::span<const SettingsRecordField> settingsRecordFields()
@@ -137,12 +188,15 @@ std::span<const SettingsRecordField> settingsRecordFields()
     return FIELDS;
 }
 
+std::span<const SettingsExtensionField> settingsExtensionFields()
+{
+    return EXTENSION_FIELDS;
+}
+
 QByteArray packSettingsRecord(const SettingsRecord& r)
 {
     QByteArray bytes(SETTINGS_RECORD_SIZE, '\0');
-    for (const SettingsRecordField& f : FIELDS)
-        for (int i = 0; i < f.count; ++i)
-            putUnsigned(bytes, f.offset + qsizetype(f.width) * i, f.value(r, i), f.width);
+    packFields(bytes, 0, settingsRecordFields(), r);
     return bytes;
 }
 
@@ -155,10 +209,52 @@ SettingsRecord unpackSettingsRecord(QByteArrayView source)
         std::memcpy(bytes.data(), source.data(), static_cast<std::size_t>(present));
 
     SettingsRecord r;
-    for (const SettingsRecordField& f : FIELDS)
-        for (int i = 0; i < f.count; ++i)
-            f.setValue(r, i, getUnsigned(bytes, f.offset + qsizetype(f.width) * i, f.width));
+    unpackFields(bytes, 0, SETTINGS_RECORD_SIZE, settingsRecordFields(), r);
     return r;
+}
+
+QByteArray packSettingsExtension(const SettingsExtension& extension)
+{
+    QByteArray bytes(SETTINGS_EXTENSION_SIZE, '\0');
+    std::memcpy(bytes.data(), SETTINGS_EXTENSION_MAGIC, sizeof SETTINGS_EXTENSION_MAGIC);
+    putUnsigned(bytes, 4, SETTINGS_EXTENSION_VERSION, 2);
+    putUnsigned(bytes, 6, std::uint64_t(SETTINGS_EXTENSION_FIELDS_SIZE), 2);
+    packFields(bytes, SETTINGS_EXTENSION_HEADER_SIZE, settingsExtensionFields(), extension);
+    return bytes;
+}
+
+SettingsExtensionRead unpackSettingsExtension(QByteArrayView source)
+{
+    if (source.size() < SETTINGS_EXTENSION_HEADER_SIZE
+        || std::memcmp(source.data(), SETTINGS_EXTENSION_MAGIC, sizeof SETTINGS_EXTENSION_MAGIC)
+               != 0)
+        return {};
+    // Nothing past the longest block a header can announce is looked at.
+    const QByteArray bytes =
+        source.first(std::min(source.size(), SETTINGS_EXTENSION_MAX_SIZE)).toByteArray();
+    const std::uint64_t version = getUnsigned(bytes, 4, 2);
+    const qsizetype length = qsizetype(getUnsigned(bytes, 6, 2));
+    if (version == 0 || length < SETTINGS_EXTENSION_FIELDS_SIZE
+        || (version == SETTINGS_EXTENSION_VERSION && length != SETTINGS_EXTENSION_FIELDS_SIZE)
+        || SETTINGS_EXTENSION_HEADER_SIZE + length > bytes.size())
+        return {};
+
+    SettingsExtension extension;
+    unpackFields(bytes, SETTINGS_EXTENSION_HEADER_SIZE, length, settingsExtensionFields(),
+                 extension);
+    return {extension, SETTINGS_EXTENSION_HEADER_SIZE + length};
+}
+
+bool exactOriginFitsRecord(const SettingsExtension& extension, const SettingsRecord& record)
+{
+    // std::nearbyint rounds in the default mode, to nearest with halves to
+    // even, as the save does; a number beyond 32 bits, which the save clamps,
+    // thus never fits.
+    const auto fits = [](double exact, std::int32_t whole) {
+        return std::isfinite(exact) && std::nearbyint(exact) == double(whole);
+    };
+    return fits(extension.originLat, record.originLat)
+           && fits(extension.originLon, record.originLon);
 }
 
 std::int16_t toRecordInt16(double x)

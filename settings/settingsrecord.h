@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 inline constexpr qsizetype SETTINGS_RECORD_SIZE = 194;
@@ -92,22 +93,64 @@ struct SettingsRecord
     bool operator==(const SettingsRecord&) const = default;
 };
 
-// One field of the record as the file holds it: `count` values of `width`
-// bytes each, one after the other from `offset` on. `value` gives the i-th
-// value's bits (two's complement or IEEE-754, in the low `width` bytes) and
-// `setValue` puts such bits back into the member.
-struct SettingsRecordField
+// The program's own additions to the settings, in an extension block that
+// follows the record in the bytes other writers of the record keep but never
+// read. Each field belongs to the option-window row of the record's group it
+// goes with, and follows that row's "Load" and "save" boxes.
+struct SettingsExtension
+{
+    // Origin: the chart origin as it was, not rounded. It stands in for the
+    // record's whole degrees only where it rounds to them.
+    double originLat = 0;
+    double originLon = 0;
+    // NavaidFormat: the "Keep labels apart" box.
+    std::int16_t keepLabelsApart = 0;
+
+    bool operator==(const SettingsExtension&) const = default;
+};
+
+// The extension block, right after the record: a magic word, a version and
+// the length of the fields that follow, then the fields, little-endian like
+// the record. Versions only ever add fields at the end: a block of a newer
+// version is read up to the fields this one knows and the rest of it skipped
+// by its length, and a field past the length a block gives reads as its
+// default. The magic word is text no byte of which is 0x7F or zero, so that
+// neither zeros nor filler bytes after a record pass for a block.
+inline constexpr char SETTINGS_EXTENSION_MAGIC[4] = {'K', 'v', 'X', 't'};
+inline constexpr std::uint16_t SETTINGS_EXTENSION_VERSION = 1;
+// Magic word (4 bytes), version (uint16), length of the fields (uint16).
+inline constexpr qsizetype SETTINGS_EXTENSION_HEADER_SIZE = 8;
+// The fields of version 1, which every sound block holds at least.
+inline constexpr qsizetype SETTINGS_EXTENSION_FIELDS_SIZE = 18;
+inline constexpr qsizetype SETTINGS_EXTENSION_SIZE =
+    SETTINGS_EXTENSION_HEADER_SIZE + SETTINGS_EXTENSION_FIELDS_SIZE;
+// The longest block a header can announce.
+inline constexpr qsizetype SETTINGS_EXTENSION_MAX_SIZE = SETTINGS_EXTENSION_HEADER_SIZE + 0xFFFF;
+
+// One field of the record or of the extension block as the file holds it:
+// `count` values of `width` bytes each, one after the other from `offset` on
+// (in the block, counted from the start of its fields). `value` gives the
+// i-th value's bits (two's complement or IEEE-754, in the low `width` bytes)
+// and `setValue` puts such bits back into the member.
+template <typename Fields>
+struct SettingsFieldOf
 {
     qsizetype offset;
     int width;
     int count;
-    std::uint64_t (*value)(const SettingsRecord& record, int i);
-    void (*setValue)(SettingsRecord& record, int i, std::uint64_t bits);
+    std::uint64_t (*value)(const Fields& fields, int i);
+    void (*setValue)(Fields& fields, int i, std::uint64_t bits);
 };
+
+using SettingsRecordField = SettingsFieldOf<SettingsRecord>;
+using SettingsExtensionField = SettingsFieldOf<SettingsExtension>;
 
 // Every field of the record once, in the order of their offsets. Packing and
 // unpacking both walk this table.
 std::span<const SettingsRecordField> settingsRecordFields();
+
+// The same for the fields of the extension block.
+std::span<const SettingsExtensionField> settingsExtensionFields();
 
 // The record's 194 bytes.
 QByteArray packSettingsRecord(const SettingsRecord& record);
@@ -125,3 +168,28 @@ std::int16_t toRecordInt16(double x);
 // The same for a 32-bit field (the origin in whole degrees, window positions
 // in whole twips).
 std::int32_t toRecordInt32(double x);
+
+// The extension block for `extension`: header and fields, of this version.
+QByteArray packSettingsExtension(const SettingsExtension& extension);
+
+struct SettingsExtensionRead
+{
+    // The block's fields; nothing when the bytes do not start with a sound
+    // block.
+    std::optional<SettingsExtension> extension;
+    // The bytes the sound block takes, header included; 0 without one.
+    qsizetype size = 0;
+};
+
+// The extension block at the start of `bytes`, the bytes that follow the
+// record. Read only when the magic word matches, and only when it is sound:
+// a version of 1 or more, a length that holds at least the fields of
+// version 1 (exactly those for version 1 itself) and does not run past the
+// end of `bytes`.
+SettingsExtensionRead unpackSettingsExtension(QByteArrayView bytes);
+
+// Whether the extension's exact origin may stand in for the record's: only
+// where both its numbers are finite and round to the record's whole degrees
+// as the save rounds them (to the nearest, a half to the even neighbour), so
+// that a record another program changed wins over a block left from before.
+bool exactOriginFitsRecord(const SettingsExtension& extension, const SettingsRecord& record);

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,61 @@ void fitCaption(QWidget& control)
 {
     control.ensurePolished(); // the window's style sheet sets the font
     control.resize(std::max(control.width(), control.sizeHint().width()), control.height());
+}
+
+// The keyboard enters an option group at its selected button. The platform
+// lets Tab stop at one button of a group, the one that last had the focus,
+// whether it is selected or not; here the stop always moves to the selected
+// button, when the selection changes and whenever a button of the group loses
+// the focus. The other buttons still take the focus from a click or from the
+// arrow keys, which select as they move. A group without a selected button
+// keeps the platform's way.
+class TabStopOnSelected final : public QObject
+{
+public:
+    static constexpr char OBJECT_NAME[] = "tabStopOnSelected";
+
+    explicit TabStopOnSelected(QButtonGroup& group)
+        : QObject(&group)
+        , m_group(group)
+    {
+        setObjectName(QString::fromLatin1(OBJECT_NAME));
+        connect(&group, &QButtonGroup::buttonToggled, this, [this] { moveTabStop(); });
+    }
+
+    void watch(QAbstractButton& button)
+    {
+        button.installEventFilter(this);
+        moveTabStop();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            moveTabStop();
+        return false;
+    }
+
+private:
+    void moveTabStop()
+    {
+        const QAbstractButton* selected = m_group.checkedButton();
+        if (!selected)
+            return;
+        for (QAbstractButton* button : m_group.buttons())
+            button->setFocusPolicy(button == selected ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    QButtonGroup& m_group;
+};
+
+TabStopOnSelected& tabStopOf(QButtonGroup& group)
+{
+    if (QObject* existing = group.findChild<QObject*>(
+            QString::fromLatin1(TabStopOnSelected::OBJECT_NAME), Qt::FindDirectChildrenOnly))
+        return *static_cast<TabStopOnSelected*>(existing);
+    return *new TabStopOnSelected(group);
 }
 
 } // namespace
@@ -70,6 +126,7 @@ QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char*
 {
     auto* button = placed(new QRadioButton(caption, &parent), name, place);
     group.addButton(button);
+    tabStopOf(group).watch(*button);
     return button;
 }
 
@@ -84,4 +141,10 @@ QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& captio
 QGroupBox* makeFrame(QWidget& parent, const QString& caption, TwipsRect place)
 {
     return placed(new QGroupBox(caption, &parent), nullptr, place);
+}
+
+void labelFor(QLabel& label, QWidget& control)
+{
+    label.setBuddy(&control);
+    control.setAccessibleName(label.text().trimmed());
 }

@@ -33,6 +33,7 @@ QLineEdit* makeTextBox(QWidget& parent, const char* name, const QString& text, T
 QPushButton* makeCommandButton(QWidget& parent, const char* name, const QString& caption,
                                TwipsRect place);
 // An option button joins `group`, which makes the buttons of a frame exclusive.
+// Tab enters the group at its selected button.
 QRadioButton* makeOptionButton(QWidget& parent, QButtonGroup& group, const char* name,
                                const QString& caption, TwipsRect place);
 // A check box with a caption grows to the right like a label.
@@ -40,3 +41,7 @@ QCheckBox* makeCheckBox(QWidget& parent, const char* name, const QString& captio
 // A frame: a titled box whose children are placed relative to its top-left
 // corner.
 QGroupBox* makeFrame(QWidget& parent, const QString& caption, TwipsRect place);
+
+// `label` stands beside `control` and names it: a screen reader reads the
+// label's caption as the control's name.
+void labelFor(QLabel& label, QWidget& control);

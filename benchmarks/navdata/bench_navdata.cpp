@@ -1,14 +1,18 @@
 // A hundred thousand navaids: importing them from a file, moving the whole
 // list across with ">>" and "<<", and sorting either list, each through the
 // real window on the offscreen platform, the visible list laid out and
-// painted once after every step.
+// painted once after every step. Apart from the window: cutting the file into
+// lines and reading each line's text, for each kind of line end and text.
 
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
+#include "navdata/recordimport.h"
+#include "navdata/recordtext.h"
 #include "shell/windowregistry.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -33,24 +37,29 @@ QString randomName(std::mt19937& random)
 }
 
 // Records as the converter writes them: packed coordinates, a name, a
-// frequency. Names repeat now and then, as idents do.
-QByteArray navaidFile()
+// frequency. Names repeat now and then, as idents do. Each name begins with
+// `nameStart`; each line ends with `lineEnd`.
+QByteArray navaidFile(QByteArrayView lineEnd = "\r\n", QByteArrayView nameStart = {})
 {
     std::mt19937 random(11);
     QByteArray bytes;
     bytes.reserve(ENTRIES * 48);
     for (int i = 0; i < ENTRIES; ++i) {
-        bytes += QStringLiteral("N%1%2%3,E%4%5%6,%7,%8.%9\r\n")
+        bytes += QStringLiteral("N%1%2%3,E%4%5%6,")
                      .arg(random() % 90, 3, 10, QChar(u'0'))
                      .arg(random() % 60, 2, 10, QChar(u'0'))
                      .arg(random() % 60, 2, 10, QChar(u'0'))
                      .arg(random() % 180, 3, 10, QChar(u'0'))
                      .arg(random() % 60, 2, 10, QChar(u'0'))
                      .arg(random() % 60, 2, 10, QChar(u'0'))
+                     .toLatin1();
+        bytes += nameStart;
+        bytes += QStringLiteral("%1,%2.%3")
                      .arg(i % 10 == 0 ? QStringLiteral("SAME") : randomName(random))
                      .arg(108 + random() % 10)
                      .arg(random() % 100, 2, 10, QChar(u'0'))
                      .toLatin1();
+        bytes += lineEnd;
     }
     return bytes;
 }
@@ -194,6 +203,29 @@ void BM_SortPickedList(benchmark::State& state)
     QLocale::setDefault(QLocale::c());
 }
 
+// Argument 0: CR LF and ASCII names; 1: LF alone; 2: CR alone; 3: names in
+// UTF-8 ("Zürich"); 4: names in Windows-1252.
+void BM_LinesAndText(benchmark::State& state)
+{
+    static const QByteArray files[] = {
+        navaidFile("\r\n"),
+        navaidFile("\n"),
+        navaidFile("\r"),
+        navaidFile("\r\n", "Z\xC3\xBCrich "),
+        navaidFile("\r\n", "Z\xFCrich "),
+    };
+    QByteArray bytes = files[state.range(0)];
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        readRecordLines(file,
+                        [&](QByteArrayView line) { characters += recordLineText(line).size(); });
+    }
+    benchmark::DoNotOptimize(characters);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
@@ -201,6 +233,7 @@ BENCHMARK(BM_MoveAllToPicked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAllToAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortAllList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortPickedList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesAndText)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

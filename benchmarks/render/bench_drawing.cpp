@@ -4,7 +4,10 @@
 //
 // Targets: a 10-degree chart with 1-degree grid, auxiliary lines every 10
 // minutes and 1,000 picked navaids under 30 ms; the whole earth (height 360)
-// with the same grid under 400 ms; each at most 3 times its floor.
+// with the same grid under 400 ms; each at most 3 times its floor. A
+// 120-degree chart with the 1-degree grid and no auxiliary lines shows what
+// choosing among its 600 edge values costs next to its 20,000 lines.
+// Lines and text are anti-aliased, in the chart as in its floor.
 
 #include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
@@ -78,6 +81,7 @@ struct Chart
 {
     double heightDeg;
     bool navaids;
+    std::int16_t auxDivision = 6;
 };
 
 void prepare(const Chart& chart)
@@ -100,8 +104,8 @@ void drawOn(DrawingSurface& surface, const Chart& chart)
     chartState.chartFont = surface.font();
     setDrawBoxScale(surface, frame, chartState.heightDeg, chartState.widthDeg);
     surface.setFontTransparent(false);
-    drawGraticule(surface, frame, GraticuleOptions{1, 6, EdgeLabels{}}, projectionTable(),
-                  hanteiRoutine());
+    drawGraticule(surface, frame, GraticuleOptions{1, chart.auxDivision, EdgeLabels{}},
+                  projectionTable(), hanteiRoutine());
     surface.setFontTransparent(true);
     if (chart.navaids) {
         const NavaidFormat format;
@@ -200,6 +204,7 @@ void BM_Floor(benchmark::State& state, Chart chart)
     dotted.setCosmetic(true);
     for (auto _ : state) {
         QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(image.rect(), Qt::white);
         int pen = -1;
         for (const auto& op : capture.ops) {
@@ -232,11 +237,14 @@ void BM_Floor(benchmark::State& state, Chart chart)
 
 const Chart TEN_DEGREES{10, true};
 const Chart WHOLE_EARTH{360, false};
+const Chart WIDE_RANGE{120, false, 1};
 
 BENCHMARK_CAPTURE(BM_Chart, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chart, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Chart, hundred_twenty_degrees, WIDE_RANGE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Floor, hundred_twenty_degrees, WIDE_RANGE)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -147,6 +149,68 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("2"));
     }
 
+    // Text dragged onto a field enters it only when the key filter would let
+    // every character through, as typing it would.
+    void droppedTextFollowsTheKeyFilter_data()
+    {
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("decimal, a number") << "axisinput"
+                                           << "Tlat"
+                                           << "35.5" << true;
+        QTest::newRow("decimal, a letter") << "axisinput"
+                                           << "Tlat"
+                                           << "35.5N" << false;
+        QTest::newRow("decimal, a minus sign") << "setting"
+                                               << "Ttakasa"
+                                               << "-3" << false;
+        QTest::newRow("signed, a minus sign") << "setting"
+                                              << "laapt"
+                                              << "-45" << true;
+        QTest::newRow("signed, a blank") << "setting"
+                                         << "landb"
+                                         << "- 45" << false;
+        QTest::newRow("digits, a point") << "digits"
+                                         << "Tidopos"
+                                         << "1.5" << false;
+        QTest::newRow("digits, a line end") << "digits"
+                                            << "Tidopos"
+                                            << "15\n"
+                                            << false;
+        QTest::newRow("digits, a backspace character") << "digits"
+                                                       << "Tidopos"
+                                                       << "1\b5" << false;
+        QTest::newRow("digits") << "digits"
+                                << "Tidopos"
+                                << "15" << true;
+    }
+
+    void droppedTextFollowsTheKeyFilter()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(QString, field);
+        QFETCH(QString, dropped);
+        QFETCH(bool, accepted);
+        QLineEdit* edit = shownField(windowName, field);
+        QVERIFY(edit);
+        edit->clear();
+        QMimeData data;
+        data.setText(dropped);
+        const QPoint at(2, edit->height() / 2);
+
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &move);
+        QCOMPARE(move.isAccepted(), accepted);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &drop);
+        QCOMPARE(edit->text(), accepted ? dropped : QString());
+    }
+
     void clipboardKeysDoNothing_data()
     {
         QTest::addColumn<int>("form");
@@ -196,6 +260,47 @@ private slots:
         w.Thaba->selectAll();
         clickOn(*w.Thaba);
         QVERIFY(!w.Thaba->hasSelectedText());
+    }
+
+    // A number the program writes shows from its first character, however
+    // it comes: the window's activation, a unit button, the field next to
+    // one the user left, a restored setting. What the user types keeps its
+    // cursor where the typing put it until the field is left.
+    void numberWrittenByTheProgramShowsFromItsStart()
+    {
+        setting& w = window<setting>();
+        QVERIFY(showActive(w));
+        QVERIFY(w.Thaba->text().startsWith(QStringLiteral(" 6.8592057761732")));
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        clickOn(*w.Ohabakm);
+        QVERIFY(w.Thaba->text().startsWith(QStringLiteral(" 762.05776173285")));
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        typeInto(*w.Ttakasa, QStringLiteral("12.5"));
+        QCOMPARE(w.Ttakasa->cursorPosition(), 4);
+        clickOn(*w.Thaba);
+        QCOMPARE(w.Ttakasa->text(), QStringLiteral(" 12.5"));
+        QCOMPARE(w.Ttakasa->cursorPosition(), 0);
+
+        // The field that has the focus shows its whole text selected, from
+        // its start.
+        QVERIFY(w.Thaba->hasFocus());
+        QCOMPARE(w.Thaba->selectedText(), w.Thaba->text());
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        // Passing on with Tab, to the unit button that writes the same
+        // number again.
+        QTest::keyClick(w.Thaba, Qt::Key_Tab);
+        QVERIFY(w.Ohabakm->hasFocus());
+        QCOMPARE(w.Thaba->cursorPosition(), 0);
+
+        w.llapt->setText(QStringLiteral("123456789012345678901234567890"));
+        QCOMPARE(w.llapt->cursorPosition(), 0);
+        typeInto(*w.llapt, QStringLiteral("12345678901234567890"));
+        QCOMPARE(w.llapt->cursorPosition(), 20);
+        clickOn(*w.fsapt);
+        QCOMPARE(w.llapt->cursorPosition(), 0);
     }
 
     // A context menu takes the focus for a moment only: its opening is no

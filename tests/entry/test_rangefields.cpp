@@ -1,5 +1,6 @@
 // The range fields and their units, driven through the draw-settings window,
-// whose held values are the chart state's own; fitting the range to the page.
+// whose held values are the chart state's own; the page measured at each fit.
+// The unit and page arithmetic has its own table test (test_rangeunits).
 
 #include "entry/rangefields.h"
 #include "entry/setting.h"
@@ -89,6 +90,7 @@ private slots:
                                      << "Ohabanm"
                                      << "60.1"
                                      << " 60.1" << 277.0 / 190 << 1.0;
+        // The 1 is taken in the field's unit, before the unit converts it.
         QTest::newRow("height 0 in Km becomes 1")
             << "Ttakasa"
             << "Otakasakm"
@@ -98,10 +100,6 @@ private slots:
                                                << "Ohabadeg"
                                                << ""
                                                << " 1" << 277.0 / 190 << 1.0;
-        QTest::newRow("height in DEG") << "Ttakasa"
-                                       << "Otakasadeg"
-                                       << "19.5"
-                                       << " 19.5" << 19.5 << 19.5 * 190 / 277;
     }
 
     void typedValueIsStoredOnLeaving()
@@ -147,66 +145,20 @@ private slots:
         QCOMPARE(w.Ttakasa->text(), plainNumberText(601.0 * 277 / 190 * KM_PER_DEGREE));
     }
 
-    void degreeWidthUsesTheOriginLatitude_data()
-    {
-        QTest::addColumn<double>("originLat");
-        QTest::addColumn<double>("width");
-        QTest::addColumn<double>("shown");
-        QTest::newRow("latitude 60, width 5") << 60.0 << 5.0 << 5 / std::cos(60 * DEG_TO_RAD);
-        QTest::newRow("south 60 as north 60") << -60.0 << 5.0 << 5 / std::cos(60 * DEG_TO_RAD);
-        QTest::newRow("south 89.5 as 89") << -89.5 << 1.0 << 1 / std::cos(89 * DEG_TO_RAD);
-        QTest::newRow("north 89.5 as 89") << 89.5 << 1.0 << 1 / std::cos(89 * DEG_TO_RAD);
-    }
-
+    // The window's reference latitude is the origin's, without its sign.
     void degreeWidthUsesTheOriginLatitude()
     {
-        QFETCH(double, originLat);
-        QFETCH(double, width);
-        QFETCH(double, shown);
-        chartState.originLat = originLat;
-        chartState.widthDeg = width;
+        chartState.originLat = -60;
+        chartState.widthDeg = 5;
         setting& w = shownActive<setting>();
-        QCOMPARE(w.Thaba->text(), plainNumberText(shown));
-        if (std::abs(originLat) == 60)
-            QVERIFY(qAbs(leadingNumber(w.Thaba->text()) - 10) < 1e-5);
+        QCOMPARE(w.Thaba->text(), plainNumberText(5 / std::cos(60 * DEG_TO_RAD)));
+        QVERIFY(qAbs(leadingNumber(w.Thaba->text()) - 10) < 1e-5);
 
         // A width typed in degrees of longitude is stored in chart units.
-        typeInto(*w.Thaba, plainNumberText(shown).trimmed());
+        typeInto(*w.Thaba, w.Thaba->text().trimmed());
         clickOn(*w.llapt);
-        QVERIFY2(qAbs(chartState.widthDeg - width) < 1e-12,
+        QVERIFY2(qAbs(chartState.widthDeg - 5) < 1e-12,
                  qPrintable(QString::number(chartState.widthDeg, 'g', 17)));
-    }
-
-    void lonDegreeLengthStopsAt89()
-    {
-        QCOMPARE(lonDegreeLength(0), 1.0);
-        QCOMPARE(lonDegreeLength(-60), std::cos(60 * DEG_TO_RAD));
-        QCOMPARE(lonDegreeLength(90), lonDegreeLength(WIDTH_LAT_LIMIT));
-        QCOMPARE(lonDegreeLength(-120), lonDegreeLength(89));
-        QVERIFY(lonDegreeLength(89) > 0);
-    }
-
-    void fitRangeToPageEnlargesOneSide_data()
-    {
-        QTest::addColumn<double>("height");
-        QTest::addColumn<double>("width");
-        QTest::addColumn<double>("fittedHeight");
-        QTest::addColumn<double>("fittedWidth");
-        // On the 190 x 277 mm page.
-        QTest::newRow("square keeps the width") << 10.0 << 10.0 << 10.0 * 277 / 190 << 10.0;
-        QTest::newRow("narrow keeps the height") << 10.0 << 1.0 << 10.0 << 10.0 * 190 / 277;
-        QTest::newRow("page proportions keep the height") << 277.0 << 190.0 << 277.0 << 190.0;
-    }
-
-    void fitRangeToPageEnlargesOneSide()
-    {
-        QFETCH(double, height);
-        QFETCH(double, width);
-        QFETCH(double, fittedHeight);
-        QFETCH(double, fittedWidth);
-        fitRangeToPage(height, width);
-        QCOMPARE(height, fittedHeight);
-        QCOMPARE(width, fittedWidth);
     }
 
     // The page is measured again at every fit: another orientation chosen in

@@ -4,6 +4,7 @@
 
 #include "entry/setting.h"
 #include "entrywindows.h"
+#include "render/drawsettings.h"
 #include "shell/checkboxvalue.h"
 #include "tests/shell/fakedialogs.h"
 
@@ -68,6 +69,8 @@ private slots:
                                    << "-30" << false;
         QTest::newRow("NDB font size") << "fsndb"
                                        << "6" << false;
+        QTest::newRow("labels not kept apart") << "ckapart"
+                                               << "Keep labels apart" << false;
     }
 
     void controlsStartAsDesigned()
@@ -101,6 +104,32 @@ private slots:
         QCOMPARE(w.Olineint[1]->group()->buttons().size(), 4);
         QVERIFY(w.Olineint[1]->group() != w.Oauxdiv[1]->group());
         QVERIFY(w.Otakasakm->group() != w.Ohabakm->group());
+    }
+
+    // The box sits in the navaid format frame under its three rows, wholly
+    // inside the frame and the frame inside the window; the drawing reads it.
+    void keepLabelsApartSitsUnderTheNavaidRows()
+    {
+        setting& w = shownActive<setting>();
+        QCheckBox* box = w.ckapart;
+        QCOMPARE(box->accessibleName(), box->text());
+        QWidget* frame = box->parentWidget();
+        QCOMPARE(frame, w.ckndb->parentWidget());
+        QVERIFY(frame->rect().contains(box->geometry()));
+        QVERIFY(w.rect().contains(frame->geometry()));
+        QVERIFY(box->geometry().top() > w.fsndb->geometry().bottom());
+        QVERIFY(frame->geometry().bottom() < w.rect().bottom());
+        QCOMPARE(box->x(), w.ckndb->x());
+        for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(other == box || !other->geometry().intersects(box->geometry()),
+                     qPrintable(other->objectName()));
+
+        QVERIFY(!keepLabelsApartSetting());
+        clickOn(*box);
+        QCOMPARE(checkBoxValue(*box), std::int16_t(1));
+        QVERIFY(keepLabelsApartSetting());
+        QVERIFY(setCheckBoxValue(*box, 2)); // grey is not ticked
+        QVERIFY(!keepLabelsApartSetting());
     }
 
     void leaderAngleIsLimitedOnLeaving_data()

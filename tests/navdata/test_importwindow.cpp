@@ -74,7 +74,15 @@ private slots:
     void cancelChangesNothing();
     void headerAndBlankLinesAreSkipped();
     void importAppendsAndUsesTheSettingsOfTheClick();
-    void lineFeedsAloneMakeOneLine();
+    void lineEndsOfEverySystem_data();
+    void lineEndsOfEverySystem();
+    void encodingsGiveTheSameLabels_data();
+    void encodingsGiveTheSameLabels();
+    void converterLinesKeepTheirNames();
+    void pointsOffTheEarthAreSkipped_data();
+    void pointsOffTheEarthAreSkipped();
+    void reportSaysWhatTheImportDid_data();
+    void reportSaysWhatTheImportDid();
     void settingsThatReadNoRecord_data();
     void settingsThatReadNoRecord();
     void unopenableFileIsReported_data();
@@ -328,13 +336,191 @@ void TestImportWindow::importAppendsAndUsesTheSettingsOfTheClick()
     QCOMPARE(allList(window<ndblist>()), (QList<Entry>{one, one, {"ONE", "2", "1"}}));
 }
 
-void TestImportWindow::lineFeedsAloneMakeOneLine()
+void TestImportWindow::lineEndsOfEverySystem_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("LF") << QByteArray("N0010000,E0020000,ONE\nS0030000,W0040000,TWO\n"
+                                      "N0050000,E0060000,THREE\n");
+    QTest::newRow("CR LF") << QByteArray("N0010000,E0020000,ONE\r\nS0030000,W0040000,TWO\r\n"
+                                         "N0050000,E0060000,THREE\r\n");
+    QTest::newRow("CR") << QByteArray("N0010000,E0020000,ONE\rS0030000,W0040000,TWO\r"
+                                      "N0050000,E0060000,THREE");
+    QTest::newRow("mixed, blank lines between")
+        << QByteArray("N0010000,E0020000,ONE\n\rS0030000,W0040000,TWO\r\n\n"
+                      "N0050000,E0060000,THREE\r");
+}
+
+void TestImportWindow::lineEndsOfEverySystem()
+{
+    QFETCH(QByteArray, bytes);
     FakeDialogs fake;
-    fake.openAnswers << writeFile("lf.txt", "N0010000,E0020000,ONE\nN0030000,E0040000,TWO\n");
+    fake.openAnswers << writeFile("navaids.txt", bytes);
+    window<Filedialog>().Cfileopen->click();
+    const airportlist& target = window<airportlist>();
+    QCOMPARE(allList(target),
+             (QList<Entry>{{"ONE", "1", "2"}, {"TWO", "-3", "356"}, {"THREE", "5", "6"}}));
+    QCOMPARE(target.importReport->text(),
+             QStringLiteral("3 entries added to the Airport List; no lines skipped."));
+    QVERIFY(fake.messages.isEmpty());
+}
+
+void TestImportWindow::encodingsGiveTheSameLabels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // "Zürich", "Genève", "Málaga", "Łódź" is not in the 8-bit code page.
+    QTest::newRow("UTF-8") << QByteArray("N0472730,E0083300,Z\xC3\xBCrich,\xE2\x80\x9C"
+                                         "A\xE2\x80\x9D\n"
+                                         "N0461400,E0060600,Gen\xC3\xA8ve,\xE2\x82\xAC\n"
+                                         "N0364000,W0043000,M\xC3\xA1laga,\xC5\x92\n");
+    QTest::newRow("UTF-8 with byte order mark")
+        << QByteArray("\xEF\xBB\xBFN0472730,E0083300,Z\xC3\xBCrich,\xE2\x80\x9C"
+                      "A\xE2\x80\x9D\n"
+                      "N0461400,E0060600,Gen\xC3\xA8ve,\xE2\x82\xAC\n"
+                      "N0364000,W0043000,M\xC3\xA1laga,\xC5\x92\n");
+    QTest::newRow("Windows-1252") << QByteArray("N0472730,E0083300,Z\xFCrich,\x93"
+                                                "A\x94\r\n"
+                                                "N0461400,E0060600,Gen\xE8ve,\x80\r\n"
+                                                "N0364000,W0043000,M\xE1laga,\x8C\r\n");
+    // Each line is read on its own: an old line among UTF-8 ones.
+    QTest::newRow("mixed lines") << QByteArray("N0472730,E0083300,Z\xFCrich,\x93"
+                                               "A\x94\n"
+                                               "N0461400,E0060600,Gen\xC3\xA8ve,\xE2\x82\xAC\n"
+                                               "N0364000,W0043000,M\xE1laga,\x8C\n");
+}
+
+void TestImportWindow::encodingsGiveTheSameLabels()
+{
+    QFETCH(QByteArray, bytes);
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("names.txt", bytes);
     window<Filedialog>().Cfileopen->click();
     QCOMPARE(allList(window<airportlist>()),
-             (QList<Entry>{{"ONE\nN0030000\r\nE0040000\r\nTWO\n", "1", "2"}}));
+             (QList<Entry>{{u"Z\u00FCrich\r\n\u201CA\u201D"_qs, "47.4583333333333", "8.55"},
+                           {u"Gen\u00E8ve\r\n\u20AC"_qs, "46.2333333333333", "6.1"},
+                           {u"M\u00E1laga\r\n\u0152"_qs, "36.6666666666667", "355.5"}}));
+    QCOMPARE(window<airportlist>().List1[0]->displayText(0), u"Z\u00FCrich / \u201CA\u201D"_qs);
+}
+
+// The converter copies a scenery name byte for byte: an old scenery file's
+// 8-bit name arrives readable.
+void TestImportWindow::converterLinesKeepTheirNames()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("converted.txt", "N0472730,E0083300,Z\xDCRICH,114.85\r\n");
+    window<Filedialog>().Ovor->click();
+    window<Filedialog>().Cfileopen->click();
+    QCOMPARE(window<vorlist>().List1[0]->text(0), u"Z\u00DCRICH\r\n114.85"_qs);
+}
+
+void TestImportWindow::pointsOffTheEarthAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("latitude 90") << QByteArray("90,10,A") << true;
+    QTest::newRow("latitude 90.0001") << QByteArray("90.0001,10,A") << false;
+    QTest::newRow("latitude -90") << QByteArray("S90,10,A") << true;
+    QTest::newRow("latitude -95") << QByteArray("S95,10,A") << false;
+    QTest::newRow("longitude 360") << QByteArray("10,360,A") << true;
+    QTest::newRow("longitude 400") << QByteArray("10,400,A") << false;
+    QTest::newRow("longitude 0 west") << QByteArray("10,W0000000,A") << true;
+    QTest::newRow("longitude 400 west") << QByteArray("10,W400,A") << false;
+}
+
+void TestImportWindow::pointsOffTheEarthAreSkipped()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, kept);
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("points.txt", "1,2,BEFORE\n" + line + "\n3,4,AFTER\n");
+    window<Filedialog>().Cfileopen->click();
+    const airportlist& target = window<airportlist>();
+    QCOMPARE(target.List1[0]->count(), kept ? 3 : 2);
+    QCOMPARE(target.List1[0]->text(0), QStringLiteral("BEFORE"));
+    QCOMPARE(target.List1[0]->text(kept ? 2 : 1), QStringLiteral("AFTER"));
+    verifyEqualCounts(target);
+    QCOMPARE(target.importReport->text(),
+             kept
+                 ? QStringLiteral("3 entries added to the Airport List; no lines skipped.")
+                 : QStringLiteral("2 entries added to the Airport List; 1 line skipped (line 2)."));
+}
+
+void TestImportWindow::reportSaysWhatTheImportDid_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fieldCount");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("report");
+
+    QByteArray many;
+    for (int line = 1; line <= 7187; ++line)
+        many += line == 12 || line == 500 || line == 7000 ? QByteArray("LAT,LON,NAME\n")
+                                                          : QByteArray("1,2,A\n");
+    QTest::newRow("thousands, three skipped")
+        << "Oairport"
+        << "1" << many
+        << "7,184 entries added to the Airport List; 3 lines skipped (first: line 12).";
+    QTest::newRow("one of each") << "Ovor"
+                                 << "1" << QByteArray("1,2,A\r\n\r\nLAT,LON\r\n")
+                                 << "1 entry added to the VOR List; 1 line skipped (line 3).";
+    QTest::newRow("nothing readable")
+        << "Ondb"
+        << "1" << QByteArray("LAT,LON\nN\n\nLAT\n")
+        << "No entries added to the NDB List: 3 lines skipped (first: line 1). Check the "
+           "delimiter and the field positions.";
+    QTest::newRow("field count 0")
+        << "Oairport"
+        << "0" << QByteArray("1,2,A\n3,4,B\n")
+        << "No entries added to the Airport List: 2 lines skipped (first: line 1). Check the "
+           "delimiter and the field positions.";
+    QTest::newRow("field count beyond 16 bits")
+        << "Oairport"
+        << "40000" << QByteArray("1,2,A\n")
+        << "No entries added to the Airport List: 1 line skipped (line 1). Check the delimiter "
+           "and the field positions.";
+    QTest::newRow("empty file") << "Ovor"
+                                << "1" << QByteArray()
+                                << "No entries added to the VOR List: the file holds no record "
+                                   "lines.";
+    QTest::newRow("blank lines only") << "Oairport"
+                                      << "1" << QByteArray("\n \r\n\t\n")
+                                      << "No entries added to the Airport List: the file holds "
+                                         "no record lines.";
+}
+
+void TestImportWindow::reportSaysWhatTheImportDid()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, fieldCount);
+    QFETCH(QByteArray, bytes);
+    FakeDialogs fake;
+    Filedialog& w = window<Filedialog>();
+    w.findChild<QRadioButton*>(kind)->click();
+    w.Tfield->setText(fieldCount);
+    fake.openAnswers << writeFile("navaids.txt", bytes);
+    w.Cfileopen->click();
+
+    // The list shown says it, in words: no message box.
+    PickListWindow& target = *pickListWindow(w.getid());
+    QVERIFY(target.isVisible());
+    QTEST(target.importReport->text(), "report");
+    QVERIFY(fake.messages.isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(&target));
+    QVERIFY(target.importReport->isVisible());
+    // The whole report fits its place, inside the window.
+    QVERIFY(target.importReport->heightForWidth(target.importReport->width())
+            <= target.importReport->height());
+    QVERIFY(target.rect().contains(target.importReport->geometry()));
+
+    // "Clear" takes the report away with the entries; a cancelled import
+    // leaves the report of the last one.
+    fake.openAnswers << QString();
+    w.Cfileopen->click();
+    QTEST(target.importReport->text(), "report");
+    target.Cclear->click();
+    QCOMPARE(target.importReport->text(), QString());
 }
 
 void TestImportWindow::settingsThatReadNoRecord_data()
@@ -406,7 +592,7 @@ void TestImportWindow::readFailureKeepsTheEntriesBefore()
     FailingDevice device(bytes, bytes.size() - 5);
     airportlist& target = window<airportlist>();
     target.appendToAll({{"OLD", "0", "0"}});
-    QVERIFY(!window<Filedialog>().importRecords(device, target));
+    QVERIFY(!window<Filedialog>().importRecords(device, target).readComplete);
     QCOMPARE(allList(target),
              (QList<Entry>{{"OLD", "0", "0"}, {"ONE", "1", "2"}, {"TWO", "3", "4"}}));
 }

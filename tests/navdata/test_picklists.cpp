@@ -6,6 +6,7 @@
 #include "shell/navimap.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
+#include "tests/shell/fakedialogs.h"
 
 #include <QtTest>
 
@@ -90,6 +91,7 @@ private slots:
     void clearEmptiesOnlyTheAllList();
     void setToOriginFillsTheTableEveryTime();
     void setToOriginNeedsAPickedSelection();
+    void clickOnTheEmptyPartKeepsTheSelection();
     void multiLineLabelShowsOnOneLine();
     void holdsAHundredThousandEntries();
 };
@@ -209,6 +211,7 @@ void TestPickLists::wholeListsMoveInOrder()
 
 void TestPickLists::doubleClickMovesOneEntry()
 {
+    FakeDialogs fake;
     vorlist& w = window<vorlist>();
     fillPicked(w, {"X"});
     w.appendToAll(entries({"P", "Q", "R"}));
@@ -227,6 +230,7 @@ void TestPickLists::doubleClickMovesOneEntry()
     QCOMPARE(w.List2[0]->selectedIndex(), -1);
     w.Command3->click();
     QVERIFY(chartState.tableStale);
+    QCOMPARE(fake.messages.size(), 1);
 
     // Below the last item nothing is hit and nothing moves.
     w.List1[0]->setSelectedIndex(-1);
@@ -352,6 +356,7 @@ void TestPickLists::setToOriginFillsTheTableEveryTime()
 
 void TestPickLists::setToOriginNeedsAPickedSelection()
 {
+    FakeDialogs fake;
     ndblist& w = window<ndblist>();
     w.appendToAll({{"PICK", "-35.5125", "224.4875"}});
     w.List1[0]->setSelectedIndex(0); // the all-list's selection plays no part
@@ -359,12 +364,63 @@ void TestPickLists::setToOriginNeedsAPickedSelection()
     QCOMPARE(chartState.originLat, 0.0);
     QVERIFY(chartState.tableStale);
     QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
+    QCOMPARE(fake.messages.size(), 1);
+    QCOMPARE(fake.messages[0].text,
+             QStringLiteral("The right-hand list holds no entry: move one there with \">>\" or a "
+                            "double-click, select it, then press \"Set to Origin point\"."));
 
     w.Calladd->click();
     w.List2[0]->setSelectedIndex(-1);
     w.Command3->click();
     QCOMPARE(chartState.originLat, 0.0);
     QVERIFY(!window<navimap>().Cdrawprinter->isEnabled());
+    QCOMPARE(fake.messages.size(), 2);
+    QCOMPARE(fake.messages[1].text,
+             QStringLiteral("Select an entry in the right-hand list first: its latitude and "
+                            "longitude become the chart origin."));
+    QCOMPARE(fake.messages[1].title, QStringLiteral("Kartovo"));
+
+    // With an entry selected nothing is said.
+    w.List2[0]->setSelectedIndex(0);
+    w.Command3->click();
+    QCOMPARE(chartState.originLat, -35.5125);
+    QCOMPARE(fake.messages.size(), 2);
+}
+
+void TestPickLists::clickOnTheEmptyPartKeepsTheSelection()
+{
+    FakeDialogs fake;
+    airportlist& w = window<airportlist>();
+    w.appendToAll({{"PICK", "-35.5125", "224.4875"}, entry("P"), entry("Q")});
+    moveToPicked(w, 0);
+    showAndWait(w);
+
+    for (ListBox* list : {w.List1[0], w.List2[0]}) {
+        const int last = list->count() - 1;
+        const QRect item = list->visualRect(list->model()->index(last, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(list->selectedIndex(), last);
+        const QPoint below(item.center().x(), list->viewport()->height() - 3);
+        QVERIFY(!list->indexAt(below).isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(list->selectedIndex(), last);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(list->selectedIndex(), last);
+        // A click on another item still moves the selection.
+        if (last > 0) {
+            const QRect first = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+            QCOMPARE(list->selectedIndex(), 0);
+        }
+    }
+    QCOMPARE(w.List1[0]->count(), 2);
+    QCOMPARE(w.pickedCount(), 1);
+
+    // The picked entry is still selected after the click below it: it is the
+    // origin.
+    w.Command3->click();
+    QVERIFY(fake.messages.isEmpty());
+    QCOMPARE(chartState.originLat, -35.5125);
 }
 
 void TestPickLists::multiLineLabelShowsOnOneLine()

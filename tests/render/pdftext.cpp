@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTransform>
 #include <QtEndian>
+#include <cmath>
 
 namespace {
 
@@ -171,4 +173,204 @@ QString pdfText(const QString& path)
     }
     // Blanks may come out as tabs.
     return lines.join(u'\n').replace(u'\t', u' ');
+}
+
+namespace {
+
+constexpr double MM_PER_POINT = 25.4 / 72;
+
+// The tokens of a content stream: numbers, names, operators, and the
+// brackets of arrays; strings are skipped.
+QStringList contentTokens(const QByteArray& content)
+{
+    QStringList tokens;
+    qsizetype i = 0;
+    const qsizetype n = content.size();
+    const auto isDelimiter = [](char c) {
+        return QByteArrayView("()<>[]{}/%").contains(c) || QChar::isSpace(uchar(c));
+    };
+    while (i < n) {
+        const char c = content[i];
+        if (QChar::isSpace(uchar(c))) {
+            ++i;
+        } else if (c == '%') {
+            while (i < n && content[i] != '\n' && content[i] != '\r')
+                ++i;
+        } else if (c == '[' || c == ']') {
+            tokens.append(QString(QLatin1Char(c)));
+            ++i;
+        } else if (c == '(') {
+            int depth = 0;
+            for (; i < n; ++i) {
+                if (content[i] == '\\') {
+                    ++i;
+                    continue;
+                }
+                depth += content[i] == '(' ? 1 : content[i] == ')' ? -1 : 0;
+                if (depth == 0)
+                    break;
+            }
+            ++i;
+        } else if (c == '<') {
+            const qsizetype end = content.indexOf('>', i);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const qsizetype start = i++;
+            while (i < n && !isDelimiter(content[i]))
+                ++i;
+            tokens.append(QString::fromLatin1(content.mid(start, i - start)));
+        }
+    }
+    return tokens;
+}
+
+struct GraphicsState
+{
+    QTransform ctm; // user space to page points
+    double lineWidth = 1;
+    QList<double> dashes;
+    bool whiteFill = false;
+};
+
+} // namespace
+
+PdfPage pdfPage(const QString& path)
+{
+    PdfPage page;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return page;
+    const QHash<int, PdfObject> objects = readObjects(file.readAll());
+
+    static const QRegularExpression pageType(QStringLiteral("/Type\\s*/Page\\b"));
+    static const QRegularExpression contents(QStringLiteral("/Contents\\s+(\\d+) 0 R"));
+    static const QRegularExpression mediaBox(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"));
+    QByteArray content;
+    double paperHeightPt = 0;
+    for (const PdfObject& object : objects) {
+        const QString dictionary = QString::fromLatin1(object.dictionary);
+        const QRegularExpressionMatch c = contents.match(dictionary);
+        if (!pageType.match(dictionary).hasMatch() || !c.hasMatch())
+            continue;
+        content = objects.value(c.captured(1).toInt()).stream;
+        QRegularExpressionMatch box = mediaBox.match(dictionary);
+        if (!box.hasMatch()) // inherited from the page tree
+            for (const PdfObject& other : objects)
+                if ((box = mediaBox.match(QString::fromLatin1(other.dictionary))).hasMatch())
+                    break;
+        if (box.hasMatch()) {
+            paperHeightPt = box.captured(4).toDouble() - box.captured(2).toDouble();
+            page.paper =
+                QSizeF((box.captured(3).toDouble() - box.captured(1).toDouble()) * MM_PER_POINT,
+                       paperHeightPt * MM_PER_POINT);
+        }
+        break;
+    }
+
+    const auto toPaper = [paperHeightPt](QPointF pt) {
+        return QPointF(pt.x() * MM_PER_POINT, (paperHeightPt - pt.y()) * MM_PER_POINT);
+    };
+    std::vector<GraphicsState> saved;
+    GraphicsState state;
+    QList<double> operands;
+    QList<double> array;
+    bool inArray = false;
+    std::vector<QPointF> pathPoints; // page millimetres
+    std::vector<QRectF> pathRects;
+    bool pathHasLines = false;
+    const auto userPoint = [&](double x, double y) {
+        return toPaper(state.ctm.map(QPointF(x, y)));
+    };
+    const auto scale = [&] { return std::sqrt(std::abs(state.ctm.determinant())) * MM_PER_POINT; };
+    const auto endPath = [&] {
+        pathPoints.clear();
+        pathRects.clear();
+        pathHasLines = false;
+    };
+    const auto stroke = [&] {
+        QRectF bounds;
+        for (const QPointF& p : pathPoints)
+            bounds |= QRectF(p, QSizeF(1e-9, 1e-9));
+        QList<double> dashes;
+        for (const double d : state.dashes)
+            dashes.append(d * scale());
+        page.strokes.push_back({state.lineWidth * scale(), dashes, bounds});
+    };
+    const auto fill = [&] {
+        if (state.whiteFill && !pathHasLines)
+            for (const QRectF& r : pathRects)
+                page.whiteBoxes.push_back(r);
+    };
+
+    for (const QString& token : contentTokens(content)) {
+        bool isNumber = false;
+        const double number = token.toDouble(&isNumber);
+        if (isNumber) {
+            (inArray ? array : operands).append(number);
+            continue;
+        }
+        if (token == QLatin1String("[")) {
+            inArray = true;
+            array.clear();
+            continue;
+        }
+        if (token == QLatin1String("]")) {
+            inArray = false;
+            continue;
+        }
+        if (token.startsWith(u'/'))
+            continue;
+        const auto arg = [&](int i) { return operands.value(operands.size() - 1 - i); };
+        if (token == QLatin1String("q")) {
+            saved.push_back(state);
+        } else if (token == QLatin1String("Q")) {
+            if (!saved.empty()) {
+                state = saved.back();
+                saved.pop_back();
+            }
+        } else if (token == QLatin1String("cm") && operands.size() >= 6) {
+            const QTransform m(arg(5), arg(4), arg(3), arg(2), arg(1), arg(0));
+            state.ctm = m * state.ctm;
+        } else if (token == QLatin1String("w") && !operands.isEmpty()) {
+            state.lineWidth = arg(0);
+        } else if (token == QLatin1String("d")) {
+            state.dashes = array;
+        } else if ((token == QLatin1String("scn") || token == QLatin1String("sc")
+                    || token == QLatin1String("rg") || token == QLatin1String("g"))
+                   && !operands.isEmpty()) {
+            state.whiteFill =
+                std::all_of(operands.begin(), operands.end(), [](double v) { return v == 1; });
+        } else if ((token == QLatin1String("m") || token == QLatin1String("l"))
+                   && operands.size() >= 2) {
+            pathPoints.push_back(userPoint(arg(1), arg(0)));
+            pathHasLines = pathHasLines || token == QLatin1String("l");
+        } else if (token == QLatin1String("c") && operands.size() >= 6) {
+            for (int k = 5; k > 0; k -= 2)
+                pathPoints.push_back(userPoint(arg(k), arg(k - 1)));
+            pathHasLines = true;
+        } else if (token == QLatin1String("re") && operands.size() >= 4) {
+            const QPointF a = userPoint(arg(3), arg(2));
+            const QPointF b = userPoint(arg(3) + arg(1), arg(2) + arg(0));
+            pathRects.push_back(QRectF(a, b).normalized());
+            pathPoints.push_back(a);
+            pathPoints.push_back(b);
+        } else if (token == QLatin1String("S") || token == QLatin1String("s")) {
+            stroke();
+            endPath();
+        } else if (token == QLatin1String("f") || token == QLatin1String("F")
+                   || token == QLatin1String("f*")) {
+            fill();
+            endPath();
+        } else if (token == QLatin1String("B") || token == QLatin1String("B*")
+                   || token == QLatin1String("b") || token == QLatin1String("b*")) {
+            fill();
+            stroke();
+            endPath();
+        } else if (token == QLatin1String("n")) {
+            endPath();
+        }
+        operands.clear();
+    }
+    return page;
 }

@@ -5,7 +5,30 @@
 // Enough for the files this program writes through QPrinter; not a general
 // PDF reader.
 
+#include <QList>
+#include <QRectF>
 #include <QString>
+#include <vector>
 
 // The empty text when the file cannot be read or holds no text.
 QString pdfText(const QString& path);
+
+// The lines and filled boxes of the first page, in millimetres from the top-left
+// corner of the paper (y downward): what the page's content stream strokes and
+// fills, through its transformation matrices. Enough to measure line widths
+// and the opaque boxes behind texts; curves count by their control points.
+struct PdfPage
+{
+    struct Stroke
+    {
+        double width;         // millimetres
+        QList<double> dashes; // dash and gap lengths in millimetres; empty when solid
+        QRectF bounds;        // of all points of the stroked path
+    };
+    QSizeF paper;                // the media box
+    std::vector<Stroke> strokes; // one per stroke operator
+    std::vector<QRectF> whiteBoxes;
+};
+
+// An empty page when the file cannot be read.
+PdfPage pdfPage(const QString& path);

@@ -3,8 +3,9 @@
 #include <QStringList>
 #include <cmath>
 
-RecordingSurface::RecordingSurface(double widthMm, double heightMm, const QFont& font)
-    : DrawingSurface(QSizeF(widthMm, heightMm), QSizeF(widthMm, heightMm), font)
+RecordingSurface::RecordingSurface(double widthMm, double heightMm, const QFont& font,
+                                   double drawWidthUnitMm)
+    : DrawingSurface(QSizeF(widthMm, heightMm), QSizeF(widthMm, heightMm), font, drawWidthUnitMm)
 {}
 
 QFont RecordingSurface::defaultFont()
@@ -25,6 +26,7 @@ QStringList RecordingSurface::textList() const
 void RecordingSurface::clearDevice()
 {
     ++clears;
+    m_drawn = 0;
     lines.clear();
     circles.clear();
     texts.clear();
@@ -37,13 +39,19 @@ void RecordingSurface::drawLine(double x1, double y1, double x2, double y2)
                      {deviceX(x1), deviceY(y1)},
                      {deviceX(x2), deviceY(y2)},
                      drawStyle(),
-                     drawWidth()});
+                     drawWidth(),
+                     deviceLineWidth(),
+                     m_drawn++});
 }
 
 void RecordingSurface::drawCircle(double x, double y, double radius)
 {
-    circles.push_back(
-        {{x, y}, radius, {deviceX(x), deviceY(y)}, std::abs(deviceLengthX(radius)), fillStyle()});
+    circles.push_back({{x, y},
+                       radius,
+                       {deviceX(x), deviceY(y)},
+                       std::abs(deviceLengthX(radius)),
+                       fillStyle(),
+                       m_drawn++});
 }
 
 void RecordingSurface::drawTextLine(QStringView text, double x, double y)
@@ -53,7 +61,10 @@ void RecordingSurface::drawTextLine(QStringView text, double x, double y)
                      {deviceX(x), deviceY(y)},
                      fontSize(),
                      font().family(),
-                     fontTransparent()});
+                     fontTransparent(),
+                     textWidth(text),
+                     textHeight(u"X"),
+                     m_drawn++});
 }
 
 double RecordingSurface::deviceTextWidth(QStringView text) const

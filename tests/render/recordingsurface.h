@@ -7,6 +7,7 @@
 //   a character is 0.25 mm wide per point of font size,
 //   a text line is 0.5 mm high per point of font size.
 // At 8 points a character is thus 2 mm wide and a line 4 mm high.
+// A DrawWidth unit is 1/300 inch unless the surface is made with another.
 
 #include "render/drawingsurface.h"
 
@@ -19,13 +20,16 @@ class RecordingSurface final : public DrawingSurface
 public:
     static constexpr double charWidthMmPerPoint = 0.25;
     static constexpr double lineHeightMmPerPoint = 0.5;
+    static constexpr double paperDrawWidthMm = 25.4 / 300;
 
     struct Line
     {
         QPointF from, to;         // current coordinates when drawn
         QPointF pageFrom, pageTo; // millimetres from the page's top-left corner
         DrawStyle style;
-        int width;
+        int width;        // DrawWidth
+        double pageWidth; // millimetres
+        int order;        // place among everything drawn since the last clear
     };
     struct Circle
     {
@@ -34,6 +38,7 @@ public:
         QPointF pageCentre;
         double pageRadius;
         FillStyle fill;
+        int order;
     };
     struct Text
     {
@@ -43,11 +48,15 @@ public:
         double fontSize;
         QString family;
         bool transparent;
+        double width;  // extent in current coordinates, signed like the scale
+        double height; // one line
+        int order;
     };
 
     // A page of widthMm x heightMm; the font starts as given or at 8 points.
     explicit RecordingSurface(double widthMm = 190, double heightMm = 277,
-                              const QFont& font = defaultFont());
+                              const QFont& font = defaultFont(),
+                              double drawWidthUnitMm = paperDrawWidthMm);
 
     static QFont defaultFont();
 
@@ -68,4 +77,7 @@ protected:
     double deviceTextWidth(QStringView text) const override;
     double deviceLineHeight() const override;
     void finishDocument() override;
+
+private:
+    int m_drawn = 0;
 };

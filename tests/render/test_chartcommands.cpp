@@ -8,6 +8,7 @@
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
 #include "render/drawbox.h"
+#include "render/paintersurface.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -39,6 +40,12 @@ struct Drawing
     // Coordinate, File, Setting, Display, Print, Option, Close as the drawing
     // found them.
     QList<bool> buttons;
+    // The part of the device drawn on, and the whole device.
+    QRect area;
+    QSize deviceSize;
+    // The pointer of the main bar and of the Draw Box during the drawing.
+    Qt::CursorShape barCursor = Qt::ArrowCursor;
+    Qt::CursorShape boxCursor = Qt::ArrowCursor;
 };
 
 QList<bool> buttonStates()
@@ -49,26 +56,32 @@ QList<bool> buttonStates()
             bar.Command1->isEnabled()};
 }
 
-// Drawings are recorded on a page of the device's millimetres.
+// Drawings are recorded on a page of the millimetres of the area drawn on.
 void recordDrawings(std::vector<Drawing>& drawings)
 {
-    chartcommands_testing::setSurfaceMaker([&drawings](QPaintDevice& device, const QFont& font) {
-        const bool onPaper = device.devType() == QInternal::Printer;
-        QSizeF mm;
-        if (onPaper) {
-            mm = static_cast<QPrinter&>(device)
-                     .pageLayout()
-                     .paintRect(QPageLayout::Millimeter)
-                     .size();
-        } else {
-            const auto& image = static_cast<QImage&>(device);
-            mm = {image.width() * 1000.0 / image.dotsPerMeterX(),
-                  image.height() * 1000.0 / image.dotsPerMeterY()};
-        }
-        auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font);
-        drawings.push_back({surface, onPaper, buttonStates()});
-        return std::shared_ptr<DrawingSurface>(surface);
-    });
+    chartcommands_testing::setSurfaceMaker(
+        [&drawings](QPaintDevice& device, const QRect& area, const QFont& font) {
+            const bool onPaper = device.devType() == QInternal::Printer;
+            QSizeF mm;
+            if (onPaper) {
+                mm = static_cast<QPrinter&>(device)
+                         .pageLayout()
+                         .paintRect(QPageLayout::Millimeter)
+                         .size();
+            } else {
+                const auto& image = static_cast<QImage&>(device);
+                mm = {area.width() * 1000.0 / image.dotsPerMeterX(),
+                      area.height() * 1000.0 / image.dotsPerMeterY()};
+            }
+            auto surface = std::make_shared<RecordingSurface>(mm.width(), mm.height(), font,
+                                                              drawWidthUnitMm(device));
+            const Qt::CursorShape boxCursor =
+                isLoaded<drawbox>() ? window<drawbox>().cursor().shape() : Qt::ArrowCursor;
+            drawings.push_back({surface, onPaper, buttonStates(), area,
+                                QSize(device.width(), device.height()),
+                                window<navimap>().cursor().shape(), boxCursor});
+            return std::shared_ptr<DrawingSurface>(surface);
+        });
 }
 
 // A click on a bar button, with the bar active as it is when the user
@@ -97,6 +110,49 @@ std::vector<Chord> chartLines(const RecordingSurface& surface)
     return lines;
 }
 
+// Whether a line segment passes through the inside of a box.
+bool crosses(QPointF a, QPointF b, const QRectF& box)
+{
+    // Clip the segment's parameter range to the box, one axis at a time.
+    double t0 = 0, t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double p[2] = {a.x(), a.y()};
+    const double lo[2] = {box.left(), box.top()};
+    const double hi[2] = {box.right(), box.bottom()};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (p[k] <= lo[k] || p[k] >= hi[k])
+                return false;
+            continue;
+        }
+        double ta = (lo[k] - p[k]) / d[k], tb = (hi[k] - p[k]) / d[k];
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+    }
+    return t0 < t1;
+}
+
+// No chart line drawn after an opaque value passes through its box.
+void checkNoLineOverValues(const RecordingSurface& surface)
+{
+    int values = 0;
+    for (const RecordingSurface::Text& text : surface.texts) {
+        if (text.transparent)
+            continue;
+        ++values;
+        const QRectF box(text.page, QSizeF(text.text.size() * RecordingSurface::charWidthMmPerPoint
+                                               * text.fontSize,
+                                           RecordingSurface::lineHeightMmPerPoint * text.fontSize));
+        for (const RecordingSurface::Line& line : surface.lines)
+            QVERIFY2(line.order < text.order || line.width != 1
+                         || !crosses(line.pageFrom, line.pageTo, box),
+                     qPrintable(text.text));
+    }
+    QVERIFY(values > 20);
+}
+
 const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
 
 } // namespace
@@ -116,9 +172,14 @@ private slots:
     void drawBoxWindow();
     void closedDrawBoxIsLoadedAgain();
     void activationRedrawsWithNewSettings();
+    void resizedDrawBoxFillsItWithThePageProportions();
+    void resizedDrawBoxPaintsTheChartLarger();
+    void drawBoxFollowsThePageUntilResized();
 
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
+    void printedChartReadsOnPaper_data();
+    void printedChartReadsOnPaper();
     void noPrinterWritesNumberedPdfFiles();
     void printThatCannotStartIsReported();
 
@@ -186,7 +247,12 @@ void TestChartCommands::displayDrawsOnceInsideTheClick()
     drawbox& box = window<drawbox>();
     QVERIFY(box.isVisible());
     QCOMPARE(ActivationDispatcher::instance().activeWindow(), &box);
-    QCOMPARE(box.cursor().shape(), Qt::ArrowCursor); // the hourglass is gone
+    // The hourglass showed on the Draw Box and on the main bar while it drew,
+    // and is gone from both.
+    QCOMPARE(drawing.boxCursor, Qt::WaitCursor);
+    QCOMPARE(drawing.barCursor, Qt::WaitCursor);
+    QCOMPARE(box.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(window<navimap>().cursor().shape(), Qt::ArrowCursor);
     const QStringList texts = drawing.surface->textList();
     QVERIFY(texts.contains("35"));
     QVERIFY(texts.contains("139"));
@@ -217,6 +283,8 @@ void TestChartCommands::displayThenPrintGiveTheSameChart()
     const RecordingSurface& paper = *m_drawings[1].surface;
     QVERIFY(m_drawings[1].onPaper);
 
+    checkNoLineOverValues(screen);
+    checkNoLineOverValues(paper);
     const std::vector<Chord> screenLines = chartLines(screen);
     QVERIFY(screenLines.size() > 150);
     QVERIFY(screenLines == chartLines(paper));
@@ -224,7 +292,12 @@ void TestChartCommands::displayThenPrintGiveTheSameChart()
     QStringList paperTexts = sortedTexts(paper);
     for (const QString& text : SCALE_BAR_TEXTS)
         QVERIFY2(paperTexts.removeOne(text), qPrintable(text));
-    QCOMPARE(sortedTexts(screen), paperTexts);
+    // The same texts, but for edge values that the larger text of the screen
+    // has no room for near the corners.
+    for (const QString& text : screen.textList())
+        QVERIFY2(paperTexts.removeOne(text), qPrintable(text));
+    for (const QString& text : paperTexts)
+        QVERIFY2(QStringList({"30", "31", "39", "135", "143"}).contains(text), qPrintable(text));
 
     // Symbols and leaders have the same size in page millimetres: the same
     // in chart units on both.
@@ -240,6 +313,16 @@ void TestChartCommands::displayThenPrintGiveTheSameChart()
     QCOMPARE(screen.texts.front().fontSize, window<drawbox>().font().pointSizeF());
     QCOMPARE(paper.endDocs, 1);
     QCOMPARE(screen.endDocs, 0);
+
+    // Widths in page millimetres: the unit is 1/300 inch on paper, so a line
+    // is 0.085 mm and the scale bar 0.42 mm; on the screen it is a pixel.
+    for (const RecordingSurface::Line& line : paper.lines)
+        QVERIFY(qAbs(line.pageWidth - line.width * 25.4 / 300) < 1e-12);
+    QVERIFY(qAbs(paper.lines.front().pageWidth - 0.0847) < 1e-4);
+    QVERIFY(qAbs(paper.lines.back().pageWidth - 0.4233) < 1e-4);
+    const double pixelMm = 25.4 / window<drawbox>().logicalDpiX();
+    for (const RecordingSurface::Line& line : screen.lines)
+        QVERIFY(qAbs(line.pageWidth - pixelMm) < 1e-9);
 }
 
 void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
@@ -334,6 +417,119 @@ void TestChartCommands::activationRedrawsWithNewSettings()
                  qPrintable(value));
 }
 
+namespace {
+
+// Grows the Draw Box as a user would and lets it repaint.
+void resizeDrawBox(QSize size)
+{
+    drawbox& box = window<drawbox>();
+    box.resize(size);
+    QTRY_COMPARE(box.image().size(), size);
+}
+
+} // namespace
+
+void TestChartCommands::resizedDrawBoxFillsItWithThePageProportions()
+{
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    drawbox& box = window<drawbox>();
+    const QSize pageSize = box.size();
+    QCOMPARE(m_drawings[1].deviceSize, pageSize);
+
+    const QSize doubled = pageSize * 2;
+    resizeDrawBox(doubled);
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    const Drawing& larger = m_drawings[2];
+    QCOMPARE(larger.deviceSize, doubled);
+    // The chart keeps the page's proportions, as large as the window lets
+    // it, centred: the frame is not stretched.
+    const QRect area = larger.area;
+    QVERIFY2(qAbs(area.width() - area.height() * 190.0 / 277) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(area.width()).arg(area.height())));
+    QVERIFY(area.width() == doubled.width() || area.height() == doubled.height());
+    QVERIFY(qAbs(area.center().x() - doubled.width() / 2) <= 1);
+    QVERIFY(qAbs(area.center().y() - doubled.height() / 2) <= 1);
+    QCOMPARE(larger.surface->scaleWidth(), m_drawings[1].surface->scaleWidth());
+    QCOMPARE(larger.surface->scaleHeight(), m_drawings[1].surface->scaleHeight());
+
+    // The same chart with the same fonts in points: the lines are the same
+    // in chart units, the texts the same at the same sizes, only further
+    // apart on the screen.
+    QVERIFY(chartLines(*larger.surface) == chartLines(*m_drawings[1].surface));
+    QCOMPARE(larger.surface->texts.size(), m_drawings[1].surface->texts.size());
+    for (std::size_t i = 0; i < larger.surface->texts.size(); ++i) {
+        QCOMPARE(larger.surface->texts[i].text, m_drawings[1].surface->texts[i].text);
+        QCOMPARE(larger.surface->texts[i].fontSize, m_drawings[1].surface->texts[i].fontSize);
+    }
+    // A redraw after a resize lets no other event run and shows no hourglass.
+    QCOMPARE(larger.boxCursor, Qt::ArrowCursor);
+
+    // The next Display keeps the size the user gave.
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(box.size(), doubled);
+    QCOMPARE(m_drawings.back().deviceSize, doubled);
+    QCOMPARE(m_drawings.back().area, area);
+
+    // A window closed and loaded again opens at the page's size.
+    box.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(window<drawbox>().size(), pageSize);
+}
+
+void TestChartCommands::resizedDrawBoxPaintsTheChartLarger()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    press(window<navimap>().Cdrawdisplay);
+    const QSize doubled = window<drawbox>().size() * 2;
+    resizeDrawBox(doubled);
+
+    // The chart's drawn part: from the first dark pixel to the last.
+    const QImage image = window<drawbox>().image();
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                drawn |= QRect(x, y, 1, 1);
+    QVERIFY(!drawn.isEmpty());
+    // Lines run the whole height; across, the page's proportions leave a
+    // blank strip at each side.
+    QVERIFY2(drawn.top() <= 2 && drawn.bottom() >= image.height() - 3,
+             qPrintable(QStringLiteral("%1 .. %2").arg(drawn.top()).arg(drawn.bottom())));
+    const double expectedWidth = image.height() * 190.0 / 277;
+    QVERIFY2(qAbs(drawn.width() - expectedWidth) <= 4, qPrintable(QString::number(drawn.width())));
+    QVERIFY(qAbs(drawn.center().x() - image.width() / 2) <= 3);
+}
+
+void TestChartCommands::drawBoxFollowsThePageUntilResized()
+{
+    press(window<navimap>().Cdrawdisplay);
+    drawbox& box = window<drawbox>();
+    const QSize portrait = box.size();
+    // Another page from "Printer setup": the next Display takes its size.
+    printer().setPageOrientation(QPageLayout::Landscape);
+    press(window<navimap>().Cdrawdisplay);
+    const QSize landscape = box.size();
+    QVERIFY2(landscape.width() > landscape.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(landscape.width()).arg(landscape.height())));
+    QVERIFY(!box.userSized());
+
+    // Once the user has given it a size, the page no longer sets it; the
+    // chart inside takes the page's proportions.
+    const QSize users(500, 400);
+    resizeDrawBox(users);
+    QVERIFY(box.userSized());
+    printer().setPageOrientation(QPageLayout::Portrait);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(box.size(), users);
+    const QRect area = m_drawings.back().area;
+    QCOMPARE(area.height(), users.height());
+    QVERIFY(qAbs(area.width() - 400 * 190.0 / 277) <= 1);
+    QVERIFY(portrait != users);
+}
+
 void TestChartCommands::realPrintIntoPdf_data()
 {
     QTest::addColumn<bool>("scaleDraw");
@@ -364,6 +560,74 @@ void TestChartCommands::realPrintIntoPdf()
     QVERIFY(lines.contains("Haneda"));
     for (const QString& text : SCALE_BAR_TEXTS)
         QVERIFY2(lines.contains(text) == scaleDraw, qPrintable(text));
+}
+
+void TestChartCommands::printedChartReadsOnPaper_data()
+{
+    QTest::addColumn<double>("heightDeg");
+    QTest::addColumn<int>("auxDivision");
+    QTest::addColumn<int>("atLeast"); // values written
+    QTest::newRow("10 degrees, 10-minute auxiliary lines") << 10.0 << 6 << 30;
+    QTest::newRow("120 degrees, 1-degree grid") << 120.0 << 1 << 150;
+}
+
+void TestChartCommands::printedChartReadsOnPaper()
+{
+    QFETCH(double, heightDeg);
+    QFETCH(int, auxDivision);
+    QFETCH(int, atLeast);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    chartState.heightDeg = heightDeg;
+    chartState.widthDeg = heightDeg * 190 / 277;
+    chartState.gridStepDeg = 1;
+    chartState.auxDivision = static_cast<std::int16_t>(auxDivision);
+    const QString path =
+        QDir(m_dir.path()).absoluteFilePath(QStringLiteral("chart-%1.pdf").arg(heightDeg));
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(path);
+    press(window<navimap>().Cdrawprinter);
+
+    const PdfPage page = pdfPage(path);
+    QVERIFY(page.strokes.size() > 2);
+    // Every line at least 0.08 mm wide: a 300-dpi printer's pixel, whatever
+    // the resolution the page was made at.
+    double thinnest = 1e9;
+    bool dotted = false;
+    for (const PdfPage::Stroke& stroke : page.strokes) {
+        thinnest = std::min(thinnest, stroke.width);
+        if (!stroke.dashes.isEmpty()) {
+            dotted = true;
+            for (const double length : stroke.dashes)
+                QVERIFY2(qAbs(length - 25.4 / 300) < 1e-3, qPrintable(QString::number(length)));
+        }
+    }
+    QVERIFY2(thinnest >= 0.08, qPrintable(QString::number(thinnest)));
+    QCOMPARE(dotted, auxDivision > 1);
+    // The scale bar, 10 mm from the corner of the printable area (10 mm
+    // margins), at least 0.3 mm thick.
+    const QRectF barPlace(19.5, 18.5, 11, 3);
+    int barStrokes = 0;
+    for (const PdfPage::Stroke& stroke : page.strokes)
+        if (barPlace.contains(stroke.bounds)) {
+            ++barStrokes;
+            QVERIFY2(stroke.width >= 0.3, qPrintable(QString::number(stroke.width)));
+        }
+    QVERIFY(barStrokes >= 1);
+
+    // The values' opaque boxes: none over another, none outside the
+    // printable area.
+    const std::vector<QRectF>& boxes = page.whiteBoxes;
+    QVERIFY2(int(boxes.size()) >= atLeast, qPrintable(QString::number(boxes.size())));
+    const QRectF printable = QRectF(10, 10, 190, 277).adjusted(-0.3, -0.3, 0.3, 0.3);
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        QVERIFY2(printable.contains(boxes[a]),
+                 qPrintable(QStringLiteral("%1, %2").arg(boxes[a].x()).arg(boxes[a].y())));
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const QRectF common = boxes[a].intersected(boxes[b]);
+            QVERIFY2(common.width() < 1e-3 || common.height() < 1e-3,
+                     qPrintable(QStringLiteral("%1, %2").arg(boxes[a].x()).arg(boxes[a].y())));
+        }
+    }
 }
 
 void TestChartCommands::noPrinterWritesNumberedPdfFiles()

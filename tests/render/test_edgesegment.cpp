@@ -1,5 +1,5 @@
 // Chords leaving the frame: where they are cut, which edge they are given to,
-// and where the value is written.
+// and where the value is placed.
 
 #include "recordingsurface.h"
 #include "render/edgesegment.h"
@@ -113,21 +113,25 @@ void TestEdgeSegment::cutAndValue()
 
     RecordingSurface surface;
     setPrinterScale(surface, FRAME);
-    surface.setFontTransparent(false);
-    drawEdgeSegment(surface, inside, outside, FRAME, static_cast<std::int16_t>(label),
-                    edgesFrom(ticked));
+    const std::optional<EdgeValue> placed = drawEdgeSegment(
+        surface, inside, outside, FRAME, static_cast<std::int16_t>(label), edgesFrom(ticked));
 
     QCOMPARE(surface.lines.size(), std::size_t(1));
     QCOMPARE(surface.lines[0].from, inside);
     QVERIFY2(near(surface.lines[0].to, end), qPrintable(show(surface.lines[0].to)));
+    // The value is only placed here; it is written once all lines are down.
+    QVERIFY(surface.texts.empty());
     if (value.isEmpty()) {
-        QVERIFY(surface.texts.empty());
+        QVERIFY(!placed);
         return;
     }
-    QCOMPARE(surface.texts.size(), std::size_t(1));
-    QCOMPARE(surface.texts[0].text, value);
-    QVERIFY2(near(surface.texts[0].at, valueAt), qPrintable(show(surface.texts[0].at)));
-    QCOMPARE(surface.texts[0].transparent, false);
+    QVERIFY(placed);
+    QCOMPARE(placed->text, value);
+    QVERIFY2(near(placed->topLeft, valueAt), qPrintable(show(placed->topLeft)));
+    QCOMPARE(placed->label, std::int16_t(label));
+    // Its box, signed like the scale: y grows upward.
+    QVERIFY(qAbs(placed->width - value.size() * CHAR_W) < 1e-12);
+    QVERIFY(qAbs(placed->height + LINE_H) < 1e-12);
 }
 
 QTEST_MAIN(TestEdgeSegment)

@@ -55,6 +55,14 @@ bool hasLine(const RecordingSurface& surface, QPointF from, QPointF to, DrawStyl
                        });
 }
 
+// The box of a recorded text in page millimetres.
+QRectF pageBox(const RecordingSurface::Text& text)
+{
+    return {text.page,
+            QSizeF(text.text.size() * RecordingSurface::charWidthMmPerPoint * text.fontSize,
+                   RecordingSurface::lineHeightMmPerPoint * text.fontSize)};
+}
+
 void draw(RecordingSurface& surface, const ChartFrame& frame, int m, int n,
           const ProjectionTable& table, EdgeLabels edges = {})
 {
@@ -79,8 +87,11 @@ private slots:
     void chordsStartingOnTheFarSideAreLeftOut();
     void edgeValuesOfParallelsAndMeridians();
     void chartAroundTokyo();
+    void valuesAreWrittenOverEveryLine();
+    void valuesNeverOverlap_data();
+    void valuesNeverOverlap();
+    void valueTwiceAtOnePlaceIsWrittenOnce();
 };
-
 void TestGraticule::auxiliaryLinesOnlyForOneDegreeGrid_data()
 {
     QTest::addColumn<int>("m");
@@ -232,6 +243,99 @@ void TestGraticule::chartAroundTokyo()
     QVERIFY(values.contains("39"));
     QVERIFY(!values.contains("29"));
     QVERIFY(countStyle(surface, DrawStyle::Dot) > 5 * 2 * 7 * 10);
+}
+
+void TestGraticule::valuesAreWrittenOverEveryLine()
+{
+    const auto table = projectedTable(35, 139);
+    RecordingSurface surface;
+    const ChartFrame frame = computeFrame(10, 10 * 190 / 277.0, OriginPosition::Center);
+    surface.setFontTransparent(false);
+    draw(surface, frame, 1, 6, *table);
+    QVERIFY(surface.texts.size() > 30);
+    // The auxiliary lines, parallels and meridians all come before the first
+    // value, so that no line crosses a value's opaque box again.
+    int lastLine = -1;
+    for (const RecordingSurface::Line& l : surface.lines)
+        lastLine = std::max(lastLine, l.order);
+    for (const RecordingSurface::Text& t : surface.texts) {
+        QVERIFY2(t.order > lastLine, qPrintable(t.text));
+        QVERIFY(!t.transparent);
+    }
+}
+
+void TestGraticule::valuesNeverOverlap_data()
+{
+    QTest::addColumn<double>("originLat");
+    QTest::addColumn<double>("heightDeg");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("atLeast"); // values written
+
+    // 40 values reach the edges; at the bottom corners the values of the
+    // meridians leaving through the side edges meet the latitudes.
+    QTest::newRow("10 degrees, Draw Box font") << 35.0 << 10.0 << 8 << 30;
+    QTest::newRow("10 degrees, paper font") << 35.0 << 10.0 << 6 << 34;
+    // About 600 values reach the edges, one a degree along each, more than
+    // there is room for.
+    QTest::newRow("120 degrees, paper font") << 35.0 << 120.0 << 6 << 150;
+    QTest::newRow("120 degrees about the pole") << 90.0 << 120.0 << 6 << 150;
+    QTest::newRow("whole earth") << 35.0 << 360.0 << 6 << 60;
+}
+
+void TestGraticule::valuesNeverOverlap()
+{
+    QFETCH(double, originLat);
+    QFETCH(double, heightDeg);
+    QFETCH(int, points);
+    QFETCH(int, atLeast);
+    const auto table = projectedTable(originLat, 139);
+    QFont font = RecordingSurface::defaultFont();
+    font.setPointSize(points);
+    RecordingSurface surface(190, 277, font);
+    draw(surface, computeFrame(heightDeg, heightDeg * 190 / 277.0, OriginPosition::Center), 1, 1,
+         *table);
+
+    QVERIFY2(int(surface.texts.size()) >= atLeast,
+             qPrintable(QString::number(surface.texts.size())));
+    const QRectF page(0, 0, 190, 277);
+    for (std::size_t a = 0; a < surface.texts.size(); ++a) {
+        const QRectF box = pageBox(surface.texts[a]);
+        QVERIFY2(page.contains(box), qPrintable(surface.texts[a].text));
+        // Side by side, a blank apart at least: a quarter of the height.
+        const double blank = box.height() / 4;
+        for (std::size_t b = a + 1; b < surface.texts.size(); ++b)
+            QVERIFY2(!box.adjusted(-blank + 1e-9, 0, blank - 1e-9, 0)
+                          .intersects(pageBox(surface.texts[b])),
+                     qPrintable(surface.texts[a].text + " " + surface.texts[b].text));
+    }
+    // A crowded side edge keeps the round latitudes.
+    if (heightDeg == 120 && originLat == 35) {
+        QStringList left;
+        for (const RecordingSurface::Text& t : surface.texts)
+            if (t.page.x() < 5)
+                left.append(t.text);
+        for (const char* round : {"0", "10", "20", "30", "40", "50"})
+            QVERIFY2(left.contains(round), round);
+    }
+}
+
+void TestGraticule::valueTwiceAtOnePlaceIsWrittenOnce()
+{
+    // The parallel of 5 degrees touches the top edge at the grid point
+    // (1, 5) from outside: both its chords there end on the same point of
+    // the edge and give the same value at the same place.
+    auto table = flatTable();
+    table->at(180, 95).y = 5.5;
+    table->at(182, 95).y = 5.5;
+    RecordingSurface surface;
+    draw(surface, {3.5, 5, -3.5, -5}, 5, 1, *table);
+    QList<double> fives;
+    for (const RecordingSurface::Text& t : surface.texts)
+        if (t.text == "5")
+            fives.append(t.at.x() + 0.5 * surface.textWidth(u"5"));
+    std::sort(fives.begin(), fives.end());
+    QCOMPARE(fives.size(), 3);
+    QVERIFY(qAbs(fives[0] + 1) < 1e-9 && qAbs(fives[1] - 1) < 1e-9 && qAbs(fives[2] - 3) < 1e-9);
 }
 
 QTEST_MAIN(TestGraticule)

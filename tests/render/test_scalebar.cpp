@@ -15,6 +15,8 @@ private slots:
     void init() { chartState = ChartState{}; }
     void barValuesAndPlaces_data();
     void barValuesAndPlaces();
+    void distanceTexts_data();
+    void distanceTexts();
     void surfaceIsGivenBack();
 };
 
@@ -34,6 +36,35 @@ void TestScaleBar::barValuesAndPlaces_data()
                                  << "780.5";
     QTest::newRow("landscape page") << 10.0 << 190.0 << "58.5"
                                     << "31.6";
+    // A tenth of a degree still reads with one decimal; a range of 1 km
+    // (1 / 111.1 degree) would read 0.0 with one decimal: two significant
+    // digits instead.
+    QTest::newRow("0.1 deg on 277 mm") << 0.1 << 277.0 << "0.4"
+                                       << "0.2";
+    QTest::newRow("1 km on 277 mm") << 1 / 111.1 << 277.0 << "0.036"
+                                    << "0.020";
+}
+
+void TestScaleBar::distanceTexts_data()
+{
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one decimal") << 40.1064 << "40.1";
+    QTest::newRow("0.1 and more: as ever") << 0.1 << "0.1";
+    QTest::newRow("0.05 rounds to 0.1") << 0.05 << "0.1";
+    QTest::newRow("just below: two digits") << 0.04999 << "0.050";
+    QTest::newRow("a kilometre's bar") << 0.0361 << "0.036";
+    QTest::newRow("rounding up to a power of ten") << 0.00996 << "0.010";
+    QTest::newRow("a metre's bar") << 0.0012 << "0.0012";
+    QTest::newRow("tiny") << 1.23e-17 << "0.000000000000000012";
+    QTest::newRow("no length") << 0.0 << "0.0";
+}
+
+void TestScaleBar::distanceTexts()
+{
+    QFETCH(double, distance);
+    QFETCH(QString, text);
+    QCOMPARE(scaleBarText(distance), text);
 }
 
 void TestScaleBar::barValuesAndPlaces()

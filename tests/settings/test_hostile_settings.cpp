@@ -204,9 +204,51 @@ private slots:
         endRun();
 
         QVERIFY(m_run->dialogs.messages.isEmpty());
+        // A sound block right after the record; the bytes that were there
+        // follow it.
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), bytes.size());
-        QCOMPARE(saved.mid(194), bytes.mid(194));
+        QCOMPARE(saved.size(), bytes.size() + SETTINGS_EXTENSION_SIZE);
+        QCOMPARE(unpackSettingsExtension(saved.mid(194)).size, SETTINGS_EXTENSION_SIZE);
+        QCOMPARE(saved.mid(194 + SETTINGS_EXTENSION_SIZE), bytes.mid(194));
+    }
+
+    // A sound block holding values no run wrote: an exact origin that is not
+    // a number, or the smallest double where the record says 0, and a box
+    // value outside 0 to 2.
+    void wildBlockRunsThroughAChart_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<double>("restoredLat");
+        QTest::addColumn<double>("restoredLon");
+        constexpr double TINY = std::numeric_limits<double>::denorm_min();
+        QTest::newRow("not a number") << NOT_A_NUMBER << 0.0 << 1 << 0.0 << 0.0;
+        QTest::newRow("infinite") << INF << -INF << 1 << 0.0 << 0.0;
+        QTest::newRow("smallest double, box 7") << TINY << -TINY << 7 << TINY << -TINY;
+    }
+
+    void wildBlockRunsThroughAChart()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(int, apart);
+        QFETCH(double, restoredLat);
+        QFETCH(double, restoredLon);
+        putFile(packSettingsRecord(everyGroupLoaded())
+                + packSettingsExtension({lat, lon, std::int16_t(apart)}));
+
+        startRun(true);
+        QCOMPARE(chartState.originLat, restoredLat);
+        QCOMPARE(chartState.originLon, restoredLon);
+        QCOMPARE(checkBoxValue(*window<setting>().ckapart), std::int16_t(apart <= 2 ? apart : 0));
+        Chart chart;
+        confirmDisplayAndPrint(pdfPath(), chart);
+        if (QTest::currentTestFailed())
+            return;
+        endRun();
+        QVERIFY(m_run->dialogs.messages.isEmpty());
+        QCOMPARE(fileBytes().size(), 194 + SETTINGS_EXTENSION_SIZE);
     }
 
     // A range that no window could have stored. Where it has no size the
@@ -251,7 +293,7 @@ private slots:
             QCOMPARE(chart.printedText, QString());
         }
         endRun();
-        QCOMPARE(fileBytes().size(), 194);
+        QCOMPARE(fileBytes().size(), 194 + SETTINGS_EXTENSION_SIZE);
         QVERIFY(m_run->dialogs.messages.isEmpty());
     }
 

@@ -16,6 +16,7 @@
 #include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
+#include "tests/entry/entrywindows.h"
 #include "tests/settings/settingsruns.h"
 #include "tests/shell/fakedialogs.h"
 
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -107,6 +109,39 @@ QByteArray firstRunBytes()
     return bytes;
 }
 
+// The extension block after the record of a first run closed at once: the
+// origin 0, 0 and "Keep labels apart" clear.
+QByteArray firstRunBlock()
+{
+    return QByteArray::fromHex("4b765874" // "KvXt"
+                               "0100"     // version 1
+                               "1200"     // 18 bytes of fields
+                               "0000000000000000"
+                               "0000000000000000"
+                               "0000");
+}
+
+// The block for an exact origin and a "Keep labels apart" value, as another
+// run would have left it.
+QByteArray blockOf(double lat, double lon, std::int16_t apart)
+{
+    QByteArray bytes = firstRunBlock();
+    const auto put = [&bytes](int offset, quint64 bits, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes[offset + i] = char((bits >> (8 * i)) & 0xFF);
+    };
+    put(8, std::bit_cast<quint64>(lat), 8);
+    put(16, std::bit_cast<quint64>(lon), 8);
+    put(24, quint16(apart), 2);
+    return bytes;
+}
+
+void putInt32(QByteArray& bytes, int offset, qint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((quint32(v) >> (8 * i)) & 0xFF);
+}
+
 void putInt16(QByteArray& bytes, int offset, std::int16_t v)
 {
     bytes[offset] = char(quint16(v) & 0xFF);
@@ -178,6 +213,7 @@ void changeGroup(int group)
         s.lavor->setText("-45");
         s.fsapt->setText("9");
         s.fsndb->setText("10abc");
+        s.ckapart->setChecked(true);
         break;
     }
 }
@@ -189,8 +225,9 @@ void checkRestored(int group)
     Filedialog& f = window<Filedialog>();
     switch (group) {
     case 0:
-        QCOMPARE(chartState.originLat, 36.0);
-        QCOMPARE(chartState.originLon, 140.0);
+        // Exactly: the block after the record holds the origin as it was.
+        QCOMPARE(chartState.originLat, 35.5);
+        QCOMPARE(chartState.originLon, 140.5);
         break;
     case 1:
         QVERIFY(f.Ondb->isChecked());
@@ -243,6 +280,7 @@ void checkRestored(int group)
         QCOMPARE(s.fsapt->text(), " 9");
         QCOMPARE(s.fsvor->text(), " 6");
         QCOMPARE(s.fsndb->text(), " 10");
+        QCOMPARE(value(s.ckapart), 1);
         break;
     }
 }
@@ -299,6 +337,7 @@ void checkDefaults(int group)
         QCOMPARE(s.laapt->text(), "30");
         QCOMPARE(s.lavor->text(), "-30");
         QCOMPARE(s.fsndb->text(), "6");
+        QCOMPARE(value(s.ckapart), 0);
         break;
     }
 }
@@ -330,7 +369,8 @@ private slots:
         endRun();
 
         const QByteArray bytes = fileBytes();
-        QCOMPARE(bytes.size(), 194);
+        QCOMPARE(bytes.size(), 194 + 26);
+        QCOMPARE(bytes.mid(194).toHex(' '), firstRunBlock().toHex(' '));
         for (const ExpectedField& field : firstRunFields())
             QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
                      qPrintable(QStringLiteral("%1 at %2: %3, expected %4")
@@ -375,30 +415,218 @@ private slots:
         QVERIFY(chartState.tableStale);
     }
 
-    void originIsStoredInWholeDegreesHalvesToEven_data()
+    // The record holds the origin in whole degrees, halves to even; the block
+    // after it holds it exactly. A file with the record alone (as a writer
+    // that knows no block leaves it) gives the whole degrees.
+    void originIsStoredInWholeDegreesAndExactly_data()
     {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");
-        QTest::addColumn<double>("restoredLat");
-        QTest::addColumn<double>("restoredLon");
-        QTest::newRow("35.5 N 140.5 E") << 35.5 << 140.5 << 36.0 << 140.0;
-        QTest::newRow("34.5 and 34.4") << 34.5 << 34.4 << 34.0 << 34.0;
-        QTest::newRow("south, west") << -35.5 << 359.5 << -36.0 << 360.0;
+        QTest::addColumn<int>("wholeLat");
+        QTest::addColumn<int>("wholeLon");
+        QTest::newRow("35.5522 N 139.7797 E") << 35.5522 << 139.7797 << 36 << 140;
+        QTest::newRow("35.5 N 140.5 E") << 35.5 << 140.5 << 36 << 140;
+        QTest::newRow("34.5 and 34.4") << 34.5 << 34.4 << 34 << 34;
+        QTest::newRow("south, west") << -35.5 << 359.5 << -36 << 360;
     }
 
-    void originIsStoredInWholeDegreesHalvesToEven()
+    void originIsStoredInWholeDegreesAndExactly()
     {
         QFETCH(double, lat);
         QFETCH(double, lon);
-        QFETCH(double, restoredLat);
-        QFETCH(double, restoredLon);
+        QFETCH(int, wholeLat);
+        QFETCH(int, wholeLon);
         startRun();
         chartState.originLat = lat;
         chartState.originLon = lon;
         tick(window<optionbox>().Cl[0], 1);
-        restart();
+        endRun();
+        const QByteArray saved = fileBytes();
+        QCOMPARE(int32At(saved, 44), wholeLat);
+        QCOMPARE(int32At(saved, 48), wholeLon);
+        QCOMPARE(saved.mid(194), blockOf(lat, lon, 0));
+
+        startRun();
+        QCOMPARE(chartState.originLat, lat);
+        QCOMPARE(chartState.originLon, lon);
+        endRun();
+        QCOMPARE(fileBytes(), saved); // and saved again as it was
+
+        putFile(saved.left(194));
+        startRun();
+        QCOMPARE(chartState.originLat, double(wholeLat));
+        QCOMPARE(chartState.originLon, double(wholeLon));
+    }
+
+    // The user types the origin into the coordinate window; after a restart
+    // the window shows it as typed and OK confirms it unchanged.
+    void typedOriginComesBackThroughTheCoordinateWindow()
+    {
+        startRun(true);
+        tick(window<optionbox>().Cl[0], 1);
+        axisinput& typed = shownActive<axisinput>();
+        typeInto(*typed.Tlat, QStringLiteral("35.5522"));
+        typeInto(*typed.Tlon, QStringLiteral("139.7797"));
+        clickOn(*typed.cchange);
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(chartState.originLon, 139.7797);
+        endRun();
+
+        startRun(true);
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(chartState.originLon, 139.7797);
+        axisinput& shown = shownActive<axisinput>();
+        QCOMPARE(shown.Tlat->text(), QStringLiteral("35.5522"));
+        QCOMPARE(shown.Tlon->text(), QStringLiteral("139.7797"));
+        QVERIFY(shown.Onorth->isChecked() && shown.Oeast->isChecked());
+        clickOn(*shown.cchange);
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(chartState.originLon, 139.7797);
+        QVERIFY(window<navimap>().Cdrawdisplay->isEnabled());
+    }
+
+    // Another program that writes the record alone leaves the block after it
+    // as it was: the origin it wrote wins over the stale exact one, and the
+    // next exit puts a block for that origin in place.
+    void originChangedByAnotherWriterWinsOverTheBlock_data()
+    {
+        QTest::addColumn<int>("otherLat");
+        QTest::addColumn<int>("otherLon");
+        QTest::addColumn<double>("restoredLat");
+        QTest::addColumn<double>("restoredLon");
+        QTest::newRow("unchanged: exact") << 36 << 140 << 35.5522 << 139.7797;
+        QTest::newRow("latitude changed") << 35 << 140 << 35.0 << 140.0;
+        QTest::newRow("longitude changed") << 36 << -140 << 36.0 << -140.0;
+        QTest::newRow("both changed") << 10 << 20 << 10.0 << 20.0;
+    }
+
+    void originChangedByAnotherWriterWinsOverTheBlock()
+    {
+        QFETCH(int, otherLat);
+        QFETCH(int, otherLon);
+        QFETCH(double, restoredLat);
+        QFETCH(double, restoredLon);
+        startRun();
+        chartState.originLat = 35.5522;
+        chartState.originLon = 139.7797;
+        tick(window<optionbox>().Cl[0], 1);
+        endRun();
+
+        QByteArray bytes = fileBytes();
+        putInt32(bytes, 44, otherLat);
+        putInt32(bytes, 48, otherLon);
+        putFile(bytes);
+
+        startRun();
         QCOMPARE(chartState.originLat, restoredLat);
         QCOMPARE(chartState.originLon, restoredLon);
+        endRun();
+        QCOMPARE(fileBytes().mid(194), blockOf(restoredLat, restoredLon, 0));
+    }
+
+    // Whether a run found the block or not, the record it writes is the same
+    // to the byte; only the block after it differs.
+    void recordIsTheSameWithAndWithoutTheBlock()
+    {
+        startRun();
+        for (int g = 0; g < 10; ++g) {
+            changeGroup(g);
+            tick(window<optionbox>().Cl[g], 1);
+        }
+        chartState.originLat = 35.5522;
+        chartState.originLon = 139.7797;
+        window<setting>().ckapart->setChecked(true);
+        endRun();
+        const QByteArray first = fileBytes();
+        QCOMPARE(first.size(), 194 + 26);
+
+        startRun();
+        endRun();
+        const QByteArray withBlock = fileBytes();
+        QCOMPARE(withBlock, first);
+
+        putFile(first.left(194));
+        startRun();
+        QCOMPARE(chartState.originLat, 36.0);
+        QCOMPARE(value(window<setting>().ckapart), 0);
+        endRun();
+        const QByteArray withoutBlock = fileBytes();
+        QCOMPARE(withoutBlock.left(194).toHex(' '), first.left(194).toHex(' '));
+        QCOMPARE(withoutBlock.mid(194), blockOf(36, 140, 0));
+    }
+
+    // A damaged block is not read: the record's origin stands. The exit puts
+    // a sound block right after the record and keeps the damaged bytes after
+    // it, as it keeps any bytes it does not know.
+    void damagedBlockIsIgnoredAndRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        const QByteArray sound = blockOf(35.5522, 139.7797, 1);
+        QByteArray wrongMagic = sound;
+        wrongMagic[1] = 'V';
+        QByteArray shortLength = sound;
+        shortLength[6] = 16;
+        QByteArray longLength = sound;
+        longLength[6] = 26;
+        QTest::newRow("short") << sound.left(20);
+        QTest::newRow("wrong magic") << wrongMagic;
+        QTest::newRow("wrong length: 16") << shortLength;
+        QTest::newRow("wrong length: 26, past the end") << longLength;
+        QTest::newRow("wrong length: 26, other bytes after") << longLength + "12345678";
+    }
+
+    void damagedBlockIsIgnoredAndRewritten()
+    {
+        QFETCH(QByteArray, damaged);
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1);  // origin loaded
+        putInt16(bytes, 18, 1); // navaid format loaded
+        putInt32(bytes, 44, 36);
+        putInt32(bytes, 48, 140);
+        putFile(bytes + damaged);
+
+        startRun();
+        QCOMPARE(chartState.originLat, 36.0);
+        QCOMPARE(chartState.originLon, 140.0);
+        QCOMPARE(value(window<setting>().ckapart), 0);
+        QVERIFY(m_run->dialogs.messages.isEmpty());
+        endRun();
+
+        const QByteArray saved = fileBytes();
+        QCOMPARE(saved.left(194), bytes);
+        QCOMPARE(saved.mid(194, 26), blockOf(36, 140, 0));
+        QCOMPARE(saved.mid(194 + 26), damaged);
+    }
+
+    // "Keep labels apart" goes with the navaid format's "Load" and "save" boxes.
+    void keepLabelsApartFollowsTheNavaidFormatBoxes_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("restored");
+        QTest::newRow("ticked, loaded") << 1 << true << true << 1;
+        QTest::newRow("grey, loaded") << 2 << true << true << 2;
+        QTest::newRow("ticked, not loaded") << 1 << false << true << 0;
+        QTest::newRow("ticked, not saved: as read, clear") << 1 << true << false << 0;
+    }
+
+    void keepLabelsApartFollowsTheNavaidFormatBoxes()
+    {
+        QFETCH(int, left);
+        QFETCH(bool, load);
+        QFETCH(bool, save);
+        QFETCH(int, restored);
+        startRun();
+        QCOMPARE(value(window<setting>().ckapart), 0);
+        tick(window<setting>().ckapart, left);
+        tick(window<optionbox>().Cl[9], load ? 1 : 0);
+        tick(window<optionbox>().C[9], save ? 1 : 0);
+        endRun();
+        QCOMPARE(int16At(fileBytes(), 194 + 24), std::int16_t(save ? left : 0));
+
+        startRun();
+        QCOMPARE(value(window<setting>().ckapart), restored);
     }
 
     void windowPositionsComeBackWhenClwindowIsTicked_data()
@@ -565,7 +793,7 @@ private slots:
         QVERIFY(m_run->dialogs.messages.isEmpty());
         endRun();
 
-        QCOMPARE(fileBytes().size(), 194);
+        QCOMPARE(fileBytes().size(), 194 + 26);
     }
 
     void longFileKeepsItsTailThroughARun()
@@ -581,9 +809,12 @@ private slots:
         chartState.originLat = 8;
         endRun();
 
+        // Another program's bytes follow the block, which takes the place
+        // right after the record.
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), 194 + tail.size());
-        QCOMPARE(saved.mid(194), tail);
+        QCOMPARE(saved.size(), 194 + 26 + tail.size());
+        QCOMPARE(saved.mid(194, 26), blockOf(8, 0, 0));
+        QCOMPARE(saved.mid(194 + 26), tail);
         QCOMPARE(int32At(saved, 44), 8);
     }
 
@@ -602,7 +833,7 @@ private slots:
         endRun();
 
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), 194);
+        QCOMPARE(saved.size(), 194 + 26);
         QCOMPARE(int16At(saved, 56), std::int16_t(32767));
         QCOMPARE(int16At(saved, 58), std::int16_t(2));
         QCOMPARE(int16At(saved, 104), std::int16_t(32767));

@@ -23,6 +23,22 @@ SettingsRecord sampleRecord()
     return r;
 }
 
+SettingsExtension sampleExtension()
+{
+    return {35.5522, 139.7797, 1};
+}
+
+// The record and block the sample writes, in the file's order.
+QByteArray sampleBytes()
+{
+    return packSettingsRecord(sampleRecord()) + packSettingsExtension(sampleExtension());
+}
+
+QString writeSample()
+{
+    return writeSettingsFile(fileName, sampleRecord(), sampleExtension());
+}
+
 QByteArray fileBytes()
 {
     QFile file(fileName);
@@ -69,13 +85,24 @@ private slots:
         QVERIFY(read.error.isEmpty());
     }
 
-    void writesTheRecordAndReadsItBack()
+    void writesTheRecordAndTheBlockAndReadsThemBack()
     {
-        QCOMPARE(writeSettingsFile(fileName, sampleRecord()), QString());
-        QCOMPARE(fileBytes(), packSettingsRecord(sampleRecord()));
+        QCOMPARE(writeSample(), QString());
+        QCOMPARE(fileBytes(), sampleBytes());
         const SettingsFileRead read = readSettingsFile(fileName);
         QVERIFY(read.error.isEmpty());
         QVERIFY(read.record && *read.record == sampleRecord());
+        QVERIFY(read.extension && *read.extension == sampleExtension());
+    }
+
+    // Other writers of the record leave what follows it alone: the record
+    // alone, with no block, reads as it always did.
+    void fileWithoutBlockReadsTheRecordAlone()
+    {
+        putFile(packSettingsRecord(sampleRecord()));
+        const SettingsFileRead read = readSettingsFile(fileName);
+        QVERIFY(read.record && *read.record == sampleRecord());
+        QVERIFY(!read.extension);
     }
 
     void shortFileReadsAsFarAsItGoesAndIsWrittenWhole()
@@ -87,12 +114,15 @@ private slots:
         QCOMPARE(read.record->originLat, 36);
         QCOMPARE(read.record->originLon, 0); // its bytes were not in the file
         QCOMPARE(read.record->heightDeg, 0.0);
+        QVERIFY(!read.extension);
 
-        QCOMPARE(writeSettingsFile(fileName, sampleRecord()), QString());
-        QCOMPARE(fileBytes(), whole);
+        QCOMPARE(writeSample(), QString());
+        QCOMPARE(fileBytes(), sampleBytes());
     }
 
-    void longFileKeepsItsTail()
+    // Bytes after the record that are not a block of ours stay, after the
+    // block; a second write replaces the block and keeps them once.
+    void longFileKeepsItsTailAfterTheBlock()
     {
         const QByteArray tail("bytes of another program's own\0\xFF", 33);
         putFile(QByteArray(194, '\x55') + tail);
@@ -100,9 +130,69 @@ private slots:
         const SettingsFileRead read = readSettingsFile(fileName);
         QVERIFY(read.record);
         QVERIFY(*read.record == unpackSettingsRecord(QByteArray(194, '\x55')));
+        QVERIFY(!read.extension);
 
-        QCOMPARE(writeSettingsFile(fileName, sampleRecord()), QString());
-        QCOMPARE(fileBytes(), packSettingsRecord(sampleRecord()) + tail);
+        QCOMPARE(writeSample(), QString());
+        QCOMPARE(fileBytes(), sampleBytes() + tail);
+        const SettingsExtension other{-12.25, 0.5, 0};
+        QCOMPARE(writeSettingsFile(fileName, sampleRecord(), other), QString());
+        QCOMPARE(fileBytes(),
+                 packSettingsRecord(sampleRecord()) + packSettingsExtension(other) + tail);
+        const SettingsFileRead again = readSettingsFile(fileName);
+        QVERIFY(again.extension && *again.extension == other);
+    }
+
+    // A damaged block is not read; it is kept, as bytes not ours, after the
+    // sound block the write puts in its place.
+    void damagedBlockIsIgnoredAndRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray sound = packSettingsExtension({35.5522, 139.7797, 1});
+        QByteArray wrongMagic = sound;
+        wrongMagic[0] = 'k';
+        QByteArray tooShort = sound;
+        tooShort[6] = 17;
+        QByteArray tooLong = sound;
+        tooLong[6] = 19;
+        QTest::newRow("short: cut by one byte") << sound.chopped(1);
+        QTest::newRow("short: the magic word alone") << sound.left(4);
+        QTest::newRow("wrong magic") << wrongMagic;
+        QTest::newRow("wrong length: 17") << tooShort;
+        QTest::newRow("wrong length: 19, followed by a byte") << tooLong + "x";
+    }
+
+    void damagedBlockIsIgnoredAndRewritten()
+    {
+        QFETCH(QByteArray, after);
+        putFile(packSettingsRecord(sampleRecord()) + after);
+        const SettingsFileRead read = readSettingsFile(fileName);
+        QVERIFY(read.record && *read.record == sampleRecord());
+        QVERIFY(!read.extension);
+
+        QCOMPARE(writeSample(), QString());
+        QCOMPARE(fileBytes(), sampleBytes() + after);
+        QVERIFY(readSettingsFile(fileName).extension == sampleExtension());
+    }
+
+    // A block of a newer version is read up to the fields this one knows;
+    // the write replaces the whole of it, by its length, and keeps what
+    // follows.
+    void newerLongerBlockIsReadAndReplacedByItsLength()
+    {
+        QByteArray newer = packSettingsExtension(sampleExtension());
+        newer[4] = 2;
+        newer[6] = char(SETTINGS_EXTENSION_FIELDS_SIZE + 6);
+        newer += QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+        const QByteArray tail("another's");
+        putFile(packSettingsRecord(sampleRecord()) + newer + tail);
+
+        const SettingsFileRead read = readSettingsFile(fileName);
+        QVERIFY(read.extension && *read.extension == sampleExtension());
+
+        const SettingsExtension mine{1.5, 2.5, 0};
+        QCOMPARE(writeSettingsFile(fileName, sampleRecord(), mine), QString());
+        QCOMPARE(fileBytes(),
+                 packSettingsRecord(sampleRecord()) + packSettingsExtension(mine) + tail);
     }
 
     void directoryInTheWayIsReportedAndLeftAlone()
@@ -115,7 +205,7 @@ private slots:
         QVERIFY2(read.error.contains(QDir::current().absoluteFilePath(fileName)),
                  qPrintable(read.error));
 
-        const QString error = writeSettingsFile(fileName, sampleRecord());
+        const QString error = writeSample();
         QVERIFY2(error.contains(QDir::current().absoluteFilePath(fileName)), qPrintable(error));
         QVERIFY2(error.contains("directory"), qPrintable(error));
         QVERIFY(QFileInfo(fileName).isDir());
@@ -127,7 +217,7 @@ private slots:
     void missingDirectoryIsReported()
     {
         const QString path = QStringLiteral("gone/") + fileName;
-        const QString error = writeSettingsFile(path, sampleRecord());
+        const QString error = writeSettingsFile(path, sampleRecord(), sampleExtension());
         QVERIFY2(error.contains(QDir::current().absoluteFilePath(path)), qPrintable(error));
         QVERIFY(!QFile::exists(path));
     }

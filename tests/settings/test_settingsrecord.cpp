@@ -93,6 +93,22 @@ QByteArray distinctBytes()
     return b;
 }
 
+// An extension block whose fields hold values of their own, and its bytes.
+SettingsExtension distinctExtension()
+{
+    return {10.0, -0.1, 0x0102};
+}
+
+QByteArray distinctBlock()
+{
+    return QByteArray::fromHex("4b765874"         // "KvXt"
+                               "0100"             // version 1
+                               "1200"             // 18 bytes of fields
+                               "0000000000002440" // 10.0
+                               "9a9999999999b9bf" // -0.1
+                               "0201");           // 0x0102
+}
+
 } // namespace
 
 class SettingsRecordTest : public QObject
@@ -157,6 +173,100 @@ private slots:
         QByteArray bytes = distinctBytes();
         bytes.append(QByteArray(30, '\x7F'));
         QVERIFY(unpackSettingsRecord(bytes) == distinctRecord());
+    }
+
+    void packsTheBlockHeaderThenItsFields()
+    {
+        QCOMPARE(packSettingsExtension(distinctExtension()).toHex(' '), distinctBlock().toHex(' '));
+        QCOMPARE(packSettingsExtension(distinctExtension()).size(), SETTINGS_EXTENSION_SIZE);
+    }
+
+    void blockFieldsTileTheBlock()
+    {
+        qsizetype next = 0;
+        for (const SettingsExtensionField& f : settingsExtensionFields()) {
+            QCOMPARE(f.offset, next);
+            next = f.offset + qsizetype(f.width) * f.count;
+        }
+        QCOMPARE(next, SETTINGS_EXTENSION_FIELDS_SIZE);
+    }
+
+    // What follows the record, read as a block: `size` is the bytes a sound
+    // block takes, 0 for none.
+    void blockIsReadOnlyWhenSound_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("size");
+        const QByteArray block = distinctBlock();
+        const auto changed = [&block](int at, char byte) {
+            QByteArray b = block;
+            b[at] = byte;
+            return b;
+        };
+        QTest::newRow("the block") << block << 26;
+        QTest::newRow("the block, then other bytes") << block + "more" << 26;
+        QTest::newRow("nothing") << QByteArray() << 0;
+        QTest::newRow("filler bytes 0x7F") << QByteArray(30, '\x7F') << 0;
+        QTest::newRow("zeros") << QByteArray(30, '\0') << 0;
+        QTest::newRow("short: the header alone") << block.left(8) << 0;
+        QTest::newRow("short: a byte missing") << block.chopped(1) << 0;
+        QTest::newRow("short: in the magic word") << block.left(3) << 0;
+        QTest::newRow("wrong magic") << changed(3, 'T') << 0;
+        QTest::newRow("version 0") << changed(4, 0) << 0;
+        QTest::newRow("wrong length: 17") << changed(6, 17) << 0;
+        QTest::newRow("wrong length: 19 for version 1") << changed(6, 19) + "x" << 0;
+        QTest::newRow("wrong length: past the end") << changed(7, 1) << 0;
+        QByteArray newer = changed(4, 7);
+        newer[6] = 20;
+        QTest::newRow("newer version, 2 bytes longer") << newer + "ab" + "more" << 28;
+        QTest::newRow("newer version, as long as ours") << changed(4, 7) << 26;
+        newer[6] = 17;
+        QTest::newRow("newer version, fields of version 1 cut") << newer << 0;
+    }
+
+    void blockIsReadOnlyWhenSound()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(int, size);
+        const SettingsExtensionRead read = unpackSettingsExtension(after);
+        QCOMPARE(read.size, qsizetype(size));
+        QCOMPARE(read.extension.has_value(), size > 0);
+        if (read.extension)
+            QVERIFY(*read.extension == distinctExtension());
+    }
+
+    void exactOriginFitsOnlyWhereItRoundsToTheRecord_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<int>("recordLat");
+        QTest::addColumn<int>("recordLon");
+        QTest::addColumn<bool>("fits");
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("Tokyo") << 35.5522 << 139.7797 << 36 << 140 << true;
+        QTest::newRow("latitude changed") << 35.5522 << 139.7797 << 35 << 140 << false;
+        QTest::newRow("longitude changed") << 35.5522 << 139.7797 << 36 << 139 << false;
+        QTest::newRow("halves to even") << 34.5 << -2.5 << 34 << -2 << true;
+        QTest::newRow("halves not away from zero") << 34.5 << -2.5 << 35 << -3 << false;
+        QTest::newRow("south and west") << -33.9461 << -151.1772 << -34 << -151 << true;
+        QTest::newRow("whole degrees") << 0.0 << 0.0 << 0 << 0 << true;
+        QTest::newRow("not a number, record 0") << nan << 0.0 << 0 << 0 << false;
+        QTest::newRow("infinite, record clamped") << inf << 0.0 << 2147483647 << 0 << false;
+        QTest::newRow("beyond 32 bits, record clamped") << 1e12 << 0.0 << 2147483647 << 0 << false;
+    }
+
+    void exactOriginFitsOnlyWhereItRoundsToTheRecord()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(int, recordLat);
+        QFETCH(int, recordLon);
+        QFETCH(bool, fits);
+        SettingsRecord record;
+        record.originLat = recordLat;
+        record.originLon = recordLon;
+        QCOMPARE(exactOriginFitsRecord({lat, lon, 0}, record), fits);
     }
 
     void wholeNumbersForTheFields_data()

@@ -1,10 +1,12 @@
 // The main bar, the chart state at start, the printer page, and the pieces
 // every window relies on: twips, the window registry, activation order.
 
+#include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
+#include "shell/originconfirm.h"
 #include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
@@ -162,6 +164,31 @@ private slots:
         QVERIFY(bar.Csetting->isEnabled());
         QVERIFY(bar.Cdrawdisplay->isEnabled());
         QVERIFY(!bar.Cdrawprinter->isEnabled());
+    }
+
+    // Both ways of setting the origin end here; it rebuilds the table every
+    // time it is called, the same origin too, and stores the longitude as given.
+    void confirmOriginFillsTheTableAndEnablesDrawing()
+    {
+        navimap& bar = window<navimap>();
+        QWidget picker;
+        const int fills = projectiontable_testing::fillCount();
+        for (int call = 1; call <= 2; ++call) {
+            confirmOrigin(picker, -35.5, 360);
+            QCOMPARE(projectiontable_testing::fillCount(), fills + call);
+            QCOMPARE(chartState.originLat, -35.5);
+            QCOMPARE(chartState.originLon, 360.0);
+            QVERIFY(!chartState.tableStale);
+            QVERIFY(bar.Cdrawdisplay->isEnabled());
+            QVERIFY(bar.Cdrawprinter->isEnabled());
+            QCOMPARE(picker.cursor().shape(), Qt::ArrowCursor);
+            bar.Cdrawdisplay->setEnabled(false);
+            bar.Cdrawprinter->setEnabled(false);
+            chartState.tableStale = true;
+        }
+        // The table is the one around the new origin (360 is Greenwich).
+        QVERIFY(projectionTable().at(0, -35 + 90).dist < 1);
+        QVERIFY(projectionTable().at(180, 35 + 90).dist > 178);
     }
 
     void windowsAreCreatedHiddenOnceAndUnloadedInOrder()

@@ -1,0 +1,20 @@
+#pragma once
+// The text of one record line from its bytes. Navaid files come in UTF-8 or in
+// the 8-bit code page of older systems, and the converter's lines carry
+// scenery names byte for byte: a line that is valid UTF-8 is read as UTF-8,
+// any other line as Windows-1252. A lone 8-bit letter such as 0xFC ("ü") is
+// never valid UTF-8, so an old file reads as it was written.
+
+#include <QByteArrayView>
+#include <QString>
+
+// `line` as UTF-8 when it is valid UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF), otherwise as Windows-1252. A byte order mark at
+// its start is dropped.
+QString recordLineText(QByteArrayView line);
+
+// `bytes` as Windows-1252: Latin-1 with the printable characters of 0x80 to
+// 0x9F (euro sign, quotation marks, dashes, ...). The five bytes that code
+// page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) give the control
+// characters of the same code, so that no byte is lost or replaced.
+QString fromWindows1252(QByteArrayView bytes);

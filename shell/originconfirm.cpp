@@ -1,0 +1,16 @@
+#include "shell/originconfirm.h"
+
+#include "render/projectiontable.h"
+#include "shell/chartstate.h"
+#include "shell/hourglass.h"
+#include "shell/navimap.h"
+
+void confirmOrigin(QWidget& window, double lat, double lon)
+{
+    chartState.originLat = lat;
+    chartState.originLon = lon;
+    const Hourglass hourglass(window);
+    fillProjectionTable();
+    chartState.tableStale = false;
+    enableDrawingButtons();
+}
