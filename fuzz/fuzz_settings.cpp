@@ -12,36 +12,21 @@
 
 #include "settings/settings.h"
 #include "settings/settingsrecord.h"
-#include "tests/shell/fakedialogs.h"
+#include "windowsfuzzing.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-// The windows need an application; it is made once, before the first input,
-// so that its allocations are not taken for leaks of an input.
-struct Environment
-{
-    QTemporaryDir directory;
-    FakeDialogs dialogs; // a failed write is a message, never a modal box
-};
-
-QApplication* application;
-Environment* environment;
+WindowsFuzzing* environment;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = new QApplication(*argc, *argv);
-    environment = new Environment;
+    environment = &startWindowsFuzzing(argc, argv);
     return 0;
 }
 
@@ -71,11 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // input, the caller's own again afterwards.
     const QString callerDirectory = QDir::currentPath();
     QDir::setCurrent(environment->directory.path());
-    QFile file(QStringLiteral("kartovo.cfg"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(bytes);
-    file.close();
+    putFuzzFile(QStringLiteral("kartovo.cfg"), bytes);
     loadSettings();
     saveSettings();
     QFile saved(QStringLiteral("kartovo.cfg"));

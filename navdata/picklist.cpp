@@ -1,5 +1,6 @@
 #include "navdata/picklist.h"
 
+#include "navdata/listfilter.h"
 #include "numtext/numtext.h"
 #include "shell/dialogs.h"
 #include "shell/formcontrols.h"
@@ -7,6 +8,7 @@
 #include "shell/originconfirm.h"
 #include "shell/twips.h"
 
+#include <QAction>
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <algorithm>
@@ -22,15 +24,19 @@ constexpr double LIST_HEIGHT = 3120;
 constexpr double ALL_LIST_LEFT = 360;
 constexpr double PICKED_LIST_LEFT = 3960;
 constexpr double BUTTON_HEIGHT = 375;
+// The find field stands where the picked list begins, the all-list below it:
+// the two columns start level.
+constexpr double FIND_HEIGHT = 315;
+constexpr double ALL_LIST_TOP = LIST_TOP + FIND_HEIGHT + 60;
 // Room kept below the lowest control when the window's frame leaves less.
 constexpr double BOTTOM_MARGIN = 120;
-constexpr double REPORT_TOP = LIST_TOP + LIST_HEIGHT + 60;
+constexpr double REPORT_TOP = ALL_LIST_TOP + LIST_HEIGHT + 60;
 constexpr double REPORT_GAP = 120; // between the report and "Set to Origin point"
 constexpr int REPORT_LINES = 3;
 
 const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
-std::array<ListBox*, 3> makeTriple(QWidget* window, const char* name, double left,
+std::array<ListBox*, 3> makeTriple(QWidget* window, const char* name, double left, double top,
                                    double visibleHeight)
 {
     std::array<ListBox*, 3> triple{};
@@ -39,7 +45,7 @@ std::array<ListBox*, 3> makeTriple(QWidget* window, const char* name, double lef
         list->setObjectName(QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(k));
         triple[k] = list;
     }
-    setGeometryTwips(*triple[0], left, LIST_TOP, LIST_WIDTH, visibleHeight);
+    setGeometryTwips(*triple[0], left, top, LIST_WIDTH, visibleHeight);
     triple[0]->showLineBreaksInline(true);
     triple[1]->hide();
     triple[2]->hide();
@@ -113,8 +119,8 @@ std::vector<int> ascendingByLabel(const QStringList& labels)
 } // namespace
 
 PickListWindow::PickListWindow(const PickListLayout& layout)
-    : List1(makeTriple(this, "List1", ALL_LIST_LEFT, LIST_HEIGHT))
-    , List2(makeTriple(this, "List2", PICKED_LIST_LEFT, layout.pickedListHeight))
+    : List1(makeTriple(this, "List1", ALL_LIST_LEFT, ALL_LIST_TOP, LIST_HEIGHT))
+    , List2(makeTriple(this, "List2", PICKED_LIST_LEFT, LIST_TOP, layout.pickedListHeight))
     , Cclear(makeCommandButton(*this, "Cclear", QStringLiteral("Clear"),
                                {600, 360, 1095, BUTTON_HEIGHT}))
     , Command1(makeCommandButton(*this, "Command1", QStringLiteral("Sort"),
@@ -129,12 +135,21 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
                                {5640, 240, 735, BUTTON_HEIGHT}))
     , Command3(makeCommandButton(*this, "Command3", QStringLiteral("Set to Origin point"),
                                  {layout.command3Left, layout.command3Top, 1815, BUTTON_HEIGHT}))
+    , findField(makeTextBox(*this, "findField", QString(),
+                            {ALL_LIST_LEFT, LIST_TOP, LIST_WIDTH, FIND_HEIGHT}))
+    , foundList(new ListBox(this))
+    , m_filter(new ListFilter(*List1[0], *foundList, this))
 {
     setWindowTitle(QString::fromLatin1(layout.caption));
     // For a screen reader: which list is which, and what the arrows do.
     List1[0]->setAccessibleName(windowTitle() + QStringLiteral(": all entries"));
     List2[0]->setAccessibleName(windowTitle() + QStringLiteral(": picked entries"));
     Calladd->setAccessibleName(QStringLiteral("Pick all entries"));
+    findField->setAccessibleName(QStringLiteral("Find in ") + windowTitle());
+    findField->setAccessibleDescription(
+        QStringLiteral("Shows only the entries whose label contains the text; \">>\" then "
+                       "moves the entries shown."));
+    foundList->setAccessibleName(windowTitle() + QStringLiteral(": entries found"));
     calldel->setAccessibleName(QStringLiteral("Give all picked entries back"));
     removeCloseBox(*this);
     useFormLook(*this);
@@ -158,12 +173,48 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
     if (height() < neededHeight)
         resize(width(), neededHeight);
 
-    connect(Calladd, &QPushButton::clicked, this, [this] { moveAllToPicked(*this); });
+    findField->setPlaceholderText(QStringLiteral("Find an entry"));
+    findField->setClearButtonEnabled(true);
+    auto* clearFind = new QAction(findField);
+    clearFind->setShortcut(Qt::Key_Escape);
+    clearFind->setShortcutContext(Qt::WidgetShortcut);
+    findField->addAction(clearFind);
+    connect(clearFind, &QAction::triggered, findField, &QLineEdit::clear);
+    // Ctrl+F from anywhere in the window goes to the field, its text selected.
+    auto* goToFind = new QAction(this);
+    goToFind->setShortcut(QKeySequence::Find);
+    addAction(goToFind);
+    connect(goToFind, &QAction::triggered, this, [this] {
+        findField->setFocus(Qt::ShortcutFocusReason);
+        findField->selectAll();
+    });
+    foundList->setObjectName(QStringLiteral("foundList"));
+    foundList->setGeometry(List1[0]->geometry());
+    foundList->showLineBreaksInline(true);
+    foundList->hide();
+    // Read from top to bottom: the find field comes before the list below it.
+    QWidget* previous = findField;
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{List1[0], foundList, List2[0], Cclear, Command1, Command2,
+                                         Calladd, calldel, cclose, Command3}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+
+    connect(findField, &QLineEdit::textChanged, this, &PickListWindow::find);
+    connect(Calladd, &QPushButton::clicked, this, [this] {
+        if (isFinding())
+            moveFoundToPicked(*this);
+        else
+            moveAllToPicked(*this);
+    });
     connect(calldel, &QPushButton::clicked, this, [this] { moveAllToAll(*this); });
     connect(List1[0], &QListView::doubleClicked, this,
             [this] { moveToPicked(*this, List1[0]->selectedIndex()); });
     connect(List2[0], &QListView::doubleClicked, this,
             [this] { moveToAll(*this, List2[0]->selectedIndex()); });
+    connect(foundList, &QListView::doubleClicked, this,
+            [this] { moveToPicked(*this, m_filter->sourceIndex(foundList->selectedIndex())); });
     connect(Cclear, &QPushButton::clicked, this, [this] {
         for (ListBox* list : List1)
             list->clear();
@@ -179,6 +230,39 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
     });
     connect(Command3, &QPushButton::clicked, this, &PickListWindow::setToOrigin);
     connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+bool PickListWindow::isFinding() const
+{
+    return m_filter->isFinding();
+}
+
+const std::vector<int>& PickListWindow::foundEntries() const
+{
+    return m_filter->found();
+}
+
+void PickListWindow::find(const QString& text)
+{
+    const bool wasFinding = m_filter->isFinding();
+    const int selected = m_filter->sourceIndex(foundList->selectedIndex());
+    m_filter->setText(text);
+    if (m_filter->isFinding() == wasFinding)
+        return;
+    // The entry selected in one list is selected in the other, so that the
+    // one found is seen among the others when the field is emptied.
+    ListBox* const hidden = wasFinding ? foundList : List1[0];
+    ListBox* const shown = wasFinding ? List1[0] : foundList;
+    const int row = wasFinding ? selected : m_filter->shownRow(List1[0]->selectedIndex());
+    if (row >= 0) {
+        shown->setSelectedIndex(row);
+        shown->scrollTo(shown->model()->index(row, 0));
+    }
+    const bool hadFocus = hidden->hasFocus();
+    shown->show();
+    hidden->hide();
+    if (hadFocus)
+        shown->setFocus();
 }
 
 int PickListWindow::pickedCount() const
@@ -274,6 +358,34 @@ void moveAllToPicked(PickListWindow& window)
 void moveAllToAll(PickListWindow& window)
 {
     moveEntries(window.List2, window.List1);
+}
+
+void moveFoundToPicked(PickListWindow& window)
+{
+    // A copy: emptying the all-list's box of labels changes what is found.
+    const std::vector<int> found = window.foundEntries();
+    if (found.empty())
+        return;
+    window.m_filter->foundLeaving();
+    for (std::size_t k = 0; k < window.List1.size(); ++k) {
+        ListBox& from = *window.List1[k];
+        const int count = from.count();
+        QStringList moved;
+        QStringList kept;
+        moved.reserve(qsizetype(found.size()));
+        kept.reserve(count - qsizetype(found.size()));
+        auto next = found.begin();
+        for (int i = 0; i < count; ++i) {
+            if (next != found.end() && *next == i) {
+                moved.append(from.text(i));
+                ++next;
+            } else {
+                kept.append(from.text(i));
+            }
+        }
+        window.List2[k]->append(moved);
+        from.setTexts(std::move(kept));
+    }
 }
 
 void sortEntries(ListBox& labels, ListBox& latTexts, ListBox& lonTexts)

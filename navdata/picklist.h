@@ -13,10 +13,14 @@
 #include "navdata/navaidentry.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <vector>
+
+class ListFilter;
 
 // What sets the three windows apart, in twips.
 struct PickListLayout
@@ -48,6 +52,18 @@ public:
     // What the last import into this window did, below the all-list; empty
     // until an import and again after "Clear".
     QLabel* importReport;
+    // The find field above the all-list. While it holds a text, foundList
+    // stands in the all-list's place and shows only the entries whose label
+    // contains that text, case ignored, in their order; ">>" and a
+    // double-click then move entries shown. Empty, it changes nothing.
+    QLineEdit* findField;
+    ListBox* foundList;
+
+    // The find field holds a text.
+    bool isFinding() const;
+    // The entries foundList shows, by their index in the all-list, ascending;
+    // none while the find field is empty.
+    const std::vector<int>& foundEntries() const;
 
     // The picked entries, as the chart drawing reads them, entry by entry
     // from index 0 up to pickedCount() - 1. The label is the entry's own,
@@ -68,7 +84,12 @@ protected:
     explicit PickListWindow(const PickListLayout& layout);
 
 private:
+    friend void moveFoundToPicked(PickListWindow& window);
+
     void setToOrigin();
+    void find(const QString& text);
+
+    ListFilter* m_filter;
 };
 
 class airportlist final : public PickListWindow
@@ -100,6 +121,9 @@ void moveToAll(PickListWindow& window, int index);
 void moveAllToPicked(PickListWindow& window);
 // Moves the whole picked list, in its order, behind the all-list's entries.
 void moveAllToAll(PickListWindow& window);
+// Moves the entries the find field shows, in their order, behind the picked
+// entries; the other entries of the all-list stay, in their order.
+void moveFoundToPicked(PickListWindow& window);
 
 // Sorts one triple by label, ascending, ignoring case, in the collation of the
 // user's locale; the whole label counts, its later lines too. Labels that

@@ -19,10 +19,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -31,11 +34,12 @@ constexpr double TWIPS_PER_PAGE_MM = 20; // a millimetre of the page is a point 
 
 chartcommands_testing::SurfaceMaker surfaceMaker;
 
-std::shared_ptr<DrawingSurface> makeSurface(QPrinter& printer, const QFont& font)
+// The printer, or the PDF file that takes its page.
+std::shared_ptr<DrawingSurface> makeSurface(QPagedPaintDevice& page, const QFont& font)
 {
     if (surfaceMaker)
-        return surfaceMaker(printer, QRect(0, 0, printer.width(), printer.height()), font);
-    return std::make_shared<PainterSurface>(printer, font);
+        return surfaceMaker(page, QRect(0, 0, page.width(), page.height()), font);
+    return std::make_shared<PainterSurface>(page, font);
 }
 
 std::shared_ptr<DrawingSurface> makeSurface(QImage& image, const QRect& area, const QFont& font)
@@ -51,46 +55,192 @@ bool surfaceReady(const DrawingSurface& surface)
     return !painter || painter->isActive();
 }
 
-// Where the machine has no printer (no print queue, or a PDF printer without
-// a file), the page goes to a fresh PDF file in the current directory. The
-// printer gets its own output back afterwards.
+bool documentEnded(const DrawingSurface& surface)
+{
+    const auto* painter = dynamic_cast<const PainterSurface*>(&surface);
+    return !painter || painter->documentEnded();
+}
+
+// The first of `path`, <name>-2.<suffix>, <name>-3.<suffix>, ... that does
+// not exist, so that a page never takes the place of an earlier one.
+QString freePath(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString stem = info.dir().absoluteFilePath(info.completeBaseName());
+    QString numbered;
+    for (int n = 2;; ++n) {
+        numbered = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
+        if (!QFileInfo::exists(numbered))
+            return numbered;
+    }
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The bytes of a page go to its file whole or fail with the system's reason.
+// The PDF writer does not look at what its writes return, and a file takes
+// a write only in part when the disk fills up or the file reaches its size
+// limit: the rest is written again, which then fails with the reason (disk
+// full, file too large), and the failure is kept for the end of the page.
+// Buffered, a failure would only show in the last flush, without a reason,
+// and the file would be put in place cut short.
+class PageBytes final : public QIODevice
+{
+public:
+    explicit PageBytes(QSaveFile& file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+    // The reason the first failed write gave; empty while all went out.
+    QString failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (!m_failure.isEmpty())
+            return -1;
+        for (qint64 written = 0; written < length;) {
+            const qint64 n = m_file.write(data + written, length - written);
+            if (n <= 0) {
+                m_failure = m_file.errorString();
+                return -1;
+            }
+            written += n;
+        }
+        return length;
+    }
+
+private:
+    QSaveFile& m_file;
+    QString m_failure;
+};
+
+// Where a Print sends its page: the printer's queue, or a PDF file where the
+// machine has no print queue (a fresh file in the current directory) or where
+// a file was chosen as the output in "Printer setup" (that file, or the next
+// free number beside it when an earlier page is there). A file is written
+// beside its name and put in place only once the whole page is written, so a
+// full disk or a refused write never leaves part of a page under the name.
+// The printer itself is left as it is; the file takes its page layout and
+// resolution.
 class PrintTarget
 {
 public:
     explicit PrintTarget(QPrinter& printer)
         : m_printer(printer)
-        , m_format(printer.outputFormat())
-        , m_fileName(printer.outputFileName())
     {
-        const bool noQueue =
-            m_format == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty();
-        const bool pdfWithoutFile = m_format == QPrinter::PdfFormat && m_fileName.isEmpty();
-        if (noQueue || pdfWithoutFile) {
-            m_fallback = fallbackPdfPath();
-            if (noQueue)
-                m_printer.setOutputFormat(QPrinter::PdfFormat);
-            m_printer.setOutputFileName(m_fallback);
-        }
-    }
-    ~PrintTarget()
-    {
-        if (m_fallback.isEmpty())
+        const QPrinter::OutputFormat format = printer.outputFormat();
+        if (format == QPrinter::NativeFormat && !QPrinterInfo::availablePrinters().isEmpty())
             return;
-        m_printer.setOutputFileName(m_fileName);
-        if (m_printer.outputFormat() != m_format)
-            m_printer.setOutputFormat(m_format);
+        const QString chosen = format == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+        m_noPrinter = chosen.isEmpty();
+        m_path = m_noPrinter ? fallbackPdfPath() : freePath(QFileInfo(chosen).absoluteFilePath());
+        m_file = std::make_unique<QSaveFile>(m_path);
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const QString folder = shown(QFileInfo(m_path).absolutePath());
+            m_report = m_noPrinter
+                           ? QStringLiteral("No printer is installed, and the chart could not be "
+                                            "written to the current folder\n%1:\n%2.\nThe chart "
+                                            "was not printed.")
+                                 .arg(folder, m_file->errorString())
+                           : QStringLiteral("The chart was not printed: the file\n%1\ncannot be "
+                                            "created in the folder %2:\n%3.")
+                                 .arg(shown(m_path), folder, m_file->errorString());
+            m_file.reset();
+            return;
+        }
+        m_bytes = std::make_unique<PageBytes>(*m_file);
+        m_writer = std::make_unique<QPdfWriter>(m_bytes.get());
+        m_writer->setPageLayout(printer.pageLayout());
+        m_writer->setResolution(printer.resolution());
+        m_writer->setCreator(printer.creator());
+        m_writer->setTitle(printer.docName());
     }
     PrintTarget(const PrintTarget&) = delete;
     PrintTarget& operator=(const PrintTarget&) = delete;
 
-    // The PDF file written instead of printing; empty when printing.
-    QString fallbackFile() const { return m_fallback; }
+    // The device to draw the page on; nullptr when there is none (the file
+    // cannot be created): the report says why.
+    QPagedPaintDevice* device()
+    {
+        if (!m_report.isEmpty())
+            return nullptr;
+        if (m_writer)
+            return m_writer.get();
+        return &m_printer;
+    }
+
+    // Painting could not begin on the device.
+    void notStarted()
+    {
+        m_report = m_file ? QStringLiteral("The chart was not printed: the file\n%1\ncould not "
+                                           "be started.")
+                                .arg(shown(m_path))
+                          : QStringLiteral("The chart was not printed: the printer %1 could not "
+                                           "start the page.")
+                                .arg(m_printer.printerName());
+        if (m_file)
+            m_file->cancelWriting();
+    }
+
+    // After the document was ended (`ended`: the device took its end): the
+    // file is put in place, or the failure is reported.
+    void finish(bool ended)
+    {
+        if (!m_file) {
+            const QPrinter::PrinterState state = m_printer.printerState();
+            if (!ended || state == QPrinter::Error || state == QPrinter::Aborted)
+                m_report = QStringLiteral("The chart was not printed: the printer %1 reported "
+                                          "an error at the end of the page.")
+                               .arg(m_printer.printerName());
+            return;
+        }
+        QString reason;
+        if (!ended)
+            reason = QStringLiteral("the page could not be ended");
+        else if (!m_bytes->failure().isEmpty())
+            reason = m_bytes->failure();
+        else if (m_file->pos() == 0)
+            reason = QStringLiteral("nothing was drawn on the page");
+        if (reason.isEmpty() && m_file->commit()) {
+            m_report =
+                m_noPrinter
+                    ? QStringLiteral("No printer is installed. The chart was "
+                                     "written to the file\n%1")
+                          .arg(shown(m_path))
+                    : QStringLiteral("The chart was written to the file\n%1").arg(shown(m_path));
+            return;
+        }
+        if (reason.isEmpty())
+            reason = m_file->errorString(); // the commit took nothing in place
+        else
+            m_file->cancelWriting();
+        m_report = QStringLiteral("The chart was not printed: writing the file\n%1\nfailed: "
+                                  "%2.\nNo part of the page was kept.")
+                       .arg(shown(m_path), reason);
+    }
+
+    // What the user is told: where the page was written or why it was not
+    // printed; empty when the page went to the printer.
+    QString report() const { return m_report; }
 
 private:
     QPrinter& m_printer;
-    QPrinter::OutputFormat m_format;
-    QString m_fileName;
-    QString m_fallback;
+    bool m_noPrinter = false;
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<PageBytes> m_bytes;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QString m_report;
 };
 
 // The chart's place in a window's client area: the largest rectangle of the
@@ -136,11 +286,17 @@ void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper)
 {
     // Values blank out the lines under them; labels of navaids do not.
     surface.setFontTransparent(false);
-    drawGraticule(surface, frame);
+    const std::vector<QRectF> valueBoxes = drawGraticule(surface, frame);
     surface.setFontTransparent(true);
-    drawNavaids(surface, frame);
+    // chartFont is the one font object of the drawing: the navaids and the
+    // scale bar set its size, and what follows sees the size they left.
+    const auto view = [] {
+        return ChartView{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                         chartState.printScale, chartState.chartFont};
+    };
+    chartState.chartFont = drawNavaids(surface, frame, view(), valueBoxes);
     if (onPaper && scaleBarSetting())
-        drawScaleBar(surface);
+        chartState.chartFont = drawScaleBar(surface, view());
 }
 
 void displayCommand()
@@ -228,48 +384,38 @@ void redrawChart(drawbox& box)
 void printChart()
 {
     navimap& bar = window<navimap>();
-    QString writtenTo;
-    bool failed = false;
+    QString report;
     {
         DrawingButtonsLock lock(bar);
-        QPrinter& paper = printer();
-        PrintTarget target(paper);
-        const std::shared_ptr<DrawingSurface> surface = makeSurface(paper, QFont());
-        if (!surfaceReady(*surface)) {
-            failed = true;
-        } else {
-            chartState.chartFont = surface->font();
-            computePrintScale();
-            const ChartFrame frame = computeFrame();
-            const bool onScale = setPrinterScale(*surface, frame);
-            const Hourglass hourglass(bar);
-            chartState.chartFont.setPointSize(6);
-            surface->setFont(chartState.chartFont);
-            // As on the screen, a range without a size to show gives a blank page.
-            if (onScale)
-                drawChart(*surface, frame, true);
-            surface->endDoc();
-            writtenTo = target.fallbackFile();
+        PrintTarget target(printer());
+        if (QPagedPaintDevice* device = target.device()) {
+            const std::shared_ptr<DrawingSurface> surface = makeSurface(*device, QFont());
+            if (!surfaceReady(*surface)) {
+                target.notStarted();
+            } else {
+                chartState.chartFont = surface->font();
+                computePrintScale();
+                const ChartFrame frame = computeFrame();
+                const bool onScale = setPrinterScale(*surface, frame);
+                const Hourglass hourglass(bar);
+                chartState.chartFont.setPointSize(6);
+                surface->setFont(chartState.chartFont);
+                // As on the screen, a range without a size to show gives a blank page.
+                if (onScale)
+                    drawChart(*surface, frame, true);
+                surface->endDoc();
+                target.finish(documentEnded(*surface));
+            }
         }
+        report = target.report();
     }
-    if (failed)
-        dialogs().message(&bar, QStringLiteral("The chart could not be printed."),
-                          QStringLiteral("Print"));
-    else if (!writtenTo.isEmpty())
-        dialogs().message(&bar,
-                          QStringLiteral("No printer is installed. The chart was written to "
-                                         "the file\n%1")
-                              .arg(QDir::toNativeSeparators(writtenTo)),
-                          QStringLiteral("Print"));
+    if (!report.isEmpty())
+        dialogs().message(&bar, report, QStringLiteral("Print"));
 }
 
 QString fallbackPdfPath()
 {
-    const QDir here = QDir::current();
-    QString path = here.absoluteFilePath(QStringLiteral("kartovo-chart.pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = here.absoluteFilePath(QStringLiteral("kartovo-chart-%1.pdf").arg(n));
-    return path;
+    return freePath(QDir::current().absoluteFilePath(QStringLiteral("kartovo-chart.pdf")));
 }
 
 namespace chartcommands_testing {

@@ -28,8 +28,12 @@ void displayChart(drawbox& box);
 void redrawChart(drawbox& box);
 
 // Print (Click of "Print"): the chart on the printer chosen in "Printer
-// setup". Where the machine has no printer, the page is written to a PDF file
-// in the current directory, and a message says where.
+// setup", with its paper and orientation. Where the machine has no printer,
+// the page is written to a PDF file in the current directory; where a file
+// was chosen as the output, to that file, or to the next free number beside
+// it when an earlier page is there. A message says where the page was
+// written, or that it was not printed, naming the file or printer and the
+// reason; a page that could not be written whole leaves no file behind.
 void printChart();
 
 // printScale = heightDeg / the printable height of the page in millimetres:
@@ -43,13 +47,15 @@ void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper);
 
 // The file a Print without printer writes: kartovo-chart.pdf in the current
 // directory, or the first of kartovo-chart-2.pdf, -3, ... that does not exist.
+// A file chosen in "Printer setup" is numbered the same way.
 QString fallbackPdfPath();
 
 namespace chartcommands_testing {
-// Makes the surfaces the commands draw on (the Draw Box image or the
-// printer), so a test can keep what was drawn; nullptr brings back the
-// painting surfaces. `area` is the part of the device drawn on: the chart's
-// place in the Draw Box image, the whole printable area of the printer.
+// Makes the surfaces the commands draw on (the Draw Box image; the printer,
+// or the PDF file that takes its page, both a QPagedPaintDevice), so a test
+// can keep what was drawn; nullptr brings back the painting surfaces. `area`
+// is the part of the device drawn on: the chart's place in the Draw Box
+// image, the whole printable area of the page.
 using SurfaceMaker = std::function<std::shared_ptr<DrawingSurface>(
     QPaintDevice& device, const QRect& area, const QFont& font)>;
 void setSurfaceMaker(SurfaceMaker maker);

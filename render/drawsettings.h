@@ -4,7 +4,7 @@
 // of the settings, and the drawing keeps no copy of them.
 //
 // The thin overloads computeFrame(), drawGraticule(surface, frame) and
-// drawNavaids(surface, frame) are defined with these readers, so the drawing
+// drawNavaids(surface, frame, view, valueBoxes) are defined with these readers, so the drawing
 // code itself never touches a window.
 
 #include "render/chartframe.h"

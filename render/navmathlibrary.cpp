@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibrary>
 #include <cstdlib>
 #include <memory>
@@ -30,20 +31,46 @@ Loaded loaded;
     std::exit(EXIT_FAILURE);
 }
 
+// Why the library file at `path` could not be loaded. QLibrary goes on to
+// name variants (liblibkartovo.so) when the file itself is missing, and puts
+// the last of them in its error text; the file the program looked for is
+// what the user can act on, so a file that cannot be opened is reported with
+// the reason the system gives for it. A file that is there but is refused
+// by the loader stops QLibrary's search at that file, and the loader's text
+// then names it.
+QString loadFailureReason(const QString& path, const QLibrary& library)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    file.close();
+    QString reason = library.errorString();
+    // "Cannot load library <path>: (<loader's text>)": the path is named
+    // already, the loader's text is the reason.
+    const QString prefix = QStringLiteral("Cannot load library %1: ").arg(path);
+    if (reason.startsWith(prefix)) {
+        reason.remove(0, prefix.size());
+        if (reason.startsWith(u'(') && reason.endsWith(u')'))
+            reason = reason.mid(1, reason.size() - 2);
+    }
+    return reason;
+}
+
 QFunctionPointer resolve(const char* routine)
 {
     if (!loaded.library) {
-        auto library = std::make_unique<QLibrary>(navMathLibraryPath());
+        const QString path = navMathLibraryPath();
+        auto library = std::make_unique<QLibrary>(path);
         if (!library->load())
             fail(QStringLiteral("The navigation-math library %1 cannot be loaded:\n%2")
-                     .arg(QDir::toNativeSeparators(library->fileName()), library->errorString()));
+                     .arg(QDir::toNativeSeparators(path), loadFailureReason(path, *library)));
         loaded.library = std::move(library);
     }
     const QFunctionPointer function = loaded.library->resolve(routine);
     if (!function)
-        fail(QStringLiteral("The routine %1 is missing from the navigation-math library %2.")
-                 .arg(QString::fromLatin1(routine),
-                      QDir::toNativeSeparators(loaded.library->fileName())));
+        fail(
+            QStringLiteral("The routine %1 is missing from the navigation-math library %2.")
+                .arg(QString::fromLatin1(routine), QDir::toNativeSeparators(navMathLibraryPath())));
     return function;
 }
 

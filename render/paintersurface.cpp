@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <cmath>
 
 namespace {
@@ -35,7 +35,7 @@ double deviceDotsPerMm(const QPaintDevice& device)
 
 double drawWidthUnitMm(const QPaintDevice& device)
 {
-    if (device.devType() == QInternal::Printer)
+    if (dynamic_cast<const QPagedPaintDevice*>(&device))
         return MM_PER_INCH / PAPER_WIDTH_DPI;
     return 1 / deviceDotsPerMm(device);
 }
@@ -53,12 +53,11 @@ PainterSurface::PainterSurface(QImage& image, const QRect& area, const QFont& fo
                      font)
 {}
 
-PainterSurface::PainterSurface(QPrinter& printer, const QFont& font)
-    : PainterSurface(printer,
-                     Placement{QSizeF(printer.width(), printer.height()),
-                               printer.pageLayout().paintRect(QPageLayout::Millimeter).size(),
-                               QPointF(), drawWidthUnitMm(printer) * deviceDotsPerMm(printer),
-                               false},
+PainterSurface::PainterSurface(QPagedPaintDevice& page, const QFont& font)
+    : PainterSurface(page,
+                     Placement{QSizeF(page.width(), page.height()),
+                               page.pageLayout().paintRect(QPageLayout::Millimeter).size(),
+                               QPointF(), drawWidthUnitMm(page) * deviceDotsPerMm(page), false},
                      font)
 {}
 
@@ -197,6 +196,6 @@ void PainterSurface::finishDocument()
 {
     if (m_painter.isActive()) {
         flushLines();
-        m_painter.end();
+        m_documentEnded = m_painter.end();
     }
 }

@@ -18,10 +18,11 @@
 #include <vector>
 
 class QImage;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The length of one DrawWidth unit on a device, in millimetres: 1/300 inch on
-// a printer, a device pixel elsewhere.
+// paper (the printer, or a PDF file that takes its page), a device pixel
+// elsewhere.
 double drawWidthUnitMm(const QPaintDevice& device);
 
 class PainterSurface final : public DrawingSurface
@@ -33,13 +34,17 @@ public:
     // Only `area` of the image is drawn on: it is the drawable area, and
     // nothing reaches outside it.
     PainterSurface(QImage& image, const QRect& area, const QFont& font);
-    // The printable area of the printer's page; painting starts a document.
-    PainterSurface(QPrinter& printer, const QFont& font);
+    // The printable area of a page (the printer's, or a PDF file's with the
+    // printer's page layout); painting starts a document.
+    PainterSurface(QPagedPaintDevice& page, const QFont& font);
     ~PainterSurface() override;
 
     // False when painting could not start (for example a file that cannot be
     // written): nothing is drawn then.
     bool isActive() const { return m_painter.isActive(); }
+    // True once endDoc has ended a document that had started, and the device
+    // took its end without an error.
+    bool documentEnded() const { return m_documentEnded; }
 
 protected:
     void clearDevice() override;
@@ -73,4 +78,5 @@ private:
     QFontMetricsF m_metrics;
     std::vector<QLineF> m_pendingLines;
     bool m_penDirty = true;
+    bool m_documentEnded = false;
 };

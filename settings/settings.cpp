@@ -302,10 +302,16 @@ void loadSettings()
         if (isSet(record.loadFlags[group]))
             restoreGroup(SettingsGroup(group), record, read.extension);
 
+    // Positions are taken as stored. A window whose title bar they put off
+    // every screen is brought onto one when it is shown, or here when it is
+    // on view already.
     if (isSet(record.loadWindowsFlag)) {
         const auto windows = positionedWindows();
-        for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w)
+        for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w) {
             moveWindowTwips(*windows[w], record.windows[w].left, record.windows[w].top);
+            if (windows[w]->isVisible())
+                keepOnScreen(*windows[w]);
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include "shell/dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -14,8 +16,7 @@ public:
 
     void printerSetup(QWidget* parent, QPrinter& printer) override
     {
-        QPrintDialog dialog(&printer, parent);
-        dialog.exec();
+        makePrinterSetupDialog(printer, parent)->exec();
     }
 
     void message(QWidget* parent, const QString& text, const QString& title) override
@@ -27,6 +28,17 @@ public:
 Dialogs* replacementDialogs = nullptr;
 
 } // namespace
+
+std::unique_ptr<QPrintDialog> makePrinterSetupDialog(QPrinter& printer, QWidget* parent)
+{
+    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog->setWindowTitle(QStringLiteral("Printer setup"));
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok))
+            accept->setText(QStringLiteral("OK"));
+    return dialog;
+}
 
 Dialogs& dialogs()
 {

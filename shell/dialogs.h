@@ -3,7 +3,9 @@
 // hand in the answers and never wait on a modal dialog.
 
 #include <QString>
+#include <memory>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -14,11 +16,19 @@ public:
 
     // The open-file dialog; the empty text when the user cancels.
     virtual QString openFile(QWidget* parent) = 0;
-    // The printer-setup dialog on the run's printer; choices act on it directly.
+    // The printer-setup dialog on the run's printer; choices act on it
+    // directly when the user accepts them. It prints nothing.
     virtual void printerSetup(QWidget* parent, QPrinter& printer) = 0;
     // A message box with an OK button.
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
 };
+
+// The platform's print dialog made into the printer-setup dialog: captioned
+// "Printer setup", its accept button "OK" instead of "Print", and without
+// the choices of what to print (page ranges, selection, collation), since
+// setting up prints nothing. Printer, paper, orientation and an output file
+// stay for the user to choose.
+std::unique_ptr<QPrintDialog> makePrinterSetupDialog(QPrinter& printer, QWidget* parent);
 
 // The dialogs in force: the real ones unless a test has handed in its own.
 Dialogs& dialogs();

@@ -13,6 +13,8 @@
 
 namespace windowregistry_detail {
 QPointer<QWidget>& slot(const QString& name);
+// A window just created: it is kept on a screen whenever it is shown.
+void created(QWidget& window);
 } // namespace windowregistry_detail
 
 template <class W>
@@ -22,6 +24,7 @@ W& window()
     if (!slot) {
         W* created = new W;
         created->setObjectName(QString::fromLatin1(W::windowName));
+        windowregistry_detail::created(*created);
         slot = created;
     }
     return static_cast<W&>(*slot);
@@ -40,3 +43,10 @@ void unloadWindows();
 
 // Shows a window modeless: made visible, or brought to the front when it is.
 void showWindow(QWidget& window);
+
+// A window whose title bar would lie outside every screen (a position from
+// the settings file of another screen layout, or one no screen ever had) is
+// moved onto the nearest screen, whole where it fits; a window with enough of
+// its title bar on a screen to take hold of it keeps its position exactly.
+// Every window handed out above gets this when it is shown.
+void keepOnScreen(QWidget& window);

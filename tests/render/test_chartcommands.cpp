@@ -4,6 +4,7 @@
 
 #include "entry/setting.h"
 #include "navdata/picklist.h"
+#include "navdata/recordimport.h"
 #include "pdftext.h"
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
@@ -23,13 +24,20 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
+#include <limits>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,13 +69,12 @@ void recordDrawings(std::vector<Drawing>& drawings)
 {
     chartcommands_testing::setSurfaceMaker(
         [&drawings](QPaintDevice& device, const QRect& area, const QFont& font) {
-            const bool onPaper = device.devType() == QInternal::Printer;
+            // The printer, or the PDF file that takes its page.
+            const auto* page = dynamic_cast<const QPagedPaintDevice*>(&device);
+            const bool onPaper = page != nullptr;
             QSizeF mm;
             if (onPaper) {
-                mm = static_cast<QPrinter&>(device)
-                         .pageLayout()
-                         .paintRect(QPageLayout::Millimeter)
-                         .size();
+                mm = page->pageLayout().paintRect(QPageLayout::Millimeter).size();
             } else {
                 const auto& image = static_cast<QImage&>(device);
                 mm = {area.width() * 1000.0 / image.dotsPerMeterX(),
@@ -155,6 +162,193 @@ void checkNoLineOverValues(const RecordingSurface& surface)
 
 const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
 
+// The airfields around Tokyo of the README's pictures, imported with the
+// default record format and picked as airports, nothing else picked, the
+// origin at Haneda.
+void pickTokyoAirfields()
+{
+    for (PickListWindow* list :
+         std::initializer_list<PickListWindow*>{&window<airportlist>(), &window<vorlist>()}) {
+        moveAllToAll(*list);
+        list->Cclear->click();
+    }
+    QFile file(QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<NavaidEntry> entries;
+    QVERIFY(readRecordLines(file, [&entries](QByteArrayView line) {
+        if (std::optional<NavaidEntry> entry =
+                entryFromRecord(QString::fromUtf8(line), RecordLayout{}))
+            entries.push_back(*entry);
+    }));
+    QCOMPARE(entries.size(), 27);
+    airportlist& airports = window<airportlist>();
+    airports.appendToAll(entries);
+    moveAllToPicked(airports);
+    chartState.originLat = 35.5523;
+    chartState.originLon = 139.78;
+    fillProjectionTable();
+}
+
+// What the navaids put on a surface, one line per symbol, leader and label
+// line in the order drawn, in page millimetres to the micrometre: what comes
+// from the first symbol on up to the scale bar, if any.
+QStringList navaidDrawing(const RecordingSurface& surface)
+{
+    if (surface.circles.empty())
+        return {};
+    const int first = surface.circles.front().order;
+    int end = std::numeric_limits<int>::max();
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.width != 1)
+            end = std::min(end, l.order);
+    std::vector<std::pair<int, QString>> drawn;
+    const auto mm = [](double v) { return QString::number(v, 'f', 3); };
+    for (const RecordingSurface::Circle& c : surface.circles)
+        drawn.emplace_back(c.order,
+                           QStringLiteral("circle %1 %2 radius %3")
+                               .arg(mm(c.pageCentre.x()), mm(c.pageCentre.y()), mm(c.pageRadius)));
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.order > first)
+            drawn.emplace_back(l.order, QStringLiteral("line %1 %2 to %3 %4")
+                                            .arg(mm(l.pageFrom.x()), mm(l.pageFrom.y()),
+                                                 mm(l.pageTo.x()), mm(l.pageTo.y())));
+    for (const RecordingSurface::Text& t : surface.texts)
+        if (t.order > first)
+            drawn.emplace_back(t.order, QStringLiteral("text %1 at %2 %3 size %4")
+                                            .arg(t.text, mm(t.page.x()), mm(t.page.y()))
+                                            .arg(t.fontSize));
+    std::sort(drawn.begin(), drawn.end());
+    QStringList lines;
+    for (const auto& entry : drawn)
+        if (entry.first < end)
+            lines.push_back(entry.second);
+    return lines;
+}
+
+// The navaids of a recorded drawing with their boxes in page millimetres.
+struct DrawnNavaid
+{
+    QRectF symbol;
+    QPointF leaderEnd;
+    QRectF label;
+};
+
+QRectF textBox(const RecordingSurface::Text& text)
+{
+    return QRectF(text.page,
+                  QSizeF(text.text.size() * RecordingSurface::charWidthMmPerPoint * text.fontSize,
+                         RecordingSurface::lineHeightMmPerPoint * text.fontSize));
+}
+
+std::vector<DrawnNavaid> drawnNavaids(const RecordingSurface& surface)
+{
+    std::vector<DrawnNavaid> navaids;
+    for (const RecordingSurface::Circle& c : surface.circles) {
+        const QPointF r(c.pageRadius, c.pageRadius);
+        DrawnNavaid navaid{QRectF(c.pageCentre - r, c.pageCentre + r), {}, {}};
+        // Its leader comes next, then the lines of its label.
+        for (const RecordingSurface::Line& l : surface.lines)
+            if (l.order == c.order + 1)
+                navaid.leaderEnd = l.pageTo;
+        for (const RecordingSurface::Text& t : surface.texts)
+            if (t.order > c.order + 1 && t.order <= c.order + 1 + 2)
+                navaid.label |= textBox(t);
+        navaids.push_back(navaid);
+    }
+    return navaids;
+}
+
+// A navaid's leader in hundredths of a millimetre.
+QPair<int, int> leaderOf(const DrawnNavaid& navaid)
+{
+    const QPointF v = (navaid.leaderEnd - navaid.symbol.center()) * 100;
+    return {qRound(v.x()), qRound(v.y())};
+}
+
+bool overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > 1e-6 && common.height() > 1e-6;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Every file of the current directory, hidden ones too.
+QStringList filesHere()
+{
+    return QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A folder of its own as current directory for one test; the test
+// directory is current again at its end.
+class OwnFolder
+{
+public:
+    explicit OwnFolder(const QString& name)
+        : m_previous(QDir::currentPath())
+    {
+        QDir(m_previous).mkpath(name);
+        m_entered = QDir::setCurrent(QDir(m_previous).absoluteFilePath(name));
+    }
+    ~OwnFolder() { QDir::setCurrent(m_previous); }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    QString m_previous;
+    bool m_entered = false;
+};
+
+// Files may grow to `bytes` while the object lives (writing further fails
+// with "File too large" instead of ending the program).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+// The first page size of a PDF file, in points: "/MediaBox [0 0 w h]".
+QSizeF mediaBox(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("/MediaBox [");
+    if (at < 0)
+        return {};
+    const qsizetype end = bytes.indexOf(']', at);
+    const QList<QByteArray> numbers = bytes.mid(at + 11, end - at - 11).simplified().split(' ');
+    return numbers.size() == 4 ? QSizeF(numbers[2].toDouble(), numbers[3].toDouble()) : QSizeF();
+}
+
 } // namespace
 
 class TestChartCommands : public QObject
@@ -175,6 +369,8 @@ private slots:
     void resizedDrawBoxFillsItWithThePageProportions();
     void resizedDrawBoxPaintsTheChartLarger();
     void drawBoxFollowsThePageUntilResized();
+    void tokyoLabelsWhereTheirKindsPutThem();
+    void tokyoLabelsKeptApart();
 
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
@@ -182,6 +378,10 @@ private slots:
     void printedChartReadsOnPaper();
     void noPrinterWritesNumberedPdfFiles();
     void printThatCannotStartIsReported();
+    void printThatCannotBeWrittenWholeLeavesNoFile_data();
+    void printThatCannotBeWrittenWholeLeavesNoFile();
+    void currentFolderWithoutWriteRightIsNamed();
+    void printerSetupPrintsNothingAndItsFileIsReportedAtPrint();
 
 private:
     QTemporaryDir m_dir;
@@ -332,7 +532,11 @@ void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
         setCheckBoxValue(*settings.Ckscale, ticked ? 1 : 0);
         m_drawings.clear();
         press(window<navimap>().Cdrawprinter);
+        // The chart's one font object is left at the size set last: the
+        // scale bar's 9 points, else the labels' 6.
+        QCOMPARE(chartState.chartFont.pointSize(), ticked ? 9 : 6);
         press(window<navimap>().Cdrawdisplay);
+        QCOMPARE(chartState.chartFont.pointSize(), 6);
         QCOMPARE(m_drawings.size(), std::size_t(2));
         const QStringList paper = m_drawings[0].surface->textList();
         for (const QString& text : SCALE_BAR_TEXTS)
@@ -530,6 +734,83 @@ void TestChartCommands::drawBoxFollowsThePageUntilResized()
     QVERIFY(portrait != users);
 }
 
+void TestChartCommands::tokyoLabelsWhereTheirKindsPutThem()
+{
+    // "Keep labels apart" clear: the navaids of the README's Tokyo chart are
+    // drawn exactly as they always were, on the screen and on paper, up to
+    // the micrometre of the page.
+    pickTokyoAirfields();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(checkBoxValue(*window<setting>().ckapart), 0);
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    for (const auto& [drawing, file] : {std::pair{&m_drawings[0], "tokyo-navaids-screen.txt"},
+                                        std::pair{&m_drawings[1], "tokyo-navaids-paper.txt"}}) {
+        const QStringList drawn = navaidDrawing(*drawing->surface);
+        const QStringList expected = readLines(QStringLiteral(KARTOVO_TEST_DATA_DIR "/") + file);
+        QCOMPARE(drawn.size(), 27 * 4);
+        QCOMPARE(drawn, expected);
+    }
+}
+
+void TestChartCommands::tokyoLabelsKeptApart()
+{
+    // "Keep labels apart" ticked: on paper, and in a Draw Box of twice its
+    // opening size, no label of the 27 lies over another, over a symbol or
+    // over an edge value, and all lie inside. At the opening size there is
+    // not room for all: none is dropped.
+    pickTokyoAirfields();
+    if (QTest::currentTestFailed())
+        return;
+    setCheckBoxValue(*window<setting>().ckapart, 1);
+    press(window<navimap>().Cdrawdisplay);
+    resizeDrawBox(window<drawbox>().size() * 2);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    QCOMPARE(drawnNavaids(*m_drawings[0].surface).size(), std::size_t(27));
+
+    for (const Drawing* drawing : {&m_drawings[1], &m_drawings[2]}) {
+        const RecordingSurface& surface = *drawing->surface;
+        const QString where = drawing->onPaper ? QStringLiteral("paper") : QStringLiteral("screen");
+        const std::vector<DrawnNavaid> navaids = drawnNavaids(surface);
+        QCOMPARE(navaids.size(), std::size_t(27));
+        drawing->surface->setScaleMode(ScaleMode::Millimetre);
+        const QRectF area(0, 0, surface.scaleWidth(), surface.scaleHeight());
+        drawing->surface->setScaleMode(ScaleMode::User);
+        // The kind's own leader is the one most labels keep.
+        QMap<QPair<int, int>, int> leaders;
+        for (const DrawnNavaid& navaid : navaids)
+            ++leaders[leaderOf(navaid)];
+        const QPair<int, int> own =
+            std::max_element(leaders.keyValueBegin(), leaders.keyValueEnd(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        int moved = 0;
+        for (std::size_t a = 0; a < navaids.size(); ++a) {
+            const QString name = where + QStringLiteral(", label %1").arg(a);
+            QVERIFY2(area.contains(navaids[a].label), qPrintable(name));
+            for (std::size_t b = 0; b < navaids.size(); ++b) {
+                QVERIFY2(a == b || !overlap(navaids[a].label, navaids[b].label),
+                         qPrintable(name + QStringLiteral(" over %1").arg(b)));
+                QVERIFY2(!overlap(navaids[a].label, navaids[b].symbol),
+                         qPrintable(name + QStringLiteral(" over symbol %1").arg(b)));
+            }
+            for (const RecordingSurface::Text& value : surface.texts)
+                if (!value.transparent)
+                    QVERIFY2(!overlap(navaids[a].label, textBox(value)),
+                             qPrintable(name + QStringLiteral(" over ") + value.text));
+            moved += leaderOf(navaids[a]) != own;
+        }
+        // Most stay where their kind puts them; the crowd about Tokyo moves.
+        QVERIFY2(moved >= 5 && moved <= 20, qPrintable(where + QString::number(moved)));
+    }
+    // The same chart every time.
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(navaidDrawing(*m_drawings.back().surface), navaidDrawing(*m_drawings[1].surface));
+}
+
 void TestChartCommands::realPrintIntoPdf_data()
 {
     QTest::addColumn<bool>("scaleDraw");
@@ -554,7 +835,9 @@ void TestChartCommands::realPrintIntoPdf()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QVERIFY(file.size() > 1000);
-    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(path));
     const QStringList lines = pdfText(path).split(u'\n');
     QVERIFY(lines.contains("35"));
     QVERIFY(lines.contains("Haneda"));
@@ -663,11 +946,126 @@ void TestChartCommands::printThatCannotStartIsReported()
 {
     chartcommands_testing::setSurfaceMaker(nullptr);
     printer().setOutputFormat(QPrinter::PdfFormat);
-    printer().setOutputFileName(QDir(m_dir.path()).absoluteFilePath("no/such/folder/x.pdf"));
+    const QString folder = QDir(m_dir.path()).absoluteFilePath("no/such/folder");
+    printer().setOutputFileName(folder + "/x.pdf");
     press(window<navimap>().Cdrawprinter);
     QCOMPARE(m_dialogs->messages.size(), 1);
-    QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("The chart could not be printed."));
+    QCOMPARE(m_dialogs->messages[0].text,
+             QStringLiteral("The chart was not printed: the file\n%1/x.pdf\ncannot be created in "
+                            "the folder %1:\nNo such file or directory.")
+                 .arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(buttonStates(), (QList<bool>{true, true, true, true, true, true, true}));
+}
+
+// A page that outgrows what the file may hold (a full disk gives the same
+// failure with its own reason) is reported as not printed, with the file and
+// the reason, and leaves no file: neither a part of a page under the name nor
+// the temporary file beside it.
+void TestChartCommands::printThatCannotBeWrittenWholeLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("chosenFile"); // empty: no printer
+    QTest::newRow("no printer") << QString();
+    QTest::newRow("file chosen as output") << QStringLiteral("chart.pdf");
+}
+
+void TestChartCommands::printThatCannotBeWrittenWholeLeavesNoFile()
+{
+    QFETCH(QString, chosenFile);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const OwnFolder folder(QStringLiteral("limited-") + QTest::currentDataTag());
+    QVERIFY(folder.entered());
+    const QString path =
+        QDir::current().absoluteFilePath(chosenFile.isEmpty() ? "kartovo-chart.pdf" : chosenFile);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(chosenFile.isEmpty() ? QString() : path);
+    {
+        const FileSizeLimit limit(512);
+        QVERIFY(limit.set());
+        press(window<navimap>().Cdrawprinter);
+    }
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was not printed: writing the file\n" + QDir::toNativeSeparators(path)
+                 + "\nfailed: File too large.\nNo part of the page was kept.");
+    QCOMPARE(filesHere(), QStringList());
+    QCOMPARE(buttonStates(), (QList<bool>{true, true, true, true, true, true, true}));
+
+    // Once the file may grow again, the same Print writes the page.
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QVERIFY(m_dialogs->messages[1].text.endsWith("written to the file\n"
+                                                 + QDir::toNativeSeparators(path)));
+    QVERIFY(pdfText(path).split(u'\n').contains("Haneda"));
+}
+
+void TestChartCommands::currentFolderWithoutWriteRightIsNamed()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const OwnFolder folder(QStringLiteral("read-only"));
+    QVERIFY(folder.entered());
+    QFile::Permissions permissions =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
+    QVERIFY(QFile::setPermissions(QDir::currentPath(), permissions));
+    QFile probe(QStringLiteral("probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(QDir::currentPath(), permissions | QFile::WriteOwner);
+        QSKIP("this user may write into a folder without write right");
+    }
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(QString());
+    press(window<navimap>().Cdrawprinter);
+    QFile::setPermissions(QDir::currentPath(), permissions | QFile::WriteOwner);
+
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "No printer is installed, and the chart could not be written to the current "
+             "folder\n"
+                 + QDir::toNativeSeparators(QDir::currentPath())
+                 + ":\nPermission denied.\nThe chart was not printed.");
+    QCOMPARE(filesHere(), QStringList());
+}
+
+// "Printer setup" sets the printer up and prints nothing; the printer, paper
+// and orientation chosen there are what Print uses, and a file chosen as the
+// output is named at every Print, each page in a file of its own.
+void TestChartCommands::printerSetupPrintsNothingAndItsFileIsReportedAtPrint()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const OwnFolder folder(QStringLiteral("set-up"));
+    QVERIFY(folder.entered());
+    const QString chosen = QDir::current().absoluteFilePath("chosen.pdf");
+    m_dialogs->printerChoices = [&chosen](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen);
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    setting& settings = window<setting>();
+    showWindow(settings);
+    ActivationDispatcher::instance().activate(settings);
+    QTest::mouseClick(settings.Command1, Qt::LeftButton);
+    QCOMPARE(m_dialogs->printerSetups, 1);
+    QCOMPARE(filesHere(), QStringList());
+    QVERIFY(m_dialogs->messages.isEmpty());
+
+    press(window<navimap>().Cdrawprinter);
+    press(window<navimap>().Cdrawprinter);
+    const QString second = QDir::current().absoluteFilePath("chosen-2.pdf");
+    QCOMPARE(filesHere(), (QStringList{"chosen-2.pdf", "chosen.pdf"}));
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(chosen));
+    QCOMPARE(m_dialogs->messages[1].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(second));
+    // A5 landscape: 210 x 148 mm, in points.
+    for (const QString& page : {chosen, second}) {
+        const QSizeF size = mediaBox(page);
+        QVERIFY2(qAbs(size.width() - 595) <= 1 && qAbs(size.height() - 420) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY(pdfText(page).split(u'\n').contains("Haneda"));
+    }
+    QCOMPARE(printer().outputFileName(), chosen);
 }
 
 QTEST_MAIN(TestChartCommands)

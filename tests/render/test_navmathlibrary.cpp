@@ -57,23 +57,50 @@ private slots:
         QCOMPARE(hanteiRoutine()(3, 1, 2, 2, 0, 0), 0);
     }
 
-    // A library in the current directory is never taken instead.
+    // A library in the current directory is never taken instead. The message
+    // names the file beside the program and the reason for that file, never
+    // a variant of its name that the loader tried after it.
+    void missingLibraryIsReportedByName_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no file") << QByteArray() << "No such file or directory";
+        QTest::newRow("not a library") << QByteArray("not a shared object\n") << "";
+    }
     void missingLibraryIsReportedByName()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QTemporaryDir current;
-        QTemporaryDir empty;
+        QTemporaryDir beside;
         QVERIFY(
             QFile::copy(navMathLibraryPath(), current.filePath(QStringLiteral("libkartovo.so"))));
+        const QString expected = QDir(beside.path()).filePath(QStringLiteral("libkartovo.so"));
+        if (!content.isEmpty()) {
+            QFile file(expected);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
         const QString before = QDir::currentPath();
         QDir::setCurrent(current.path());
-        navmathlibrary_testing::setDirectory(empty.path());
+        navmathlibrary_testing::setDirectory(beside.path());
 
         const QString message = failureOf([] { calcVectorRoutine(); });
         QDir::setCurrent(before);
-        QVERIFY2(message.contains(QDir(empty.path()).filePath(QStringLiteral("libkartovo.so"))),
-                 qPrintable(message));
+        const QString start = QStringLiteral("The navigation-math library %1 cannot be loaded:\n")
+                                  .arg(QDir::toNativeSeparators(expected));
+        QVERIFY2(message.startsWith(start), qPrintable(message));
+        const QString given = message.mid(start.size());
+        if (reason.isEmpty()) {
+            // The loader's own words about the file, naming it.
+            QVERIFY2(given.contains(expected), qPrintable(given));
+            QVERIFY(!given.startsWith(QStringLiteral("Cannot load library")));
+        } else {
+            QCOMPARE(given, reason);
+        }
+        QVERIFY2(!message.contains(QStringLiteral("liblibkartovo")), qPrintable(message));
         QVERIFY(m_dialogs.messages.isEmpty());
-        QVERIFY(failureOf([] { hanteiRoutine(); }).contains(QStringLiteral("libkartovo.so")));
+        QVERIFY(failureOf([] { hanteiRoutine(); }).startsWith(start));
     }
 
     void missingRoutineIsReportedByName()

@@ -16,6 +16,7 @@
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
 #include "shell/printer.h"
+#include "shell/twips.h"
 #include "shell/windowregistry.h"
 #include "tests/render/pdftext.h"
 #include "tests/settings/settingsruns.h"
@@ -24,12 +25,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <csignal>
 #include <limits>
 #include <memory>
@@ -105,8 +109,9 @@ struct Chart
 
 // With two navaids picked in each kind, confirms the coordinate window as it
 // shows itself, then draws with Display and prints into `pdf`, all from the
-// main bar.
-void confirmDisplayAndPrint(const QString& pdf, Chart& chart)
+// main bar. The one message, where the page was written, is taken from
+// `dialogs`.
+void confirmDisplayAndPrint(const QString& pdf, Chart& chart, FakeDialogs& dialogs)
 {
     for (PickListWindow* list : {static_cast<PickListWindow*>(&window<airportlist>()),
                                  static_cast<PickListWindow*>(&window<vorlist>()),
@@ -132,6 +137,9 @@ void confirmDisplayAndPrint(const QString& pdf, Chart& chart)
     printer().setOutputFormat(QPrinter::PdfFormat);
     printer().setOutputFileName(pdf);
     press(bar.Cdrawprinter);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages.takeFirst().text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(pdf));
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QCOMPARE(printed.read(5), QByteArray("%PDF-"));
@@ -198,7 +206,7 @@ private slots:
         for (const QCheckBox* flag : box.C)
             QVERIFY(checkBoxValue(*flag) >= 0 && checkBoxValue(*flag) <= 2);
         Chart chart;
-        confirmDisplayAndPrint(pdfPath(), chart);
+        confirmDisplayAndPrint(pdfPath(), chart, m_run->dialogs);
         if (QTest::currentTestFailed())
             return;
         endRun();
@@ -243,7 +251,7 @@ private slots:
         QCOMPARE(chartState.originLon, restoredLon);
         QCOMPARE(checkBoxValue(*window<setting>().ckapart), std::int16_t(apart <= 2 ? apart : 0));
         Chart chart;
-        confirmDisplayAndPrint(pdfPath(), chart);
+        confirmDisplayAndPrint(pdfPath(), chart, m_run->dialogs);
         if (QTest::currentTestFailed())
             return;
         endRun();
@@ -285,7 +293,7 @@ private slots:
         startRun(true);
         QVERIFY(m_run->dialogs.messages.isEmpty());
         Chart chart;
-        confirmDisplayAndPrint(pdfPath(), chart);
+        confirmDisplayAndPrint(pdfPath(), chart, m_run->dialogs);
         if (QTest::currentTestFailed())
             return;
         if (blank) {
@@ -295,6 +303,59 @@ private slots:
         endRun();
         QCOMPARE(fileBytes().size(), 194 + SETTINGS_EXTENSION_SIZE);
         QVERIFY(m_run->dialogs.messages.isEmpty());
+    }
+
+    // Window positions no screen has (far beyond it, far before it, the
+    // 32-bit extremes, a title bar above the top): each window is shown on
+    // the screen when it is shown; positions on the screen stay exactly; the
+    // file gets the positions the windows really have.
+    void restoredWindowsAreShownOnTheScreen()
+    {
+        constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+        SettingsRecord r = everyGroupLoaded();
+        r.loadWindowsFlag = 1;
+        r.saveWindowsFlag = 1;
+        // Top, Left in twips, in the record's order of windows.
+        r.windows = {{{100000, 100000},
+                      {-30000, -30000},
+                      {MAX, MAX},
+                      {MIN, MIN},
+                      {MIN, MAX},
+                      {-30000, 1500},
+                      {2250, 100000},
+                      {2250, 1500},
+                      {0, 0}}};
+        const std::array<bool, 9> kept{false, false, false, false, false, false, false, true, true};
+        putFile(packSettingsRecord(r));
+
+        startRun(true);
+        const std::array<QWidget*, 9> windows = {
+            &window<navimap>(),     &window<axisinput>(), &window<Filedialog>(),
+            &window<setting>(),     &window<drawbox>(),   &window<optionbox>(),
+            &window<airportlist>(), &window<vorlist>(),   &window<ndblist>()};
+        for (QWidget* w : windows)
+            showWindow(*w);
+
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        std::array<WindowPosition, 9> shown;
+        for (int w = 0; w < 9; ++w) {
+            const QRect frame = windows[w]->frameGeometry();
+            const QString name = windows[w]->objectName();
+            QVERIFY2(screen.contains(frame), qPrintable(name));
+            if (kept[w]) {
+                QCOMPARE(windowTopTwips(*windows[w]), double(r.windows[w].top));
+                QCOMPARE(windowLeftTwips(*windows[w]), double(r.windows[w].left));
+            }
+            shown[w] = {std::int32_t(windowTopTwips(*windows[w])),
+                        std::int32_t(windowLeftTwips(*windows[w]))};
+        }
+        // Moved as little as it takes: the window far right stands at the
+        // right edge, at the height it had.
+        QCOMPARE(windows[6]->frameGeometry().right(), screen.right());
+        QCOMPARE(windowTopTwips(*windows[6]), 2250.0);
+        endRun();
+        QCOMPARE(unpackSettingsRecord(fileBytes()).windows, shown);
     }
 
     // A file that cannot be written at exit (the disk takes no more, here a

@@ -4,6 +4,7 @@
 #include "shell/dialogs.h"
 
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 class FakeDialogs final : public Dialogs
@@ -21,13 +22,21 @@ public:
     // Answers of the open-file dialog, one per call; the empty text cancels.
     QStringList openAnswers;
     int printerSetups = 0;
+    // What the user chooses in the printer-setup dialog, done to the printer
+    // as the dialog does when accepted; nothing when not set (cancelled).
+    std::function<void(QPrinter&)> printerChoices;
     QList<Message> messages;
 
     QString openFile(QWidget*) override
     {
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
-    void printerSetup(QWidget*, QPrinter&) override { ++printerSetups; }
+    void printerSetup(QWidget*, QPrinter& printer) override
+    {
+        ++printerSetups;
+        if (printerChoices)
+            printerChoices(printer);
+    }
     void message(QWidget*, const QString& text, const QString& title) override
     {
         messages.append({text, title});

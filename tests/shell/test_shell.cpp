@@ -4,6 +4,7 @@
 #include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
+#include "shell/dialogs.h"
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
 #include "shell/originconfirm.h"
@@ -11,8 +12,11 @@
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
+#include <QDialogButtonBox>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +149,27 @@ private slots:
         readPageMetrics();
         QCOMPARE(chartState.pageHeightMm, 190.0);
         QCOMPARE(chartState.pageWidthMm, 277.0);
+    }
+
+    // The platform's print dialog serves as "Printer setup": it says so, and
+    // its accept button does not offer to print.
+    void printerSetupDialogSetsUpAndDoesNotPrint()
+    {
+        const std::unique_ptr<QPrintDialog> dialog =
+            makePrinterSetupDialog(printer(), &window<navimap>());
+        dialog->show();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Printer setup"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QPushButton* accept = buttons->button(QDialogButtonBox::Ok);
+        QVERIFY(accept);
+        QCOMPARE(accept->text(), QStringLiteral("OK"));
+        for (QPushButton* button : buttons->findChildren<QPushButton*>())
+            QVERIFY2(!button->text().remove(u'&').contains(QStringLiteral("Print")),
+                     qPrintable(button->text()));
+        QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        dialog->reject();
     }
 
     void drawingLocksTheFiveButtonsAndRestoresThem()
