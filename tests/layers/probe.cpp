@@ -4,6 +4,8 @@
 // KARTOVO_INCLUDE_WINDOW it also includes a window's header, which must not
 // compile there (tests/layers/CMakeLists.txt).
 
+#include "entry/originentry.h"
+#include "entry/rangeunits.h"
 #include "navdata/importreport.h"
 #include "navdata/labelfinder.h"
 #include "navdata/recordfields.h"
