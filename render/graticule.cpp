@@ -47,7 +47,7 @@ public:
     void setValueKind(ValueKind kind) { m_kind = kind; }
 
     // Every line is down: the values go on top of them.
-    void writeValues() { m_values.write(m_surface); }
+    std::vector<QRectF> writeValues() { return m_values.write(m_surface); }
 
 private:
     DrawingSurface& m_surface;
@@ -87,8 +87,9 @@ void drawAuxiliaryLines(ChordDrawer& drawer, const ProjectionTable& table, int n
 
 } // namespace
 
-void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
-                   const GraticuleOptions& options, const ProjectionTable& table, HanteiFn inFrame)
+std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
+                                  const GraticuleOptions& options, const ProjectionTable& table,
+                                  HanteiFn inFrame)
 {
     ChordDrawer drawer(surface, frame, options.edges, inFrame);
     const int m = options.gridStepDeg;
@@ -126,5 +127,5 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
             }
         }
     }
-    drawer.writeValues();
+    return drawer.writeValues();
 }

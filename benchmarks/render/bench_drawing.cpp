@@ -46,6 +46,7 @@
 #include <QPainter>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -131,7 +132,9 @@ void drawOn(DrawingSurface& surface, const Chart& chart)
     if (chart.navaids) {
         const NavaidFormat format;
         const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{thousandNavaids(), format}};
-        drawNavaids(surface, frame, kinds);
+        const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                             chartState.printScale, chartState.chartFont};
+        drawNavaids(surface, frame, view, kinds);
     }
 }
 
@@ -478,6 +481,63 @@ BENCHMARK_CAPTURE(BM_Floor, hundred_twenty_degrees, WIDE_RANGE)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_SurfaceReplay, hundred_twenty_degrees, WIDE_RANGE)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawOnly, hundred_twenty_degrees, WIDE_RANGE)->Unit(benchmark::kMillisecond);
+
+// Labels kept apart. The chart of ten_degrees_1000_navaids (the Display's
+// drawing) with 1,000 and with 10,000 picked airports spread over it, drawn
+// with "Keep labels apart" ticked and, for comparison, clear. Targets, ticked:
+// 1,000 navaids within the Display's 30 ms, 10,000 under 300 ms.
+
+// `count` navaids spread over the 10-degree chart about 35 N 139 E; the
+// first 1,000 are those of thousandNavaids.
+const NavaidVector& spreadNavaids(int count)
+{
+    static std::map<int, NavaidVector> lists;
+    NavaidVector& list = lists[count];
+    if (list.entries.empty()) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> lat(30.5, 39.5), lon(135.5, 142.5);
+        for (int i = 0; i < count; ++i)
+            list.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
+                                    decimalText(lat(random)), decimalText(lon(random))});
+    }
+    return list;
+}
+
+void BM_LabelsApart(benchmark::State& state, bool keepApart)
+{
+    const Chart chart = TEN_DEGREES;
+    prepare(chart);
+    const NavaidVector& navaids = spreadNavaids(static_cast<int>(state.range(0)));
+    const NavaidFormat format;
+    const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{navaids, format}};
+    const ChartFrame frame =
+        computeFrame(chartState.heightDeg, chartState.widthDeg, OriginPosition::Center);
+    QImage image = drawBoxImage();
+    for (auto _ : state) {
+        PainterSurface surface(image, boxFont());
+        surface.cls();
+        setDrawBoxScale(surface, frame, chartState.heightDeg, chartState.widthDeg);
+        surface.setFontTransparent(false);
+        const std::vector<QRectF> values =
+            drawGraticule(surface, frame, GraticuleOptions{1, chart.auxDivision, EdgeLabels{}},
+                          projectionTable(), hanteiRoutine());
+        surface.setFontTransparent(true);
+        const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                             chartState.printScale, surface.font()};
+        drawNavaids(surface, frame, view, kinds, LabelSpacing{keepApart, values});
+        surface.endDoc();
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE(BM_LabelsApart, ticked, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LabelsApart, clear, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
