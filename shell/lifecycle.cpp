@@ -3,8 +3,10 @@
 #include "entry/axisinput.h"
 #include "entry/setting.h"
 #include "numtext/numtext.h"
+#include "render/navmathlibrary.h"
 #include "settings/settings.h"
 #include "shell/chartstate.h"
+#include "shell/dialogs.h"
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 
@@ -12,6 +14,11 @@
 
 void startUp()
 {
+    // The navigation-math library is loaded at its first use, after this; a
+    // library or routine it lacks is reported in a message box.
+    setNavMathFailureReport([](const QString& message) {
+        dialogs().message(nullptr, message, QStringLiteral("Kartovo"));
+    });
     readPageMetrics();
 
     // The coordinate window is loaded here, hidden, and still holds its initial
