@@ -202,9 +202,10 @@ void BM_Import(benchmark::State& state)
     clearBoth(list);
 }
 
-// The anchor of the import: the file read, cut into lines at their line
-// ends, one QString a line kept in a list.
-void BM_ImportAnchor(benchmark::State& state)
+// An anchor of the import: `readLines` reads the open file into one QString
+// a line, kept in a list.
+template <class ReadLines>
+void runImportAnchor(benchmark::State& state, ReadLines readLines)
 {
     const int entries = entriesOf(state);
     Fixture& f = fixture(entries);
@@ -213,6 +214,18 @@ void BM_ImportAnchor(benchmark::State& state)
         QFile file(f.fileName);
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot open the file");
+        const QStringList texts = readLines(file);
+        lines = texts.size();
+        benchmark::DoNotOptimize(texts.data());
+    }
+    if (lines != entries)
+        state.SkipWithError("the anchor lost lines");
+}
+
+// The file read whole, cut into lines at their line ends with memchr.
+void BM_ImportAnchor(benchmark::State& state)
+{
+    runImportAnchor(state, [](QFile& file) {
         const QByteArray bytes = file.readAll();
         QStringList texts;
         const char* p = bytes.constData();
@@ -225,24 +238,15 @@ void BM_ImportAnchor(benchmark::State& state)
             texts.append(QString::fromUtf8(p, textEnd - p));
             p = lineEnd + 1;
         }
-        lines = texts.size();
-        benchmark::DoNotOptimize(texts.data());
-    }
-    if (lines != entries)
-        state.SkipWithError("the anchor lost lines");
+        return texts;
+    });
 }
 
-// The same anchor as most Qt code would write it: QIODevice::readLine, one
-// QByteArray a line, its line end cut off, one QString a line kept in a list.
+// As most Qt code reads a text file: QIODevice::readLine, one QByteArray a
+// line, its line end cut off.
 void BM_ImportAnchorReadLine(benchmark::State& state)
 {
-    const int entries = entriesOf(state);
-    Fixture& f = fixture(entries);
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        QFile file(f.fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open the file");
+    runImportAnchor(state, [](QFile& file) {
         QStringList texts;
         while (!file.atEnd()) {
             QByteArray line = file.readLine();
@@ -250,11 +254,8 @@ void BM_ImportAnchorReadLine(benchmark::State& state)
                 line.chop(1);
             texts.append(QString::fromUtf8(line));
         }
-        lines = texts.size();
-        benchmark::DoNotOptimize(texts.data());
-    }
-    if (lines != entries)
-        state.SkipWithError("the anchor lost lines");
+        return texts;
+    });
 }
 
 // The peak resident memory, in kB, of this program started again to import
