@@ -1,0 +1,248 @@
+// Start-up of the chart program to its bar on the screen, against plain Qt
+// programs of the same shape started in the same run: a window of seven
+// command buttons like the bar (the anchor) and the same window empty.
+//
+// Each run starts the real program as a user would, on the offscreen
+// platform, with a probe preloaded that reports the end of the bar's first
+// paint (startup_probe.cpp); the time is from the start of the process to
+// that report. The kartovo cases take turns with both anchors run after run,
+// so that the ratios come from the same moments of the machine's load; the
+// ratios are those of the medians.
+//
+// Target: at most 1.1 x the seven-button window. The cases differ in the
+// settings file found in the working folder: none (the first run), the one a
+// first run leaves when it is closed (every "Load" box clear: only the option
+// window's boxes come back), and one that restores every group and the
+// window positions.
+
+#include "settings/settingsfile.h"
+#include "settings/settingsrecord.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int ITERATIONS = 30;
+constexpr int PROBE_TIMEOUT_MS = 20000;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
+    std::exit(2);
+}
+
+// One start of `program` in `folder` up to its bar on the screen, in
+// seconds.
+double startUp(const std::vector<std::string>& program, const std::string& folder)
+{
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        fail("pipe: " + std::string(std::strerror(errno)));
+
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.starts_with("QT_QPA_PLATFORM=") || entry.starts_with("LD_PRELOAD=")
+            || entry.starts_with("KARTOVO_STARTUP_"))
+            continue;
+        environment.push_back(entry);
+    }
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("LD_PRELOAD=" KARTOVO_STARTUP_PROBE);
+    environment.push_back("KARTOVO_STARTUP_WINDOW=navimap");
+    environment.push_back("KARTOVO_STARTUP_FD=" + std::to_string(report[1]));
+
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = program;
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // The write end stays open in the child under its number.
+    posix_spawn_file_actions_adddup2(&actions, report[1], report[1]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(report[1]);
+    if (spawned != 0)
+        fail("cannot start " + program[0] + ": " + std::strerror(spawned));
+
+    pollfd wait{report[0], POLLIN, 0};
+    char up = 0;
+    const bool reported =
+        poll(&wait, 1, PROBE_TIMEOUT_MS) == 1 && read(report[0], &up, 1) == 1 && up == 'u';
+    const Clock::time_point end = Clock::now();
+    close(report[0]);
+    if (!reported)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!reported)
+        fail(program[0] + " did not report its window");
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const std::vector<std::string> EMPTY_WINDOW = {KARTOVO_STARTUP_ANCHOR, "empty"};
+const std::vector<std::string> SEVEN_BUTTONS = {KARTOVO_STARTUP_ANCHOR, "seven"};
+const std::vector<std::string> KARTOVO = {KARTOVO_PROGRAM};
+
+enum class SettingsCase
+{
+    None,       // no settings file: the first run
+    FirstExit,  // what closing the first run writes: every "Load" box clear
+    RestoreAll, // every group and the window positions come back
+};
+
+// The record a first run writes when it is closed at once.
+SettingsRecord firstExitRecord()
+{
+    SettingsRecord r;
+    r.saveFlags.fill(1);
+    r.latPosition = 1;
+    r.lonPosition = 2;
+    r.fieldCount = 1;
+    r.heightDeg = 10;
+    r.widthDeg = 10 * 190.0 / 277.0;
+    r.originPosition = 4;
+    r.edgeRight = r.edgeTop = r.edgeLeft = r.edgeBottom = 1;
+    r.scaleBar = 1;
+    r.symbols = {1, 1, 1};
+    r.leaderLengths = {5, 5, 5};
+    r.leaderAngles = {30, -30, -30};
+    r.fontSizes = {6, 6, 6};
+    return r;
+}
+
+SettingsRecord restoreAllRecord()
+{
+    SettingsRecord r = firstExitRecord();
+    r.loadFlags.fill(1);
+    r.loadWindowsFlag = 1;
+    r.saveWindowsFlag = 1;
+    r.originLat = 35;
+    r.originLon = 140;
+    for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w)
+        r.windows[w] = {1500 + 300 * w, 1200 + 450 * w};
+    return r;
+}
+
+// A working folder holding the case's settings file.
+QString prepareFolder(const QTemporaryDir& folder, SettingsCase settings)
+{
+    if (settings != SettingsCase::None) {
+        const SettingsRecord record =
+            settings == SettingsCase::FirstExit ? firstExitRecord() : restoreAllRecord();
+        const QString error = writeSettingsFile(folder.filePath(SETTINGS_FILE_NAME), record, {});
+        if (!error.isEmpty())
+            fail(error.toStdString());
+    }
+    return folder.path();
+}
+
+void BM_Anchor(benchmark::State& state, const std::vector<std::string>* program)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString();
+    startUp(*program, path); // warms the caches
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.push_back(startUp(*program, path));
+        state.SetIterationTime(times.back());
+    }
+    state.counters["median_ms"] = median(times) * 1000;
+}
+
+void BM_Kartovo(benchmark::State& state, SettingsCase settings)
+{
+    QTemporaryDir folder;
+    const std::string path = prepareFolder(folder, settings).toStdString();
+    QTemporaryDir anchorFolder;
+    const std::string anchorPath = anchorFolder.path().toStdString();
+    startUp(KARTOVO, path);
+    startUp(SEVEN_BUTTONS, anchorPath);
+
+    std::vector<double> kartovo, seven, empty;
+    for (auto _ : state) {
+        empty.push_back(startUp(EMPTY_WINDOW, anchorPath));
+        seven.push_back(startUp(SEVEN_BUTTONS, anchorPath));
+        kartovo.push_back(startUp(KARTOVO, path));
+        state.SetIterationTime(kartovo.back());
+    }
+    const double k = median(kartovo);
+    state.counters["median_ms"] = k * 1000;
+    state.counters["seven_ms"] = median(seven) * 1000;
+    state.counters["empty_ms"] = median(empty) * 1000;
+    state.counters["x_seven"] = k / median(seven);
+    state.counters["x_empty"] = k / median(empty);
+}
+
+BENCHMARK_CAPTURE(BM_Anchor, empty_window, &EMPTY_WINDOW)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Anchor, seven_buttons, &SEVEN_BUTTONS)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kartovo, no_settings_file, SettingsCase::None)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kartovo, after_first_exit, SettingsCase::FirstExit)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kartovo, restore_all, SettingsCase::RestoreAll)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
