@@ -10,16 +10,28 @@
 
 #include <QLineEdit>
 
+namespace {
+
+// The number in a field of the coordinate window. A window not loaded yet
+// would come up holding `initial`, so start-up does not load it for that:
+// it stays unloaded until it is shown or the settings load refers to it.
+double coordinateField(QLineEdit* axisinput::*field, const char* initial)
+{
+    return leadingNumber(isLoaded<axisinput>() ? (window<axisinput>().*field)->text()
+                                               : QString::fromLatin1(initial));
+}
+
+} // namespace
+
 void startUp()
 {
     readPageMetrics();
 
-    // The coordinate window is loaded here, hidden, and still holds its initial
-    // texts; its North/East options are not applied.
-    const axisinput& coordinate = window<axisinput>();
-    chartState.originLat = leadingNumber(coordinate.Tlat->text());
-    chartState.originLon = leadingNumber(coordinate.Tlon->text());
-    chartState.heightDeg = leadingNumber(coordinate.Ttakasa->text());
+    // The coordinate window's initial texts; its North/East options are not
+    // applied.
+    chartState.originLat = coordinateField(&axisinput::Tlat, axisinput::INITIAL_LATITUDE);
+    chartState.originLon = coordinateField(&axisinput::Tlon, axisinput::INITIAL_LONGITUDE);
+    chartState.heightDeg = coordinateField(&axisinput::Ttakasa, axisinput::INITIAL_HEIGHT);
     chartState.widthDeg = chartState.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
     chartState.tableStale = true;
 
@@ -27,9 +39,16 @@ void startUp()
     loadSettings();
 
     // Read after the settings load, which may have selected other buttons.
-    const setting& settings = window<setting>();
-    chartState.gridStepDeg = settings.selectedGridStep();
-    chartState.auxDivision = settings.selectedAuxDivision();
+    // The draw-settings window, when the load did not refer to it, would
+    // come up with its initial buttons.
+    if (isLoaded<setting>()) {
+        const setting& settings = window<setting>();
+        chartState.gridStepDeg = settings.selectedGridStep();
+        chartState.auxDivision = settings.selectedAuxDivision();
+    } else {
+        chartState.gridStepDeg = GRID_STEPS[setting::INITIAL_LINE_INTERVAL];
+        chartState.auxDivision = AUX_DIVISIONS[setting::INITIAL_AUX_DIVISION];
+    }
 }
 
 void shutDown()

@@ -92,8 +92,7 @@ double startUp(const std::vector<std::string>& program, const std::string& folde
 
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
     if (spawned != 0)

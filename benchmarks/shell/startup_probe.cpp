@@ -22,8 +22,7 @@ public:
     FirstPaint(QString window, int fd)
         : m_window(std::move(window))
         , m_fd(fd)
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
