@@ -41,6 +41,13 @@ SettingsExtension& theExtension()
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
 
+// The groups the last load put back.
+std::array<bool, SETTINGS_GROUP_COUNT>& loadedGroups()
+{
+    static std::array<bool, SETTINGS_GROUP_COUNT> loaded{};
+    return loaded;
+}
+
 // Option buttons of one group in the order of their codes.
 template <std::size_t N>
 using Options = std::array<QRadioButton*, N>;
@@ -275,6 +282,7 @@ void loadSettings()
     record = SettingsRecord{};
     SettingsExtension& extension = theExtension();
     extension = SettingsExtension{};
+    loadedGroups().fill(false);
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -299,8 +307,10 @@ void loadSettings()
     // The groups follow the flags as stored, that is the boxes as the user
     // left them at the end of the previous run.
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
-        if (isSet(record.loadFlags[group]))
+        if (isSet(record.loadFlags[group])) {
             restoreGroup(SettingsGroup(group), record, read.extension);
+            loadedGroups()[group] = true;
+        }
 
     // Positions are taken as stored. A window whose title bar they put off
     // every screen is brought onto one when it is shown, or here when it is
@@ -313,6 +323,11 @@ void loadSettings()
                 keepOnScreen(*windows[w]);
         }
     }
+}
+
+bool settingsGroupLoaded(SettingsGroup group)
+{
+    return loadedGroups()[std::size_t(group)];
 }
 
 void saveSettings()

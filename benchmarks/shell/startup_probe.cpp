@@ -2,10 +2,13 @@
 // moment the program's first window is on the screen, then ends the program.
 // The program itself is neither changed nor rebuilt for it.
 //
-// KARTOVO_STARTUP_WINDOW names the window (its objectName); the moment is the
-// end of its first paint, when the platform has been handed its pixels. One
-// byte then goes to the file descriptor KARTOVO_STARTUP_FD and the process
-// ends at once, without running its shut-down.
+// KARTOVO_STARTUP_WINDOW names the window (its objectName). One byte goes to
+// the file descriptor KARTOVO_STARTUP_FD and the process ends at once,
+// without running its shut-down, at the moment KARTOVO_STARTUP_UNTIL names:
+//   shown  the window's first paint is over and handed to the platform: the
+//          event loop takes the next event (the default);
+//   ready  the program has also handled an event queued at that paint, as it
+//          would a click that came right then.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,37 +19,47 @@
 
 namespace {
 
+[[noreturn]] void report(int fd)
+{
+    const char up = 'u';
+    const bool written = write(fd, &up, 1) == 1;
+    _exit(written ? 0 : 4);
+}
+
 class FirstPaint final : public QObject
 {
 public:
-    FirstPaint(QString window, int fd)
+    FirstPaint(QString window, int fd, bool untilReady)
         : m_window(std::move(window))
         , m_fd(fd)
+        , m_untilReady(untilReady)
     {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_seen || event->type() != QEvent::Paint || !watched->isWidgetType())
+        if (m_painted) {
+            // The window and its children are painted and flushed in one
+            // pass; the first other event comes after it.
+            if (!m_untilReady && event->type() != QEvent::Paint)
+                report(m_fd);
+            return false;
+        }
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         const auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isWindow() || widget->objectName() != m_window)
             return false;
-        m_seen = true;
-        // After the paint event and the flush of the window's pixels that
-        // follows it in the same pass.
-        QTimer::singleShot(0, [fd = m_fd] {
-            const char up = 'u';
-            const bool written = write(fd, &up, 1) == 1;
-            _exit(written ? 0 : 4);
-        });
+        m_painted = true;
+        QTimer::singleShot(0, [fd = m_fd] { report(fd); });
         return false;
     }
 
 private:
     QString m_window;
     int m_fd;
-    bool m_seen = false;
+    bool m_untilReady;
+    bool m_painted = false;
 };
 
 void install()
@@ -55,8 +68,9 @@ void install()
     const int fd = qEnvironmentVariableIntValue("KARTOVO_STARTUP_FD", &ok);
     if (!ok)
         return;
+    const bool untilReady = qEnvironmentVariable("KARTOVO_STARTUP_UNTIL") == QLatin1String("ready");
     QCoreApplication::instance()->installEventFilter(
-        new FirstPaint(qEnvironmentVariable("KARTOVO_STARTUP_WINDOW"), fd));
+        new FirstPaint(qEnvironmentVariable("KARTOVO_STARTUP_WINDOW"), fd, untilReady));
 }
 
 } // namespace
