@@ -3,17 +3,21 @@
 // command buttons like the bar (the anchor) and the same window empty.
 //
 // Each run starts the real program as a user would, on the offscreen
-// platform, with a probe preloaded that reports the end of the bar's first
-// paint (startup_probe.cpp); the time is from the start of the process to
-// that report. The kartovo cases take turns with both anchors run after run,
-// so that the ratios come from the same moments of the machine's load; the
-// ratios are those of the medians.
+// platform, with a probe preloaded (startup_probe.cpp); the time is from the
+// start of the process to the probe's report:
+//   shown  the bar's first paint is over and handed to the platform;
+//   ready  the program has also handled an event queued at that paint, as it
+//          would a click that came right then (the chart program measures
+//          the printer page in between).
+// The kartovo cases take turns with both anchors run after run, so that the
+// ratios come from the same moments of the machine's load; the ratios are
+// those of the medians.
 //
-// Target: at most 1.1 x the seven-button window. The cases differ in the
-// settings file found in the working folder: none (the first run), the one a
-// first run leaves when it is closed (every "Load" box clear: only the option
-// window's boxes come back), and one that restores every group and the
-// window positions.
+// Target: shown at most 1.1 x the seven-button window. The cases differ in
+// the settings file found in the working folder: none (the first run), the
+// one a first run leaves when it is closed (every "Load" box clear: only the
+// option window's boxes come back), and one that restores every group and
+// the window positions.
 
 #include "settings/settingsfile.h"
 #include "settings/settingsrecord.h"
@@ -51,9 +55,16 @@ constexpr int PROBE_TIMEOUT_MS = 20000;
     std::exit(2);
 }
 
+enum class Until
+{
+    Shown,
+    Ready,
+};
+
 // One start of `program` in `folder` up to its bar on the screen, in
 // seconds.
-double startUp(const std::vector<std::string>& program, const std::string& folder)
+double startUp(const std::vector<std::string>& program, const std::string& folder,
+               Until until = Until::Shown)
 {
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
@@ -70,6 +81,8 @@ double startUp(const std::vector<std::string>& program, const std::string& folde
     environment.push_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("LD_PRELOAD=" KARTOVO_STARTUP_PROBE);
     environment.push_back("KARTOVO_STARTUP_WINDOW=navimap");
+    environment.push_back(until == Until::Ready ? "KARTOVO_STARTUP_UNTIL=ready"
+                                                : "KARTOVO_STARTUP_UNTIL=shown");
     environment.push_back("KARTOVO_STARTUP_FD=" + std::to_string(report[1]));
 
     std::vector<char*> envp;
@@ -190,20 +203,20 @@ void BM_Anchor(benchmark::State& state, const std::vector<std::string>* program)
     state.counters["median_ms"] = median(times) * 1000;
 }
 
-void BM_Kartovo(benchmark::State& state, SettingsCase settings)
+void BM_Kartovo(benchmark::State& state, SettingsCase settings, Until until)
 {
     QTemporaryDir folder;
     const std::string path = prepareFolder(folder, settings).toStdString();
     QTemporaryDir anchorFolder;
     const std::string anchorPath = anchorFolder.path().toStdString();
-    startUp(KARTOVO, path);
-    startUp(SEVEN_BUTTONS, anchorPath);
+    startUp(KARTOVO, path, until);
+    startUp(SEVEN_BUTTONS, anchorPath, until);
 
     std::vector<double> kartovo, seven, empty;
     for (auto _ : state) {
-        empty.push_back(startUp(EMPTY_WINDOW, anchorPath));
-        seven.push_back(startUp(SEVEN_BUTTONS, anchorPath));
-        kartovo.push_back(startUp(KARTOVO, path));
+        empty.push_back(startUp(EMPTY_WINDOW, anchorPath, until));
+        seven.push_back(startUp(SEVEN_BUTTONS, anchorPath, until));
+        kartovo.push_back(startUp(KARTOVO, path, until));
         state.SetIterationTime(kartovo.back());
     }
     const double k = median(kartovo);
@@ -222,15 +235,27 @@ BENCHMARK_CAPTURE(BM_Anchor, seven_buttons, &SEVEN_BUTTONS)
     ->Iterations(ITERATIONS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Kartovo, no_settings_file, SettingsCase::None)
+BENCHMARK_CAPTURE(BM_Kartovo, shown_no_settings_file, SettingsCase::None, Until::Shown)
     ->Iterations(ITERATIONS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Kartovo, after_first_exit, SettingsCase::FirstExit)
+BENCHMARK_CAPTURE(BM_Kartovo, shown_after_first_exit, SettingsCase::FirstExit, Until::Shown)
     ->Iterations(ITERATIONS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Kartovo, restore_all, SettingsCase::RestoreAll)
+BENCHMARK_CAPTURE(BM_Kartovo, shown_restore_all, SettingsCase::RestoreAll, Until::Shown)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kartovo, ready_no_settings_file, SettingsCase::None, Until::Ready)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kartovo, ready_after_first_exit, SettingsCase::FirstExit, Until::Ready)
+    ->Iterations(ITERATIONS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kartovo, ready_restore_all, SettingsCase::RestoreAll, Until::Ready)
     ->Iterations(ITERATIONS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
