@@ -18,7 +18,10 @@
 
 // Start-up: reads kartovo.cfg from the current directory when it exists and
 // puts back the option window's boxes and every group whose stored "Load"
-// flag is 1. Creates, hidden, the windows it sets.
+// flag is 1. A window not loaded yet gets its values the moment it is loaded,
+// hidden, by whoever refers to it first; the draw-settings window is loaded
+// at once when its interval or auxiliary-line buttons come back, since the
+// chart state follows their selection.
 void loadSettings();
 
 // Whether the last loadSettings put `group` back: a file was read and the

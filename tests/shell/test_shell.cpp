@@ -397,6 +397,34 @@ private slots:
         QVERIFY(!isLoaded<FakeSetting>());
     }
 
+    // A set-up for a window not loaded waits for it, in order; one for a
+    // loaded window is done at once; shut-down drops those still waiting.
+    void setUpsWaitForTheirWindow()
+    {
+        QStringList done;
+        whenLoaded<FakeSetting>([&](FakeSetting& w) {
+            done << QStringLiteral("first");
+            QCOMPARE(&window<FakeSetting>(), &w);
+        });
+        whenLoaded<FakeSetting>([&](FakeSetting& w) {
+            done << QStringLiteral("second");
+            QVERIFY(!w.isVisible());
+        });
+        QVERIFY(!isLoaded<FakeSetting>());
+        QVERIFY(done.isEmpty());
+        window<FakeSetting>();
+        QCOMPARE(done, QStringList({"first", "second"}));
+        window<FakeSetting>();
+        QCOMPARE(done.size(), 2);
+        whenLoaded<FakeSetting>([&](FakeSetting&) { done << QStringLiteral("at once"); });
+        QCOMPARE(done.size(), 3);
+
+        whenLoaded<FakeAxisinput>([&](FakeAxisinput&) { done << QStringLiteral("dropped"); });
+        unloadWindows();
+        window<FakeAxisinput>();
+        QCOMPARE(done.size(), 3);
+    }
+
     void aClosedWindowIsLoadedAgain()
     {
         FakeDrawbox* first = &window<FakeDrawbox>();
