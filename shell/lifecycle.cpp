@@ -80,7 +80,9 @@ bool bringsWindowUp(QEvent::Type type)
     case QEvent::ShowToParent:
     case QEvent::Polish:
     case QEvent::PolishRequest:
+    case QEvent::ChildAdded:
     case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
     case QEvent::LayoutRequest:
     case QEvent::Move:
     case QEvent::Resize:

@@ -16,8 +16,9 @@
 // Target: shown at most 1.1 x the seven-button window. The cases differ in
 // the settings file found in the working folder: none (the first run), the
 // one a first run leaves when it is closed (every "Load" box clear: only the
-// option window's boxes come back), and one that restores every group and
-// the window positions.
+// option window's boxes come back), and that file with every "Load" box
+// ticked: every group and the window positions (all at the top-left corner)
+// come back.
 
 #include "settings/settingsfile.h"
 #include "settings/settingsrecord.h"
@@ -59,10 +60,24 @@ enum class Until
 {
     Shown,
     Ready,
+    Closed, // the bar closed the normal way once shown, the program ended
 };
 
-// One start of `program` in `folder` up to its bar on the screen, in
-// seconds.
+const char* untilName(Until until)
+{
+    switch (until) {
+    case Until::Shown:
+        return "shown";
+    case Until::Ready:
+        return "ready";
+    case Until::Closed:
+        return "closed";
+    }
+    return "";
+}
+
+// One start of `program` in `folder` up to its bar on the screen (or to its
+// end, for Closed), in seconds.
 double startUp(const std::vector<std::string>& program, const std::string& folder,
                Until until = Until::Shown)
 {
@@ -81,8 +96,7 @@ double startUp(const std::vector<std::string>& program, const std::string& folde
     environment.push_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("LD_PRELOAD=" KARTOVO_STARTUP_PROBE);
     environment.push_back("KARTOVO_STARTUP_WINDOW=navimap");
-    environment.push_back(until == Until::Ready ? "KARTOVO_STARTUP_UNTIL=ready"
-                                                : "KARTOVO_STARTUP_UNTIL=shown");
+    environment.push_back(std::string("KARTOVO_STARTUP_UNTIL=") + untilName(until));
     environment.push_back("KARTOVO_STARTUP_FD=" + std::to_string(report[1]));
 
     std::vector<char*> envp;
@@ -111,17 +125,19 @@ double startUp(const std::vector<std::string>& program, const std::string& folde
     if (spawned != 0)
         fail("cannot start " + program[0] + ": " + std::strerror(spawned));
 
+    // A report is one byte; the end of the program closes the pipe.
     pollfd wait{report[0], POLLIN, 0};
     char up = 0;
-    const bool reported =
-        poll(&wait, 1, PROBE_TIMEOUT_MS) == 1 && read(report[0], &up, 1) == 1 && up == 'u';
+    const bool answered = poll(&wait, 1, PROBE_TIMEOUT_MS) == 1;
+    const ssize_t got = answered ? read(report[0], &up, 1) : -1;
     const Clock::time_point end = Clock::now();
     close(report[0]);
+    const bool reported = until == Until::Closed ? got == 0 : got == 1 && up == 'u';
     if (!reported)
         kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!reported)
+    if (!reported || (until == Until::Closed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)))
         fail(program[0] + " did not report its window");
     return std::chrono::duration<double>(end - start).count();
 }
@@ -144,46 +160,23 @@ enum class SettingsCase
     RestoreAll, // every group and the window positions come back
 };
 
-// The record a first run writes when it is closed at once.
-SettingsRecord firstExitRecord()
-{
-    SettingsRecord r;
-    r.saveFlags.fill(1);
-    r.latPosition = 1;
-    r.lonPosition = 2;
-    r.fieldCount = 1;
-    r.heightDeg = 10;
-    r.widthDeg = 10 * 190.0 / 277.0;
-    r.originPosition = 4;
-    r.edgeRight = r.edgeTop = r.edgeLeft = r.edgeBottom = 1;
-    r.scaleBar = 1;
-    r.symbols = {1, 1, 1};
-    r.leaderLengths = {5, 5, 5};
-    r.leaderAngles = {30, -30, -30};
-    r.fontSizes = {6, 6, 6};
-    return r;
-}
-
-SettingsRecord restoreAllRecord()
-{
-    SettingsRecord r = firstExitRecord();
-    r.loadFlags.fill(1);
-    r.loadWindowsFlag = 1;
-    r.saveWindowsFlag = 1;
-    r.originLat = 35;
-    r.originLon = 140;
-    for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w)
-        r.windows[w] = {1500 + 300 * w, 1200 + 450 * w};
-    return r;
-}
-
-// A working folder holding the case's settings file.
+// A working folder holding the case's settings file: the one the program
+// itself writes when it is closed at once after a first start, with every
+// "Load" box ticked for RestoreAll.
 QString prepareFolder(const QTemporaryDir& folder, SettingsCase settings)
 {
-    if (settings != SettingsCase::None) {
-        const SettingsRecord record =
-            settings == SettingsCase::FirstExit ? firstExitRecord() : restoreAllRecord();
-        const QString error = writeSettingsFile(folder.filePath(SETTINGS_FILE_NAME), record, {});
+    if (settings == SettingsCase::None)
+        return folder.path();
+    startUp(KARTOVO, folder.path().toStdString(), Until::Closed);
+    const QString file = folder.filePath(SETTINGS_FILE_NAME);
+    SettingsFileRead read = readSettingsFile(file);
+    if (!read.record)
+        fail("the first run wrote no settings file");
+    if (settings == SettingsCase::RestoreAll) {
+        read.record->loadFlags.fill(1);
+        read.record->loadWindowsFlag = 1;
+        const QString error =
+            writeSettingsFile(file, *read.record, read.extension.value_or(SettingsExtension{}));
         if (!error.isEmpty())
             fail(error.toStdString());
     }

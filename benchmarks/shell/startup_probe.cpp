@@ -9,6 +9,8 @@
 //          event loop takes the next event (the default);
 //   ready  the program has also handled an event queued at that paint, as it
 //          would a click that came right then.
+// With "closed" the window is closed the normal way at the second of these
+// moments instead, and the program runs its shut-down and ends by itself.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,6 +20,13 @@
 #include <unistd.h>
 
 namespace {
+
+enum class Until
+{
+    Shown,
+    Ready,
+    Closed,
+};
 
 [[noreturn]] void report(int fd)
 {
@@ -29,10 +38,10 @@ namespace {
 class FirstPaint final : public QObject
 {
 public:
-    FirstPaint(QString window, int fd, bool untilReady)
+    FirstPaint(QString window, int fd, Until until)
         : m_window(std::move(window))
         , m_fd(fd)
-        , m_untilReady(untilReady)
+        , m_until(until)
     {}
 
 protected:
@@ -41,26 +50,38 @@ protected:
         if (m_painted) {
             // The window and its children are painted and flushed in one
             // pass; the first other event comes after it.
-            if (!m_untilReady && event->type() != QEvent::Paint)
+            if (m_until == Until::Shown && event->type() != QEvent::Paint)
                 report(m_fd);
             return false;
         }
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
-        const auto* widget = static_cast<QWidget*>(watched);
+        auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isWindow() || widget->objectName() != m_window)
             return false;
         m_painted = true;
-        QTimer::singleShot(0, [fd = m_fd] { report(fd); });
+        if (m_until == Until::Closed)
+            QTimer::singleShot(0, widget, &QWidget::close);
+        else
+            QTimer::singleShot(0, [fd = m_fd] { report(fd); });
         return false;
     }
 
 private:
     QString m_window;
     int m_fd;
-    bool m_untilReady;
+    Until m_until;
     bool m_painted = false;
 };
+
+Until untilNamed(const QString& name)
+{
+    if (name == QLatin1String("ready"))
+        return Until::Ready;
+    if (name == QLatin1String("closed"))
+        return Until::Closed;
+    return Until::Shown;
+}
 
 void install()
 {
@@ -68,9 +89,9 @@ void install()
     const int fd = qEnvironmentVariableIntValue("KARTOVO_STARTUP_FD", &ok);
     if (!ok)
         return;
-    const bool untilReady = qEnvironmentVariable("KARTOVO_STARTUP_UNTIL") == QLatin1String("ready");
     QCoreApplication::instance()->installEventFilter(
-        new FirstPaint(qEnvironmentVariable("KARTOVO_STARTUP_WINDOW"), fd, untilReady));
+        new FirstPaint(qEnvironmentVariable("KARTOVO_STARTUP_WINDOW"), fd,
+                       untilNamed(qEnvironmentVariable("KARTOVO_STARTUP_UNTIL"))));
 }
 
 } // namespace
