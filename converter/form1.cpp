@@ -204,7 +204,7 @@ void Form1::execute()
     for (const QString& path : *sceneryFiles) {
         isOutput.append(isSameFile(path, outputName));
         if (isOutput.back() && !outputAsInput)
-            outputAsInput = readSceneryInput(path);
+            outputAsInput = readSceneryInput(path, SceneryInput::Reading::Whole);
     }
 
     SceneryTextOutput output(outputName);
@@ -228,18 +228,16 @@ void Form1::execute()
                                    QStringLiteral("  Caution")))
             continue;
         addListLine(path + QStringLiteral("  Proccessing!"));
-        const SceneryFileResult result = convertSceneryInput(
-            isOutput[i] ? *outputAsInput : readSceneryInput(path), kinds, output);
+        const SceneryFileResult result = isOutput[i]
+                                             ? convertSceneryInput(*outputAsInput, kinds, output)
+                                             : convertSceneryFile(path, kinds, output);
         if (result.outcome == SceneryFileResult::Outcome::Unreadable)
             addListLine(path + QStringLiteral("  Cannot be read: ") + result.error);
         else
             convertedAny = true;
-        if (result.outcome == SceneryFileResult::Outcome::EndedEarly)
-            addListLine(path + QStringLiteral("  Ends early: stations may be missing."));
-        else if (result.outcome == SceneryFileResult::Outcome::Repeats)
-            addListLine(path
-                        + QStringLiteral("  Stopped: the same lists are read again and again; ")
-                        + QString::number(result.stations) + QStringLiteral(" stations written."));
+        const QString end = sceneryFileEndText(result);
+        if (!end.isEmpty())
+            addListLine(path + end);
         if (output.failed())
             break;
     }

@@ -99,22 +99,61 @@ enum class WalkEnd
     TooManyRepeats
 };
 
+// The parts of the file a walk reads, to say where it stopped.
+enum class SceneryPart
+{
+    None,
+    Header,
+    ChannelEntry,
+    VorIlsRangeList, // the marker of the next range header
+    VorIlsRangeHeader,
+    StationList, // the marker of the next VOR or ILS entry
+    VorEntry,
+    IlsEntry,
+    AreaList, // the marker of the next area header
+    AreaHeader,
+    AreaText,
+    AirportList, // the marker of the next airport entry
+    AirportEntry,
+    AirportName,
+    NdbRangeList, // the marker of the next range header
+    NdbRangeHeader,
+    NdbList, // the marker of the next NDB entry
+    NdbEntry
+};
+
+// The part in plain words, "VOR entry", "airport name".
+const char* sceneryPartName(SceneryPart part);
+
+// The end of a walk and, when it did not complete, where it stopped: the
+// offset of the first byte of the part it could not read whole (which may lie
+// outside the data when an offset points there), or of the entry or range
+// header it was about to step over when the repeats ran out.
+struct WalkResult
+{
+    WalkEnd end = WalkEnd::Complete;
+    qint64 offset = -1;
+    SceneryPart part = SceneryPart::None;
+};
+
 // The header of the data; a file shorter than the 128-byte header has no
 // sections, so every field then reads 0.
 SceneryHeader readSceneryHeader(QByteArrayView data);
 
 // The section walks, each handing its stations to the sink in the order found.
 // Stations of a kind that is not wanted are stepped over all the same.
-WalkEnd decodeVorIlsSection(QByteArrayView data, const SceneryHeader& header, bool wantVor,
-                            bool wantIls, const ScenerySink& sink);
-WalkEnd decodeAirportSection(QByteArrayView data, const SceneryHeader& header,
-                             const ScenerySink& sink);
-WalkEnd decodeNdbSection(QByteArrayView data, const SceneryHeader& header, const ScenerySink& sink);
+WalkResult decodeVorIlsSection(QByteArrayView data, const SceneryHeader& header, bool wantVor,
+                               bool wantIls, const ScenerySink& sink);
+WalkResult decodeAirportSection(QByteArrayView data, const SceneryHeader& header,
+                                const ScenerySink& sink);
+WalkResult decodeNdbSection(QByteArrayView data, const SceneryHeader& header,
+                            const ScenerySink& sink);
 
 // The whole file: header, then the VOR/ILS section when VOR or ILS is wanted,
-// the airport section when Airport is, the NDB section when NDB is. DataEnded
-// when the file is shorter than its header or any walk ran into its end.
-WalkEnd decodeSceneryFile(QByteArrayView data, SceneryKinds kinds, const ScenerySink& sink);
+// the airport section when Airport is, the NDB section when NDB is. The first
+// walk that did not complete gives the result (a file shorter than its header
+// ends at the header); the later sections are still walked.
+WalkResult decodeSceneryFile(QByteArrayView data, SceneryKinds kinds, const ScenerySink& sink);
 
 // Value decodings, exposed for the tests of their edge cases.
 double threeByteLatitude(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2);

@@ -13,6 +13,7 @@
 #include "converter/scenery_file.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // "N" or "S", then degrees (three digits), minutes and seconds (two digits
 // each), every part cut to its whole part, never rounded: 35.3 gives N0351759.
@@ -25,6 +26,7 @@ QByteArray longitudeDmsText(double longitude);
 // The line of one station, without its line end.
 QByteArray formatSceneryLine(const SceneryRecord& record);
 
-// Appends the line of one station, without its line end, to out. Used where
-// many lines are written, so that no line needs a buffer of its own.
-void appendSceneryLine(QByteArray& out, const SceneryRecord& record);
+// Appends the line of one station and then lineEnd to out. Used where many
+// lines are written: the line is written straight into out, which grows once
+// for it.
+void appendSceneryLine(QByteArray& out, const SceneryRecord& record, QByteArrayView lineEnd = {});

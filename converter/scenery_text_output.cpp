@@ -98,8 +98,7 @@ void SceneryTextOutput::writeLine(const SceneryRecord& record)
 {
     if (m_failed)
         return;
-    appendSceneryLine(m_buffer, record);
-    m_buffer += "\r\n";
+    appendSceneryLine(m_buffer, record, "\r\n");
     if (m_buffer.size() >= CHUNK_SIZE)
         flushBuffer();
 }
@@ -111,7 +110,8 @@ void SceneryTextOutput::flushBuffer()
     m_touched = true;
     if (writeAll(*m_device, m_buffer.constData(), m_buffer.size()))
         m_written += m_buffer.size();
-    m_buffer.clear();
+    // Emptied, not cleared: the buffer keeps its room for the next chunk.
+    m_buffer.resize(0);
 }
 
 // Writes until every byte is out. A write that takes only a part (the disk

@@ -286,11 +286,17 @@ void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper)
 {
     // Values blank out the lines under them; labels of navaids do not.
     surface.setFontTransparent(false);
-    drawGraticule(surface, frame);
+    const std::vector<QRectF> valueBoxes = drawGraticule(surface, frame);
     surface.setFontTransparent(true);
-    drawNavaids(surface, frame);
+    // chartFont is the one font object of the drawing: the navaids and the
+    // scale bar set its size, and what follows sees the size they left.
+    const auto view = [] {
+        return ChartView{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                         chartState.printScale, chartState.chartFont};
+    };
+    chartState.chartFont = drawNavaids(surface, frame, view(), valueBoxes);
     if (onPaper && scaleBarSetting())
-        drawScaleBar(surface);
+        chartState.chartFont = drawScaleBar(surface, view());
 }
 
 void displayCommand()

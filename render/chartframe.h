@@ -30,10 +30,6 @@ enum class OriginPosition
 // The frame of a range h high and w wide with the origin at `origin`.
 ChartFrame computeFrame(double heightDeg, double widthDeg, OriginPosition origin);
 
-// The frame of chartState's range with the origin where the draw-settings
-// window says.
-ChartFrame computeFrame();
-
 // True when xLeft <= x <= xRight and yBottom <= y <= yTop: points on an edge
 // are inside.
 bool isInFrame(double x, double y, double xRight, double yTop, double xLeft, double yBottom);

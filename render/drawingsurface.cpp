@@ -134,7 +134,7 @@ void DrawingSurface::print(QStringView text, bool lineEnd)
     const double lineHeight = m_toDeviceY != 0 ? deviceLineHeight() / m_toDeviceY : 0;
     double x = m_currentX;
     double y = m_currentY;
-    double lastWidth = 0;
+    QStringView lastLine;
     bool first = true;
     forEachLine(text, [&](QStringView line) {
         if (!first) {
@@ -144,12 +144,14 @@ void DrawingSurface::print(QStringView text, bool lineEnd)
         first = false;
         if (!line.isEmpty())
             drawTextLine(line, x, y);
-        lastWidth = m_toDeviceX != 0 ? deviceTextWidth(line) / m_toDeviceX : 0;
+        lastLine = line;
     });
     if (lineEnd) {
+        // The position goes to the start of the next line: no width needed.
         m_currentX = 0;
         m_currentY = y + lineHeight;
     } else {
+        const double lastWidth = m_toDeviceX != 0 ? deviceTextWidth(lastLine) / m_toDeviceX : 0;
         m_currentX = x + lastWidth;
         m_currentY = y;
     }

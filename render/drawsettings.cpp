@@ -86,15 +86,16 @@ ChartFrame computeFrame()
     return computeFrame(chartState.heightDeg, chartState.widthDeg, originPositionSetting());
 }
 
-void drawGraticule(DrawingSurface& surface, const ChartFrame& frame)
+std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame)
 {
     const GraticuleOptions options{chartState.gridStepDeg, chartState.auxDivision,
                                    edgeLabelSettings()};
     // The routine is looked up once for the whole drawing.
-    drawGraticule(surface, frame, options, projectionTable(), hanteiRoutine());
+    return drawGraticule(surface, frame, options, projectionTable(), hanteiRoutine());
 }
 
-void drawNavaids(DrawingSurface& surface, const ChartFrame& frame)
+QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
+                  std::span<const QRectF> valueBoxes)
 {
     const std::array<NavaidFormat, 3> formats = navaidFormatSettings();
     const PickedEntries airports(::window<airportlist>());
@@ -103,5 +104,6 @@ void drawNavaids(DrawingSurface& surface, const ChartFrame& frame)
     const std::array<NavaidKindDrawing, 3> kinds{NavaidKindDrawing{airports, formats[0]},
                                                  NavaidKindDrawing{vors, formats[1]},
                                                  NavaidKindDrawing{ndbs, formats[2]}};
-    drawNavaids(surface, frame, kinds);
+    return drawNavaids(surface, frame, view, kinds,
+                       LabelSpacing{keepLabelsApartSetting(), valueBoxes});
 }

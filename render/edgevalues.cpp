@@ -97,14 +97,17 @@ std::vector<EdgeValue> EdgeValueList::kept(const QRectF& area) const
     return result;
 }
 
-void EdgeValueList::write(DrawingSurface& surface)
+std::vector<QRectF> EdgeValueList::write(DrawingSurface& surface)
 {
+    std::vector<QRectF> boxes;
     for (const EdgeValue& value : kept(drawableArea(surface))) {
         surface.setCurrentX(value.topLeft.x());
         surface.setCurrentY(value.topLeft.y());
         surface.print(value.text, true);
+        boxes.push_back(value.box());
     }
     m_values.clear();
+    return boxes;
 }
 
 QRectF drawableArea(const DrawingSurface& surface)

@@ -68,8 +68,9 @@ public:
     std::vector<EdgeValue> kept(const QRectF& area) const;
 
     // Writes the kept values on the surface at its current font and
-    // transparency, and empties the list.
-    void write(DrawingSurface& surface);
+    // transparency, and empties the list. Returns the boxes of the values
+    // written, for what is drawn after them to keep off.
+    std::vector<QRectF> write(DrawingSurface& surface);
 
 private:
     struct Entry

@@ -3,7 +3,9 @@
 #include "render/drawingsurface.h"
 #include "render/projectiontable.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -11,11 +13,13 @@ class ChordDrawer
 {
 public:
     ChordDrawer(DrawingSurface& surface, const ChartFrame& frame, const EdgeLabels& edges,
-                HanteiFn inFrame)
+                const ProjectionTable& table, HanteiFn inFrame)
         : m_surface(surface)
         , m_frame(frame)
         , m_edges(edges)
+        , m_table(table)
         , m_inFrame(inFrame)
+        , m_cellInside(table.cells.size(), UNKNOWN)
     {}
 
     bool inside(double x, double y) const
@@ -23,13 +27,48 @@ public:
         return m_inFrame(x, y, m_frame.xRight, m_frame.yTop, m_frame.xLeft, m_frame.yBottom) != 0;
     }
 
+    // Whether a grid point of the table lies in the frame. A grid point is
+    // tested by the auxiliary lines, the parallels and the meridians alike:
+    // the library is asked once per point and drawing, the answer kept.
+    bool insideAt(int lonIndex, int latIndex)
+    {
+        const std::size_t k = std::size_t(latIndex) * ProjectionTable::lonCount + lonIndex;
+        if (m_cellInside[k] == UNKNOWN) {
+            const ProjectionTable::Cell& c = m_table.cells[k];
+            m_cellInside[k] = inside(c.x, c.y) ? INSIDE : OUTSIDE;
+        }
+        return m_cellInside[k] == INSIDE;
+    }
+
     // Both ends inside: the chord; one inside: the chord up to the edge, its
     // value kept for later; neither: nothing, even where the chord crosses the
     // frame.
     void chord(double ux, double uy, double vx, double vy, std::int16_t label)
     {
-        const bool u = inside(ux, uy);
-        const bool v = inside(vx, vy);
+        chord(ux, uy, inside(ux, uy), vx, vy, inside(vx, vy), label);
+    }
+
+    // The chord between two grid points of the table.
+    void gridChord(int ui, int uj, int vi, int vj, std::int16_t label)
+    {
+        const ProjectionTable::Cell& u = m_table.at(ui, uj);
+        const ProjectionTable::Cell& v = m_table.at(vi, vj);
+        chord(u.x, u.y, insideAt(ui, uj), v.x, v.y, insideAt(vi, vj), label);
+    }
+
+    // What the values of the chords that follow are about.
+    void setValueKind(ValueKind kind) { m_kind = kind; }
+
+    // Every line is down: the values go on top of them.
+    std::vector<QRectF> writeValues() { return m_values.write(m_surface); }
+
+private:
+    static constexpr std::int8_t UNKNOWN = -1;
+    static constexpr std::int8_t OUTSIDE = 0;
+    static constexpr std::int8_t INSIDE = 1;
+
+    void chord(double ux, double uy, bool u, double vx, double vy, bool v, std::int16_t label)
+    {
         if (u && v) {
             m_surface.line(ux, uy, vx, vy);
             return;
@@ -43,17 +82,12 @@ public:
             m_values.add(*value, m_kind);
     }
 
-    // What the values of the chords that follow are about.
-    void setValueKind(ValueKind kind) { m_kind = kind; }
-
-    // Every line is down: the values go on top of them.
-    void writeValues() { m_values.write(m_surface); }
-
-private:
     DrawingSurface& m_surface;
     const ChartFrame& m_frame;
     const EdgeLabels& m_edges;
+    const ProjectionTable& m_table;
     HanteiFn m_inFrame;
+    std::vector<std::int8_t> m_cellInside;
     ValueKind m_kind = ValueKind::Latitude;
     EdgeValueList m_values;
 };
@@ -66,8 +100,8 @@ void drawAuxiliaryLines(ChordDrawer& drawer, const ProjectionTable& table, int n
             const ProjectionTable::Cell& se = table.at(i + 1, j);
             const ProjectionTable::Cell& nw = table.at(i, j + 1);
             const ProjectionTable::Cell& ne = table.at(i + 1, j + 1);
-            if (!drawer.inside(sw.x, sw.y) && !drawer.inside(se.x, se.y)
-                && !drawer.inside(nw.x, nw.y) && !drawer.inside(ne.x, ne.y))
+            if (!drawer.insideAt(i, j) && !drawer.insideAt(i + 1, j) && !drawer.insideAt(i, j + 1)
+                && !drawer.insideAt(i + 1, j + 1))
                 continue;
             // The division points are interpolated between the projected
             // corners, not projected themselves.
@@ -87,10 +121,11 @@ void drawAuxiliaryLines(ChordDrawer& drawer, const ProjectionTable& table, int n
 
 } // namespace
 
-void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
-                   const GraticuleOptions& options, const ProjectionTable& table, HanteiFn inFrame)
+std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
+                                  const GraticuleOptions& options, const ProjectionTable& table,
+                                  HanteiFn inFrame)
 {
-    ChordDrawer drawer(surface, frame, options.edges, inFrame);
+    ChordDrawer drawer(surface, frame, options.edges, table, inFrame);
     const int m = options.gridStepDeg;
     const int n = options.auxDivision;
 
@@ -107,24 +142,18 @@ void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
     for (int j = 0; j <= 179; j += step) {
         const auto label = static_cast<std::int16_t>(std::abs(j - 90));
         for (int i = 0; i < 360; ++i) {
-            const ProjectionTable::Cell& u = table.at(i, j);
-            if (u.dist < FAR_SIDE_DEG) {
-                const ProjectionTable::Cell& v = table.at(i + 1, j);
-                drawer.chord(u.x, u.y, v.x, v.y, label);
-            }
+            if (table.at(i, j).dist < FAR_SIDE_DEG)
+                drawer.gridChord(i, j, i + 1, j, label);
         }
     }
     // Meridians, valued with the longitude east up to 180 and west beyond.
     drawer.setValueKind(ValueKind::Longitude);
     for (int j = 0; j < 180; ++j) {
         for (int i = 0; i <= 359; i += step) {
-            const ProjectionTable::Cell& u = table.at(i, j);
-            if (u.dist < FAR_SIDE_DEG) {
-                const ProjectionTable::Cell& v = table.at(i, j + 1);
-                drawer.chord(u.x, u.y, v.x, v.y,
-                             static_cast<std::int16_t>(180 - std::abs(i - 180)));
-            }
+            if (table.at(i, j).dist < FAR_SIDE_DEG)
+                drawer.gridChord(i, j, i, j + 1,
+                                 static_cast<std::int16_t>(180 - std::abs(i - 180)));
         }
     }
-    drawer.writeValues();
+    return drawer.writeValues();
 }

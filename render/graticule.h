@@ -11,7 +11,9 @@
 #include "render/chartframe.h"
 #include "render/edgesegment.h"
 
+#include <QRectF>
 #include <cstdint>
+#include <vector>
 
 class DrawingSurface;
 struct ProjectionTable;
@@ -28,11 +30,8 @@ struct GraticuleOptions
 };
 
 // inFrame decides whether a point lies in the frame, with the arguments of
-// the library's hantei: x, y, xRight, yTop, xLeft, yBottom.
-void drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
-                   const GraticuleOptions& options, const ProjectionTable& table, HanteiFn inFrame);
-
-// The graticule of chartState's grid options and the run's projection table,
-// with the edge values the draw-settings window asks for; points are tested by
-// the library's hantei.
-void drawGraticule(DrawingSurface& surface, const ChartFrame& frame);
+// the library's hantei: x, y, xRight, yTop, xLeft, yBottom. Returns the boxes
+// of the edge values written, in the surface's current coordinates.
+std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
+                                  const GraticuleOptions& options, const ProjectionTable& table,
+                                  HanteiFn inFrame);

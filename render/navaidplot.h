@@ -4,12 +4,15 @@
 // and its label at the leader's end.
 
 #include "render/chartframe.h"
+#include "render/chartview.h"
 
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <span>
 
 class DrawingSurface;
+class LabelPlacer;
 
 // The picked entries of one kind, read entry by entry from index 0.
 class NavaidSource
@@ -51,21 +54,35 @@ inline constexpr std::int16_t LABEL_FONT_MAX_POINTS = 1000;
 // the smallest size.
 std::int16_t labelFontSize(const QString& fieldText);
 
-// Draws the entries of one kind: the symbol radius and the leader length in
-// chart units, the leader angle in radians, the label font in points (kept
-// within the limits above). Sets
-// chartState's chartFont to that size and makes it the surface's font; leaves
+// Whether labels keep apart ("Keep labels apart"), and what they keep off
+// besides one another and the symbols: the boxes of the edge values written,
+// in the surface's current coordinates.
+struct LabelSpacing
+{
+    bool keepApart = false;
+    std::span<const QRectF> valueBoxes;
+};
+
+// Draws the entries of one kind, projected about the view's origin: the
+// symbol radius and the leader length in chart units, the leader angle in
+// radians, the label font in points (kept within the limits above). Makes the
+// view's font at that size the surface's font and returns it; leaves
 // FontTransparent true and FillStyle transparent.
-void drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
-                    double symbolRadius, double leaderLength, double leaderAngle,
-                    std::int16_t fontSize);
+// Without a placer every label goes to the end of the kind's own leader.
+// With one, each label, in list order, takes the first of leaderPlaces whose
+// box the placer finds free, and the leader goes there; where none is free,
+// the kind's own leader. Each label's box is then occupied in the placer.
+QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
+                     const ChartView& view, double symbolRadius, double leaderLength,
+                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer = nullptr);
 
 // Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
-// ticked, with chartState's printScale turning page millimetres into chart
-// units.
-void drawNavaids(DrawingSurface& surface, const ChartFrame& frame,
-                 std::span<const NavaidKindDrawing> kinds);
-
-// The picked lists of the three pick-list windows with the formats of the
-// draw-settings window.
-void drawNavaids(DrawingSurface& surface, const ChartFrame& frame);
+// ticked, with the view's printScale turning page millimetres into chart
+// units. Returns the font the surface was left with: the view's font at the
+// label size of the last kind ticked (even with an empty list), or the view's
+// font as it came when no kind is ticked.
+// With keepApart, the labels of all kinds keep apart from one another, from
+// the symbols of every navaid drawn and from the value boxes; the further
+// leaders are LEADER_STEP_MM of the page longer each.
+QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
+                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {});

@@ -1,7 +1,5 @@
 #include "render/navmathlibrary.h"
 
-#include "shell/dialogs.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,14 +18,17 @@ struct Loaded
 
 QString overrideDirectory;
 std::function<void(const QString&)> failureHandler;
+std::function<void(const QString&)> failureReport;
 Loaded loaded;
 
 [[noreturn]] void fail(const QString& message)
 {
     if (failureHandler)
         failureHandler(message);
+    else if (failureReport)
+        failureReport(message);
     else
-        dialogs().message(nullptr, message, QStringLiteral("Kartovo"));
+        qCritical("%s", qUtf8Printable(message));
     std::exit(EXIT_FAILURE);
 }
 
@@ -98,6 +99,11 @@ HanteiFn hanteiRoutine()
     if (!loaded.hantei)
         loaded.hantei = reinterpret_cast<HanteiFn>(resolve("hantei"));
     return loaded.hantei;
+}
+
+void setNavMathFailureReport(std::function<void(const QString&)> report)
+{
+    failureReport = std::move(report);
 }
 
 namespace navmathlibrary_testing {

@@ -11,6 +11,9 @@ constexpr Qt::GlobalColor FOREGROUND = Qt::black;
 constexpr Qt::GlobalColor BACKGROUND = Qt::white;
 // Lines waiting to be painted before a batch goes out.
 constexpr std::size_t LINE_BATCH = 4096;
+// Text widths kept for one font; beyond that, texts are measured afresh (a
+// chart's labels are mostly each measured once, if at all).
+constexpr qsizetype KEPT_WIDTHS = 1024;
 constexpr double MM_PER_INCH = 25.4;
 // The printer whose pixel is the DrawWidth unit on paper.
 constexpr double PAPER_WIDTH_DPI = 300;
@@ -68,6 +71,7 @@ PainterSurface::PainterSurface(QPaintDevice& device, const Placement& placement,
     , m_paper(!placement.screen)
     , m_metrics(font, &device)
 {
+    measureFont();
     m_pendingLines.reserve(LINE_BATCH);
     if (m_painter.begin(&device)) {
         if (placement.screen) {
@@ -139,12 +143,16 @@ void PainterSurface::drawCircle(double x, double y, double radius)
     flushLines();
     applyPen();
     const double r = std::abs(deviceLengthX(radius));
-    m_painter.setBrush(fillStyle() == FillStyle::Solid ? QBrush(FOREGROUND) : QBrush(Qt::NoBrush));
+    // The painter's brush is none but while a filled circle is drawn.
+    const bool filled = fillStyle() == FillStyle::Solid;
+    if (filled)
+        m_painter.setBrush(FOREGROUND);
     m_painter.drawEllipse(QPointF(deviceX(x), deviceY(y)) + strokeOffset(), r, r);
-    m_painter.setBrush(Qt::NoBrush);
+    if (filled)
+        m_painter.setBrush(Qt::NoBrush);
 }
 
-QPointF PainterSurface::strokeOffset() const
+QPointF PainterSurface::penStrokeOffset() const
 {
     // An anti-aliased stroke is centred on its line: half a pixel more puts a
     // line of odd width on whole rows of pixels rather than across two.
@@ -156,30 +164,43 @@ QPointF PainterSurface::strokeOffset() const
 void PainterSurface::drawTextLine(QStringView text, double x, double y)
 {
     flushLines();
-    const QString line = rawText(text);
     const QPointF topLeft(deviceX(x), deviceY(y));
     if (!fontTransparent())
-        m_painter.fillRect(
-            QRectF(topLeft, QSizeF(m_metrics.horizontalAdvance(line), m_metrics.height())),
-            BACKGROUND);
+        m_painter.fillRect(QRectF(topLeft, QSizeF(deviceTextWidth(text), m_lineHeight)),
+                           BACKGROUND);
     // The text takes the pen's colour, which is the foreground whatever the
     // line style.
-    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_metrics.ascent()), line);
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + m_ascent), rawText(text));
 }
 
 double PainterSurface::deviceTextWidth(QStringView text) const
 {
-    return m_metrics.horizontalAdvance(rawText(text));
+    const QString key = rawText(text);
+    if (const auto kept = m_widths.constFind(key); kept != m_widths.cend())
+        return *kept;
+    const double width = m_metrics.horizontalAdvance(key);
+    // The key is copied: the text it views may go away.
+    if (m_widths.size() < KEPT_WIDTHS)
+        m_widths.insert(text.toString(), width);
+    return width;
 }
 
 double PainterSurface::deviceLineHeight() const
 {
-    return m_metrics.height();
+    return m_lineHeight;
+}
+
+void PainterSurface::measureFont()
+{
+    m_lineHeight = m_metrics.height();
+    m_ascent = m_metrics.ascent();
+    m_widths.clear();
 }
 
 void PainterSurface::fontChanged()
 {
     m_metrics = QFontMetricsF(font(), &m_device);
+    measureFont();
     if (m_painter.isActive()) {
         flushLines();
         m_painter.setFont(font());
@@ -190,6 +211,7 @@ void PainterSurface::penChanging()
 {
     flushLines();
     m_penDirty = true;
+    m_strokeOffset.reset();
 }
 
 void PainterSurface::finishDocument()

@@ -12,9 +12,11 @@
 #include "render/drawingsurface.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QPainter>
 #include <QPointF>
+#include <optional>
 #include <vector>
 
 class QImage;
@@ -69,14 +71,33 @@ private:
     PainterSurface(QPaintDevice& device, const Placement& placement, const QFont& font);
     void applyPen();
     void flushLines();
-    QPointF strokeOffset() const;
+    // Where strokes of the current pen go, worked out again for the first
+    // stroke after the pen changed.
+    QPointF strokeOffset()
+    {
+        if (!m_strokeOffset)
+            m_strokeOffset = penStrokeOffset();
+        return *m_strokeOffset;
+    }
+    QPointF penStrokeOffset() const;
+
+    void measureFont();
 
     QPaintDevice& m_device;
     QSizeF m_area;
     bool m_paper;
     QPainter m_painter;
+    // The current font's metrics on the device, and what is read of them
+    // for every text line.
     QFontMetricsF m_metrics;
+    double m_lineHeight = 0;
+    double m_ascent = 0;
+    // Widths of the texts measured in the current font: a chart measures its
+    // edge values where it places them and again where it blanks out the box
+    // behind them, and many values are the same numbers.
+    mutable QHash<QString, double> m_widths;
     std::vector<QLineF> m_pendingLines;
     bool m_penDirty = true;
+    std::optional<QPointF> m_strokeOffset;
     bool m_documentEnded = false;
 };

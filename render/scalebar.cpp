@@ -2,7 +2,6 @@
 
 #include "numtext/numtext.h"
 #include "render/drawingsurface.h"
-#include "shell/chartstate.h"
 
 #include <cmath>
 
@@ -32,14 +31,15 @@ QString scaleBarText(double distance)
     return text;
 }
 
-void drawScaleBar(DrawingSurface& surface)
+QFont drawScaleBar(DrawingSurface& surface, const ChartView& view)
 {
     const ScaleMode mode = surface.scaleMode();
     const double fontSize = surface.fontSize();
     surface.setScaleMode(ScaleMode::Millimetre);
 
-    chartState.chartFont.setPointSize(9);
-    surface.setFont(chartState.chartFont);
+    QFont font = view.font;
+    font.setPointSize(9);
+    surface.setFont(font);
 
     surface.setDrawWidth(5);
     surface.line(10, 10, 20, 10);
@@ -49,7 +49,7 @@ void drawScaleBar(DrawingSurface& surface)
 
     // Kilometres covered by 10 mm of the page, at 111.1 km a degree.
     const double pageHeightMm = surface.scaleHeight();
-    const double km = 1111 * chartState.heightDeg / pageHeightMm;
+    const double km = 1111 * view.heightDeg / pageHeightMm;
 
     surface.setCurrentX(10);
     surface.setCurrentY(5);
@@ -62,4 +62,5 @@ void drawScaleBar(DrawingSurface& surface)
 
     surface.setScaleMode(mode);
     surface.setFontSize(fontSize);
+    return font;
 }

@@ -3,6 +3,8 @@
 // printable area with the ground distance it stands for, in kilometres above
 // it and in nautical miles below it.
 
+#include "render/chartview.h"
+
 #include <QString>
 
 class DrawingSurface;
@@ -15,7 +17,7 @@ inline constexpr double KM_PER_NM = 1.85;
 // it takes to show two significant digits ("0.036", "0.0012").
 QString scaleBarText(double distance);
 
-// Draws on the printer surface in millimetres, with chartState's heightDeg and
-// chartFont (set to 9 points); gives the surface back its scale mode and font
-// size afterwards.
-void drawScaleBar(DrawingSurface& printerSurface);
+// Draws on the printer surface in millimetres, for the view's heightDeg, in
+// the view's font at 9 points; gives the surface back its scale mode and font
+// size afterwards. Returns the 9-point font it drew with.
+QFont drawScaleBar(DrawingSurface& printerSurface, const ChartView& view);

@@ -3,8 +3,10 @@
 #include "entry/axisinput.h"
 #include "entry/setting.h"
 #include "numtext/numtext.h"
+#include "render/navmathlibrary.h"
 #include "settings/settings.h"
 #include "shell/chartstate.h"
+#include "shell/dialogs.h"
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 
@@ -37,6 +39,12 @@ struct RangeBeforeLoad
 // range back; nothing in the load reads the page or the width.
 RangeBeforeLoad startUpWithoutPage()
 {
+    // The navigation-math library is loaded at its first use, after this; a
+    // library or routine it lacks is reported in a message box.
+    setNavMathFailureReport([](const QString& message) {
+        dialogs().message(nullptr, message, QStringLiteral("Kartovo"));
+    });
+
     // The coordinate window's initial texts; its North/East options are not
     // applied.
     chartState.originLat = coordinateField(&axisinput::Tlat, axisinput::INITIAL_LATITUDE);

@@ -1,6 +1,15 @@
-// Drawing a chart into the Draw Box image, against a floor measured in the
-// same run: the same lines, circles and texts drawn straight with QPainter on
-// the same image, without any chart logic.
+// Drawing a chart on the Draw Box, against a floor measured in the same run.
+//
+// - BM_Chart: the Display command's drawing (displayChart) on the Draw Box at
+//   the size the window takes from the printer's page: set-up, the pass over
+//   pending window events, the drawing and the window's repaint.
+// - BM_Floor: the lines, circles and texts that Display drew, painted
+//   straight with QPainter on an image of the same size, batched as the chart
+//   batches them, without any chart logic.
+// - BM_SurfaceReplay: the same primitives through the painting surface: what
+//   the surface costs over bare QPainter.
+// - BM_DrawOnly: the drawing steps alone on a surface of a fixed page (190 x
+//   277 mm), the figure this benchmark gave before it went through Display.
 //
 // Targets: a 10-degree chart with 1-degree grid, auxiliary lines every 10
 // minutes and 1,000 picked navaids under 30 ms; the whole earth (height 360)
@@ -8,10 +17,17 @@
 // 120-degree chart with the 1-degree grid and no auxiliary lines shows what
 // choosing among its 600 edge values costs next to its 20,000 lines.
 // Lines and text are anti-aliased, in the chart as in its floor.
+//
+// To profile one of them alone: valgrind --tool=callgrind
+// --toggle-collect='*displayMeasured*' (or '*paintFloor*') bench_drawing
+// --benchmark_filter=BM_Chart/ten.
 
+#include "navdata/picklist.h"
 #include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
+#include "render/chartcommands.h"
 #include "render/chartframe.h"
+#include "render/drawbox.h"
 #include "render/drawingsurface.h"
 #include "render/graticule.h"
 #include "render/navaidplot.h"
@@ -19,7 +35,10 @@
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
 #include "shell/chartstate.h"
+#include "shell/navimap.h"
+#include "shell/printer.h"
 #include "shell/twips.h"
+#include "shell/windowregistry.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -27,6 +46,9 @@
 #include <QPainter>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <variant>
 #include <vector>
@@ -110,23 +132,32 @@ void drawOn(DrawingSurface& surface, const Chart& chart)
     if (chart.navaids) {
         const NavaidFormat format;
         const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{thousandNavaids(), format}};
-        drawNavaids(surface, frame, kinds);
+        const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                             chartState.printScale, chartState.chartFont};
+        drawNavaids(surface, frame, view, kinds);
     }
 }
 
-// A surface that keeps the device positions of what is drawn, for the floor.
+// A surface that keeps the device positions of what is drawn in its area of
+// an image, for the floor, and where the painting surface would start a new
+// batch of lines.
 class CapturingSurface final : public DrawingSurface
 {
 public:
+    // The painting surface's largest batch of lines.
+    static constexpr std::size_t LINE_BATCH = 4096;
+
     struct Line
     {
         QLineF line;
         bool dotted;
+        bool startsBatch;
     };
     struct Circle
     {
         QPointF centre;
         double radius;
+        bool dotted;
     };
     struct Text
     {
@@ -135,46 +166,119 @@ public:
         QFont font;
         bool opaque;
     };
-    std::vector<std::variant<Line, Circle, Text>> ops;
+    using Op = std::variant<Line, Circle, Text>;
+    std::vector<Op> ops;
 
-    CapturingSurface(const QImage& image, const QFont& font)
-        : DrawingSurface(QSizeF(image.size()),
-                         QSizeF(image.width() * 1000.0 / image.dotsPerMeterX(),
-                                image.height() * 1000.0 / image.dotsPerMeterY()),
+    CapturingSurface(const QImage& image, const QRect& area, const QFont& font)
+        : DrawingSurface(QSizeF(area.size()),
+                         QSizeF(area.width() * 1000.0 / image.dotsPerMeterX(),
+                                area.height() * 1000.0 / image.dotsPerMeterY()),
                          font)
         , m_image(image)
         , m_metrics(font, &m_image)
     {}
 
 protected:
-    void clearDevice() override { ops.clear(); }
+    void clearDevice() override
+    {
+        ops.clear();
+        m_pending = 0;
+    }
     void drawLine(double x1, double y1, double x2, double y2) override
     {
         ops.emplace_back(Line{QLineF(deviceX(x1), deviceY(y1), deviceX(x2), deviceY(y2)),
-                              drawStyle() == DrawStyle::Dot});
+                              drawStyle() == DrawStyle::Dot, m_pending == 0});
+        if (++m_pending >= LINE_BATCH)
+            m_pending = 0;
     }
     void drawCircle(double x, double y, double radius) override
     {
-        ops.emplace_back(Circle{QPointF(deviceX(x), deviceY(y)), std::abs(deviceLengthX(radius))});
+        ops.emplace_back(Circle{QPointF(deviceX(x), deviceY(y)), std::abs(deviceLengthX(radius)),
+                                drawStyle() == DrawStyle::Dot});
+        m_pending = 0;
     }
     void drawTextLine(QStringView text, double x, double y) override
     {
         ops.emplace_back(
             Text{text.toString(), QPointF(deviceX(x), deviceY(y)), font(), !fontTransparent()});
+        m_pending = 0;
     }
     double deviceTextWidth(QStringView text) const override
     {
         return m_metrics.horizontalAdvance(text.toString());
     }
     double deviceLineHeight() const override { return m_metrics.height(); }
-    void fontChanged() override { m_metrics = QFontMetricsF(font(), &m_image); }
+    void fontChanged() override
+    {
+        m_metrics = QFontMetricsF(font(), &m_image);
+        m_pending = 0;
+    }
+    void penChanging() override { m_pending = 0; }
 
 private:
     QImage m_image;
     QFontMetricsF m_metrics;
+    std::size_t m_pending = 0;
 };
 
+// The program as a Display finds it: origin 35 N 139 E confirmed, table
+// filled, the chart's range, grid and auxiliary lines set, and the 1,000
+// navaids picked as airports when the chart has them. The Draw Box is shown
+// and takes its size from the printer's page.
+drawbox& programFor(const Chart& chart)
+{
+    unloadWindows();
+    chartState = ChartState{};
+    showWindow(window<navimap>());
+    readPageMetrics();
+    chartState.originLat = 35;
+    chartState.originLon = 139;
+    chartState.heightDeg = chart.heightDeg;
+    chartState.widthDeg = chart.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
+    chartState.gridStepDeg = 1;
+    chartState.auxDivision = chart.auxDivision;
+    fillProjectionTable();
+    chartState.tableStale = false;
+    if (chart.navaids) {
+        QList<NavaidEntry> entries;
+        const NavaidVector& navaids = thousandNavaids();
+        for (const auto& [label, lat, lon] : navaids.entries)
+            entries.push_back({label, lat, lon});
+        airportlist& airports = window<airportlist>();
+        airports.appendToAll(entries);
+        moveAllToPicked(airports);
+    }
+    drawbox& box = window<drawbox>();
+    showWindow(box);
+    displayChart(box);
+    return box;
+}
+
+// One measured Display, apart so that a profiler can be limited to it
+// (valgrind --toggle-collect='*displayMeasured*').
+[[gnu::noinline]] void displayMeasured(drawbox& box)
+{
+    displayChart(box);
+}
+
+// The Display command's drawing, as the Draw Box runs it at its activation:
+// set-up for the page, the pass over pending window events, the drawing into
+// a fresh image at the window's size and the window's repaint from it.
 void BM_Chart(benchmark::State& state, Chart chart)
+{
+    drawbox& box = programFor(chart);
+    for (auto _ : state) {
+        displayMeasured(box);
+        benchmark::ClobberMemory();
+    }
+    state.counters["width"] = box.width();
+    state.counters["height"] = box.height();
+}
+
+// The drawing alone on a PainterSurface of the page's size, without the
+// command around it: the figure measured before the chart went through
+// Display, kept for comparison.
+void BM_DrawOnly(benchmark::State& state, Chart chart)
 {
     prepare(chart);
     QImage image = drawBoxImage();
@@ -186,53 +290,176 @@ void BM_Chart(benchmark::State& state, Chart chart)
     }
 }
 
-// The same primitives straight with QPainter, one call each, the pen set only
-// when the style changes.
+// What a Display draws, kept by the surface the command is handed, with the
+// part of the Draw Box image it draws on.
+struct Captured
+{
+    std::shared_ptr<CapturingSurface> surface;
+    QSize imageSize;
+    QRect area;
+    int dotsPerMeterX = 0, dotsPerMeterY = 0;
+};
+
+Captured captureDisplay(drawbox& box)
+{
+    Captured captured;
+    chartcommands_testing::setSurfaceMaker(
+        [&captured](QPaintDevice& device, const QRect& area, const QFont& font) {
+            auto& image = static_cast<QImage&>(device);
+            captured = {std::make_shared<CapturingSurface>(image, area, font), image.size(), area,
+                        image.dotsPerMeterX(), image.dotsPerMeterY()};
+            return std::shared_ptr<DrawingSurface>(captured.surface);
+        });
+    displayChart(box);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    return captured;
+}
+
+// The same primitives straight with QPainter on an image of the Draw Box's
+// size, as the painting surface draws them: the image cleared, anti-aliased,
+// clipped to the chart's area; the lines batched with drawLines (a batch ends
+// where a circle or a text comes between, where the pen changes, and at 4,096
+// lines), each line and circle half a pixel off so that it covers whole
+// pixels; the pen and the font set only when they change.
+[[gnu::noinline]] void paintFloor(const Captured& captured, std::vector<QLineF>& batch)
+{
+    static const QPen solid = [] {
+        QPen pen(Qt::black);
+        pen.setWidthF(1);
+        return pen;
+    }();
+    static const QPen dotted = [] {
+        QPen pen = solid;
+        pen.setStyle(Qt::DotLine);
+        return pen;
+    }();
+    const QPointF half(0.5, 0.5);
+
+    QImage image(captured.imageSize, QImage::Format_RGB32);
+    image.setDotsPerMeterX(captured.dotsPerMeterX);
+    image.setDotsPerMeterY(captured.dotsPerMeterY);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(captured.area);
+    painter.translate(captured.area.topLeft());
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(captured.area.size())), Qt::white);
+    int pen = -1;
+    const auto usePen = [&](bool dot) {
+        if (pen != int(dot)) {
+            painter.setPen(dot ? dotted : solid);
+            pen = int(dot);
+        }
+    };
+    const auto flush = [&] {
+        if (batch.empty())
+            return;
+        painter.drawLines(batch.data(), int(batch.size()));
+        batch.clear();
+    };
+    std::optional<QFont> font;
+    std::optional<QFontMetricsF> metrics;
+    for (const CapturingSurface::Op& op : captured.surface->ops) {
+        if (const auto* line = std::get_if<CapturingSurface::Line>(&op)) {
+            if (line->startsBatch) {
+                flush();
+                usePen(line->dotted);
+            }
+            batch.emplace_back(line->line.translated(half));
+            continue;
+        }
+        flush();
+        if (const auto* circle = std::get_if<CapturingSurface::Circle>(&op)) {
+            usePen(circle->dotted);
+            painter.drawEllipse(circle->centre + half, circle->radius, circle->radius);
+        } else {
+            const auto& text = std::get<CapturingSurface::Text>(op);
+            if (!font || *font != text.font) {
+                font = text.font;
+                metrics.emplace(text.font, &image);
+                painter.setFont(text.font);
+            }
+            if (text.opaque)
+                painter.fillRect(QRectF(text.topLeft, QSizeF(metrics->horizontalAdvance(text.text),
+                                                             metrics->height())),
+                                 Qt::white);
+            painter.drawText(text.topLeft + QPointF(0, metrics->ascent()), text.text);
+        }
+    }
+    flush();
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 void BM_Floor(benchmark::State& state, Chart chart)
 {
-    prepare(chart);
-    QImage image = drawBoxImage();
-    CapturingSurface capture(image, boxFont());
-    drawOn(capture, chart);
-    std::size_t lines = 0;
-    for (const auto& op : capture.ops)
-        lines += std::holds_alternative<CapturingSurface::Line>(op);
-
-    QPen solid(Qt::black, 1, Qt::SolidLine);
-    solid.setCosmetic(true);
-    QPen dotted(Qt::black, 1, Qt::DotLine);
-    dotted.setCosmetic(true);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(image.rect(), Qt::white);
-        int pen = -1;
-        for (const auto& op : capture.ops) {
-            if (const auto* line = std::get_if<CapturingSurface::Line>(&op)) {
-                if (pen != int(line->dotted)) {
-                    painter.setPen(line->dotted ? dotted : solid);
-                    pen = int(line->dotted);
-                }
-                painter.drawLine(line->line);
-            } else if (const auto* circle = std::get_if<CapturingSurface::Circle>(&op)) {
-                painter.drawEllipse(circle->centre, circle->radius, circle->radius);
-            } else {
-                const auto& text = std::get<CapturingSurface::Text>(op);
-                painter.setFont(text.font);
-                const QFontMetricsF metrics(text.font, &image);
-                if (text.opaque)
-                    painter.fillRect(
-                        QRectF(text.topLeft,
-                               QSizeF(metrics.horizontalAdvance(text.text), metrics.height())),
-                        Qt::white);
-                painter.drawText(text.topLeft + QPointF(0, metrics.ascent()), text.text);
-            }
+    drawbox& box = programFor(chart);
+    const Captured captured = captureDisplay(box);
+    const std::vector<CapturingSurface::Op>& ops = captured.surface->ops;
+    std::size_t lines = 0, batches = 0;
+    for (const auto& op : ops) {
+        if (const auto* line = std::get_if<CapturingSurface::Line>(&op)) {
+            ++lines;
+            batches += line->startsBatch;
         }
-        painter.end();
+    }
+    std::vector<QLineF> batch;
+    batch.reserve(CapturingSurface::LINE_BATCH);
+    for (auto _ : state) {
+        paintFloor(captured, batch);
         benchmark::ClobberMemory();
     }
+    state.counters["width"] = captured.imageSize.width();
+    state.counters["height"] = captured.imageSize.height();
     state.counters["lines"] = double(lines);
-    state.counters["ops"] = double(capture.ops.size());
+    state.counters["batches"] = double(batches);
+    state.counters["ops"] = double(ops.size());
+}
+
+// The captured primitives replayed through a painting surface on an image of
+// the Draw Box's size, in a user scale of device pixels.
+[[gnu::noinline]] void replayThroughSurface(const Captured& captured)
+{
+    QImage image(captured.imageSize, QImage::Format_RGB32);
+    image.setDotsPerMeterX(captured.dotsPerMeterX);
+    image.setDotsPerMeterY(captured.dotsPerMeterY);
+    image.fill(Qt::white);
+    PainterSurface surface(image, captured.area, captured.surface->font());
+    surface.cls();
+    surface.scale(0, 0, captured.area.width(), captured.area.height());
+    std::optional<QFont> font;
+    for (const CapturingSurface::Op& op : captured.surface->ops) {
+        if (const auto* line = std::get_if<CapturingSurface::Line>(&op)) {
+            surface.setDrawStyle(line->dotted ? DrawStyle::Dot : DrawStyle::Solid);
+            surface.line(line->line.x1(), line->line.y1(), line->line.x2(), line->line.y2());
+        } else if (const auto* circle = std::get_if<CapturingSurface::Circle>(&op)) {
+            surface.setDrawStyle(circle->dotted ? DrawStyle::Dot : DrawStyle::Solid);
+            surface.circle(circle->centre.x(), circle->centre.y(), circle->radius);
+        } else {
+            const auto& text = std::get<CapturingSurface::Text>(op);
+            if (!font || *font != text.font) {
+                font = text.font;
+                surface.setFont(text.font);
+            }
+            surface.setFontTransparent(!text.opaque);
+            surface.setCurrentX(text.topLeft.x());
+            surface.setCurrentY(text.topLeft.y());
+            surface.print(text.text, true);
+        }
+    }
+    surface.endDoc();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+void BM_SurfaceReplay(benchmark::State& state, Chart chart)
+{
+    drawbox& box = programFor(chart);
+    const Captured captured = captureDisplay(box);
+    for (auto _ : state) {
+        replayThroughSurface(captured);
+        benchmark::ClobberMemory();
+    }
 }
 
 const Chart TEN_DEGREES{10, true};
@@ -241,10 +468,76 @@ const Chart WIDE_RANGE{120, false, 1};
 
 BENCHMARK_CAPTURE(BM_Chart, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SurfaceReplay, ten_degrees_1000_navaids, TEN_DEGREES)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawOnly, ten_degrees_1000_navaids, TEN_DEGREES)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chart, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SurfaceReplay, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawOnly, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chart, hundred_twenty_degrees, WIDE_RANGE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, hundred_twenty_degrees, WIDE_RANGE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SurfaceReplay, hundred_twenty_degrees, WIDE_RANGE)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawOnly, hundred_twenty_degrees, WIDE_RANGE)->Unit(benchmark::kMillisecond);
+
+// Labels kept apart. The chart of ten_degrees_1000_navaids (the Display's
+// drawing) with 1,000 and with 10,000 picked airports spread over it, drawn
+// with "Keep labels apart" ticked and, for comparison, clear. Targets, ticked:
+// 1,000 navaids within the Display's 30 ms, 10,000 under 300 ms.
+
+// `count` navaids spread over the 10-degree chart about 35 N 139 E; the
+// first 1,000 are those of thousandNavaids.
+const NavaidVector& spreadNavaids(int count)
+{
+    static std::map<int, NavaidVector> lists;
+    NavaidVector& list = lists[count];
+    if (list.entries.empty()) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> lat(30.5, 39.5), lon(135.5, 142.5);
+        for (int i = 0; i < count; ++i)
+            list.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
+                                    decimalText(lat(random)), decimalText(lon(random))});
+    }
+    return list;
+}
+
+void BM_LabelsApart(benchmark::State& state, bool keepApart)
+{
+    const Chart chart = TEN_DEGREES;
+    prepare(chart);
+    const NavaidVector& navaids = spreadNavaids(static_cast<int>(state.range(0)));
+    const NavaidFormat format;
+    const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{navaids, format}};
+    const ChartFrame frame =
+        computeFrame(chartState.heightDeg, chartState.widthDeg, OriginPosition::Center);
+    QImage image = drawBoxImage();
+    for (auto _ : state) {
+        PainterSurface surface(image, boxFont());
+        surface.cls();
+        setDrawBoxScale(surface, frame, chartState.heightDeg, chartState.widthDeg);
+        surface.setFontTransparent(false);
+        const std::vector<QRectF> values =
+            drawGraticule(surface, frame, GraticuleOptions{1, chart.auxDivision, EdgeLabels{}},
+                          projectionTable(), hanteiRoutine());
+        surface.setFontTransparent(true);
+        const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                             chartState.printScale, surface.font()};
+        drawNavaids(surface, frame, view, kinds, LabelSpacing{keepApart, values});
+        surface.endDoc();
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE(BM_LabelsApart, ticked, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LabelsApart, clear, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -372,7 +372,8 @@ void TestForm1::outputThatIsAlsoAnInput()
 
     QCOMPARE(listLines(m_form->List1),
              (QStringList{"data/big.bgl  Proccessing!", "data/self.dat  Proccessing!",
-                          "data/self.dat  Ends early: stations may be missing.",
+                          "data/self.dat  Ends early at byte " + QString::number(self.size())
+                              + " (airport list): stations may be missing.",
                           append ? "End...  data/self.dat Appendded."
                                  : "End...  data/self.dat OverWrited."}));
     const QByteArray selfLines = "N0353045,E1394459,SELF,108.00\r\n"
@@ -424,7 +425,8 @@ void TestForm1::unreadableAndCutInputsAreReported()
     QCOMPARE(lines[0], QStringLiteral("missing.bgl  Proccessing!"));
     QVERIFY2(lines[1].startsWith("missing.bgl  Cannot be read: "), qPrintable(lines[1]));
     QCOMPARE(lines[2], QStringLiteral("cut.bgl  Proccessing!"));
-    QCOMPARE(lines[3], QStringLiteral("cut.bgl  Ends early: stations may be missing."));
+    QCOMPARE(lines[3], "cut.bgl  Ends early at byte " + QString::number(cut.size())
+                           + " (airport list): stations may be missing.");
     QCOMPARE(lines[4], QStringLiteral("good.bgl  Proccessing!"));
     QCOMPARE(lines[5], QStringLiteral("End...  out.txt OverWrited."));
     // Everything of the cut file is there but the byte ending its last list.

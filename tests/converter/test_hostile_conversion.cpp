@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -108,42 +109,62 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes_data()
 {
     QTest::addColumn<QString>("what");     // "bytes", "directory" or "read fails"
     QTest::addColumn<QByteArray>("bad");   // the file's bytes
-    QTest::addColumn<QString>("report");   // the list line after its own
+    QTest::addColumn<QString>("report");   // the list line after its own, as a pattern
     QTest::addColumn<QByteArray>("lines"); // what it adds to the output
 
-    const QString endsEarly = QStringLiteral("bad.bgl  Ends early: stations may be missing.");
+    const auto endsEarly = [](const char* where) {
+        return QRegularExpression::escape(QStringLiteral("bad.bgl  Ends early at byte ")
+                                          + QLatin1String(where)
+                                          + QStringLiteral(": stations may be missing."));
+    };
     const QByteArray good = sceneryWith("BAD");
-    QTest::newRow("empty") << "bytes" << QByteArray() << endsEarly << QByteArray();
+    QTest::newRow("empty") << "bytes" << QByteArray() << endsEarly("0 (header)") << QByteArray();
     QTest::newRow("cut inside the header")
-        << "bytes" << good.left(100) << endsEarly << QByteArray();
-    QTest::newRow("header only") << "bytes" << good.left(128) << endsEarly << QByteArray();
+        << "bytes" << good.left(100) << endsEarly("0 (header)") << QByteArray();
+    QTest::newRow("header only") << "bytes" << good.left(128)
+                                 << endsEarly("128 (channel-table entry)") << QByteArray();
     // The VOR entry starts at 128 + 5 + 10 = 143 and is 44 bytes long.
     QTest::newRow("cut inside the first station")
-        << "bytes" << good.left(160) << endsEarly << QByteArray();
-    QTest::newRow("cut after the VOR list") << "bytes" << good.left(143 + 44 + 1) << endsEarly
-                                            << QByteArray("N0353045,E1394459,BAD,108.00\r\n");
+        << "bytes" << good.left(160) << endsEarly("143 (VOR entry)") << QByteArray();
+    // The NDB section follows at 188.
+    QTest::newRow("cut after the VOR list")
+        << "bytes" << good.left(143 + 44 + 1) << endsEarly("188 (NDB range list)")
+        << QByteArray("N0353045,E1394459,BAD,108.00\r\n");
     for (quint32 seed = 1; seed <= 4; ++seed)
         QTest::addRow("random bytes %u", seed)
-            << "bytes" << randomBytes(4096 * seed, seed) << endsEarly << QByteArray();
+            << "bytes" << randomBytes(4096 * seed, seed)
+            << QStringLiteral("bad\\.bgl  Ends early at byte -?[0-9]+ \\([A-Za-z/ -]+\\): stations "
+                              "may be missing\\.")
+            << QByteArray();
     {
         // 20,000 channels whose one range list points 500 times to the same
         // list of ILS stations (not wanted here, but stepped over).
         SceneryWriter w;
         w.beginSharedVorIlsList(20000, 500);
+        const qint64 list = w.size();
         for (int i = 0; i < 10; ++i)
             w.ils(w.lat(1), w.lon(1), "I");
         w.end();
+        // The steps run out inside the shared list, at one of its entries.
+        QString entries;
+        for (int i = 0; i < 10; ++i)
+            entries += (i ? QStringLiteral("|") : QString()) + QString::number(list + 54 * i);
         QTest::newRow("lists read again and again")
             << "bytes" << w.bytes
-            << "bad.bgl  Stopped: the same lists are read again and again; 0 stations written."
+            << "bad\\.bgl  Stopped at byte (" + entries
+                   + ") \\(ILS entry\\): the same lists are read again and again; 0 stations "
+                     "written\\."
             << QByteArray();
     }
     QTest::newRow("a directory") << "directory" << QByteArray()
-                                 << "bad.bgl  Cannot be read: file to open is a directory"
+                                 << QRegularExpression::escape(
+                                        "bad.bgl  Cannot be read: file to open is a directory")
                                  << QByteArray();
     // Opens, but its first read fails with an I/O error, for root too.
     QTest::newRow("read fails") << "read fails" << QByteArray()
-                                << "bad.bgl  Cannot be read: Input/output error" << QByteArray();
+                                << QRegularExpression::escape(
+                                       "bad.bgl  Cannot be read: Input/output error")
+                                << QByteArray();
 }
 
 void TestHostileConversion::badSceneryFilesAmongGoodOnes()
@@ -166,9 +187,13 @@ void TestHostileConversion::badSceneryFilesAmongGoodOnes()
     execute();
 
     QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save"}));
-    QCOMPARE(listLines(m_form->List1),
-             (QStringList{"first.bgl  Proccessing!", "bad.bgl  Proccessing!", report,
-                          "last.bgl  Proccessing!", "End...  out.txt OverWrited."}));
+    QStringList list = listLines(m_form->List1);
+    QCOMPARE(list.size(), 5);
+    const QRegularExpression reportPattern(QRegularExpression::anchoredPattern(report));
+    QVERIFY2(reportPattern.match(list[2]).hasMatch(), qPrintable(list[2]));
+    list.removeAt(2);
+    QCOMPARE(list, (QStringList{"first.bgl  Proccessing!", "bad.bgl  Proccessing!",
+                                "last.bgl  Proccessing!", "End...  out.txt OverWrited."}));
     QCOMPARE(readFile("out.txt"), linesOf("FIRST") + lines + linesOf("LAST"));
 }
 
@@ -192,11 +217,23 @@ void TestHostileConversion::repeatedListsStopWithinTheBound()
     QVERIFY(out.startsWith("N0353045,E1394459,V,108.00\r\n") && out.endsWith("\r\n"));
     QVERIFY2(lines > 0 && lines < 5000 * 100 && lines <= w.size() * 8 + 4096,
              qPrintable(QString::number(lines)));
-    QCOMPARE(listLines(m_form->List1),
-             (QStringList{"bad.bgl  Proccessing!",
-                          "bad.bgl  Stopped: the same lists are read again and again; "
-                              + QString::number(lines) + " stations written.",
-                          "End...  out.txt OverWrited."}));
+    // The steps run out inside the shared list of VORs that follows the
+    // channel table and the one range header.
+    const qint64 list = 128 + 5 * 5000 + 9 + 1;
+    const QStringList shown = listLines(m_form->List1);
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0], QStringLiteral("bad.bgl  Proccessing!"));
+    const QRegularExpressionMatch stopped =
+        QRegularExpression(
+            QRegularExpression::anchoredPattern(
+                "bad\\.bgl  Stopped at byte ([0-9]+) \\(VOR entry\\): the same lists "
+                "are read again and again; ([0-9]+) stations written\\."))
+            .match(shown[1]);
+    QVERIFY2(stopped.hasMatch(), qPrintable(shown[1]));
+    const qint64 at = stopped.captured(1).toLongLong();
+    QVERIFY2(at >= list && at < list + 100 * 44 && (at - list) % 44 == 0, qPrintable(shown[1]));
+    QCOMPARE(stopped.captured(2).toLongLong(), lines);
+    QCOMPARE(shown[2], QStringLiteral("End...  out.txt OverWrited."));
 }
 
 void TestHostileConversion::outputThatCannotBeCreatedIsReported_data()

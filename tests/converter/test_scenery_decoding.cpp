@@ -8,15 +8,17 @@
 
 Q_DECLARE_METATYPE(SceneryRecord)
 Q_DECLARE_METATYPE(SceneryKinds)
+Q_DECLARE_METATYPE(SceneryPart)
 
 namespace {
 
 using Three = SceneryWriter::Three;
 
-QList<SceneryRecord> decodeAll(const QByteArray& data, SceneryKinds kinds, WalkEnd* end = nullptr)
+QList<SceneryRecord> decodeAll(const QByteArray& data, SceneryKinds kinds,
+                               WalkResult* end = nullptr)
 {
     QList<SceneryRecord> records;
-    const WalkEnd e =
+    const WalkResult e =
         decodeSceneryFile(data, kinds, [&](const SceneryRecord& r) { records.append(r); });
     if (end)
         *end = e;
@@ -180,9 +182,9 @@ void TestSceneryDecoding::decodesEveryValue()
     QFETCH(QByteArray, file);
     QFETCH(SceneryRecord, expected);
 
-    WalkEnd end;
+    WalkResult end;
     const QList<SceneryRecord> records = decodeAll(file, ALL_KINDS, &end);
-    QCOMPARE(end, WalkEnd::Complete);
+    QCOMPARE(end.end, WalkEnd::Complete);
     QCOMPARE(records.size(), 1);
     const SceneryRecord& r = records.first();
     QCOMPARE(r.kind, expected.kind);
@@ -198,9 +200,9 @@ void TestSceneryDecoding::decodesEveryValue()
 
 void TestSceneryDecoding::noSectionsNoRecords()
 {
-    WalkEnd end;
+    WalkResult end;
     QVERIFY(decodeAll(SceneryWriter().bytes, ALL_KINDS, &end).isEmpty());
-    QCOMPARE(end, WalkEnd::Complete);
+    QCOMPARE(end.end, WalkEnd::Complete);
 }
 
 void TestSceneryDecoding::channelTableWalk()
@@ -241,9 +243,9 @@ void TestSceneryDecoding::invertedChannelRangeSkipsOnlyVorIls()
 
     QCOMPARE(names(decodeAll(w.bytes, ALL_KINDS)), QByteArray("VOR APT"));
     w.setChannels(5, 4);
-    WalkEnd end;
+    WalkResult end;
     QCOMPARE(names(decodeAll(w.bytes, ALL_KINDS, &end)), QByteArray("APT"));
-    QCOMPARE(end, WalkEnd::Complete);
+    QCOMPARE(end.end, WalkEnd::Complete);
 }
 
 void TestSceneryDecoding::stationsOfUnwantedKindAreSteppedOver_data()
@@ -349,14 +351,19 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("found");
+    // Where the walk says it stopped, and what it was reading there.
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<SceneryPart>("part");
 
-    QTest::newRow("zero-length file") << QByteArray() << QByteArray();
+    QTest::newRow("zero-length file")
+        << QByteArray() << QByteArray() << qint64(0) << SceneryPart::Header;
     {
         // The offset fields are there, but not the whole header.
         SceneryWriter w;
         w.setNdbOffset(0);
         w.bytes = oneNdb(0x0300, 0, {}, {}, "N").left(100);
-        QTest::newRow("header shorter than 128 bytes") << w.bytes << QByteArray();
+        QTest::newRow("header shorter than 128 bytes")
+            << w.bytes << QByteArray() << qint64(0) << SceneryPart::Header;
     }
     {
         SceneryWriter w;
@@ -364,14 +371,23 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData_data()
         w.setChannels(0, 0);
         w.setAirportOffset(2000);
         w.setNdbOffset(std::numeric_limits<std::int32_t>::max());
-        QTest::newRow("section offsets past the end") << w.bytes << QByteArray();
+        QTest::newRow("section offsets past the end")
+            << w.bytes << QByteArray() << qint64(1000) << SceneryPart::ChannelEntry;
     }
     {
         SceneryWriter w;
         w.setVorIlsOffset(-50);
         w.setChannels(0, 0);
         w.setAirportOffset(std::numeric_limits<std::int32_t>::min());
-        QTest::newRow("negative section offsets") << w.bytes << QByteArray();
+        QTest::newRow("negative section offsets")
+            << w.bytes << QByteArray() << qint64(-50) << SceneryPart::ChannelEntry;
+    }
+    {
+        SceneryWriter w;
+        w.setAirportOffset(std::numeric_limits<std::int32_t>::min());
+        QTest::newRow("airport section before the file")
+            << w.bytes << QByteArray() << qint64(std::numeric_limits<std::int32_t>::min())
+            << SceneryPart::AreaList;
     }
     {
         // A list offset that wraps a 32-bit sum round to the start of the file.
@@ -379,29 +395,87 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData_data()
         const qint64 s = w.beginNdbs();
         w.range(std::numeric_limits<std::int32_t>::max() - std::int32_t(s) + 1);
         w.end();
-        QTest::newRow("list offset beyond 32 bits") << w.bytes << QByteArray();
+        QTest::newRow("list offset beyond 32 bits")
+            << w.bytes << QByteArray() << (qint64(1) << 31) << SceneryPart::NdbList;
     }
     {
         SceneryWriter w;
         w.beginVorIls(0, 32767);
         w.channel(0);
         w.channel(0);
-        QTest::newRow("channel table running past the end") << w.bytes << QByteArray();
+        QTest::newRow("channel table running past the end")
+            << w.bytes << QByteArray() << w.size() << SceneryPart::ChannelEntry;
+    }
+    {
+        SceneryWriter w;
+        w.beginVorIls(0, 0);
+        w.u8(1);
+        w.i16(0);
+        QTest::newRow("channel entry cut short")
+            << w.bytes << QByteArray() << qint64(128) << SceneryPart::ChannelEntry;
+    }
+    {
+        SceneryWriter w;
+        const qint64 s = w.beginVorIls(0, 0);
+        w.pointHere(w.channel(), s);
+        w.range(0);
+        QTest::newRow("range list without its ending byte")
+            << w.bytes << QByteArray() << w.size() << SceneryPart::VorIlsRangeList;
+    }
+    {
+        SceneryWriter w;
+        w.beginNdbs();
+        w.range(0);
+        w.bytes.chop(2);
+        QTest::newRow("range header cut short")
+            << w.bytes << QByteArray() << qint64(128) << SceneryPart::NdbRangeHeader;
     }
     {
         QByteArray file = oneVorIls(false, {}, {}, "LAST");
         file.chop(1);
-        QTest::newRow("station list without its ending byte") << file << QByteArray("LAST");
+        QTest::newRow("station list without its ending byte")
+            << file << QByteArray("LAST") << qint64(file.size()) << SceneryPart::StationList;
     }
     {
         QByteArray file = oneVorIls(true, {}, {}, "CUT");
         file.chop(6); // inside the ILS's last, unused bytes
-        QTest::newRow("entry cut short is not decoded") << file << QByteArray();
+        QTest::newRow("entry cut short is not decoded")
+            << file << QByteArray() << qint64(file.size() - 49) << SceneryPart::IlsEntry;
+    }
+    {
+        SceneryWriter w;
+        w.beginVorIlsList(0);
+        w.vor({}, {}, "V");
+        w.bytes.chop(1);
+        QTest::newRow("VOR entry cut short")
+            << w.bytes << QByteArray() << qint64(w.size() - 43) << SceneryPart::VorEntry;
     }
     {
         QByteArray file = oneAirport(0, 0, 0, 0, "NONAME");
         file.chop(2); // the name's zero byte and the list's ending byte
-        QTest::newRow("airport name without its zero byte") << file << QByteArray();
+        QTest::newRow("airport name without its zero byte")
+            << file << QByteArray() << qint64(file.size() - 6) << SceneryPart::AirportName;
+    }
+    {
+        QByteArray file = oneAirport(0, 0, 0, 0, "");
+        file.chop(2 + 1);
+        QTest::newRow("airport entry cut short")
+            << file << QByteArray() << qint64(file.size() - 26) << SceneryPart::AirportEntry;
+    }
+    {
+        SceneryWriter w;
+        w.beginAirportList("AREA");
+        w.airport(0, 0, 0, 0, "A");
+        QTest::newRow("airport list without its ending byte")
+            << w.bytes << QByteArray("A") << w.size() << SceneryPart::AirportList;
+    }
+    {
+        SceneryWriter w;
+        w.beginAirports();
+        w.u8(1);
+        w.fill(3);
+        QTest::newRow("area header cut short")
+            << w.bytes << QByteArray() << qint64(128) << SceneryPart::AreaHeader;
     }
     {
         // The airport list lies before its section (a negative offset); the
@@ -412,19 +486,39 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData_data()
         w.end();
         const qint64 a = w.beginAirports();
         w.area("", std::int32_t(list - a));
+        const qint64 second = w.size();
         w.u8(1);
         w.fill(2);
         w.i32(std::int32_t(list - a));
         w.bytes.append("TEXT WITHOUT END");
-        QTest::newRow("area text without its zero byte") << w.bytes << QByteArray("KEPT KEPT");
+        QTest::newRow("area text without its zero byte")
+            << w.bytes << QByteArray("KEPT KEPT") << second + 7 << SceneryPart::AreaText;
+    }
+    {
+        // An empty airport list before the section, named by the one area.
+        SceneryWriter w;
+        w.end();
+        const qint64 a = w.beginAirports();
+        w.area("AREA", -1);
+        QTest::newRow("area list without its ending byte")
+            << w.bytes << QByteArray() << w.size() << SceneryPart::AreaList;
     }
     {
         SceneryWriter w;
         w.beginNdbList();
         w.ndb(0x0300, 0, {}, {}, "N1");
+        const qint64 second = w.size();
         w.ndb(0x0300, 0, {}, {}, "N2");
         w.bytes.chop(20);
-        QTest::newRow("NDB list cut in its second entry") << w.bytes << QByteArray("N1");
+        QTest::newRow("NDB list cut in its second entry")
+            << w.bytes << QByteArray("N1") << second << SceneryPart::NdbEntry;
+    }
+    {
+        SceneryWriter w;
+        w.beginNdbList();
+        w.ndb(0x0300, 0, {}, {}, "N1");
+        QTest::newRow("NDB list without its ending byte")
+            << w.bytes << QByteArray("N1") << w.size() << SceneryPart::NdbList;
     }
 }
 
@@ -432,12 +526,16 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, found);
-    WalkEnd end;
+    QFETCH(qint64, offset);
+    QFETCH(SceneryPart, part);
+    WalkResult end;
     // Decoded from a copy of exactly the file's bytes, so that a read past
     // the end shows under the address sanitizer.
     const QByteArray exact(file.constData(), file.size());
     QCOMPARE(names(decodeAll(exact, ALL_KINDS, &end)), found);
-    QCOMPARE(end, WalkEnd::DataEnded);
+    QCOMPARE(end.end, WalkEnd::DataEnded);
+    QCOMPARE(end.offset, offset);
+    QCOMPARE(sceneryPartName(end.part), sceneryPartName(part));
 }
 
 void TestSceneryDecoding::everyCutOfAFileIsSafe()
@@ -464,9 +562,9 @@ void TestSceneryDecoding::everyCutOfAFileIsSafe()
     QCOMPARE(names(decodeAll(w.bytes, ALL_KINDS)), QByteArray("V I V I APT N"));
     for (qsizetype length = 0; length < w.bytes.size(); ++length) {
         const QByteArray cut(w.bytes.constData(), length);
-        WalkEnd end;
+        WalkResult end;
         const QList<SceneryRecord> records = decodeAll(cut, ALL_KINDS, &end);
-        QVERIFY2(end == WalkEnd::DataEnded, qPrintable(QString::number(length)));
+        QVERIFY2(end.end == WalkEnd::DataEnded, qPrintable(QString::number(length)));
         QVERIFY(records.size() <= 6);
     }
 }
@@ -519,9 +617,9 @@ void TestSceneryDecoding::headersSharingOneListAreComplete()
     QFETCH(SceneryKinds, kinds);
     QFETCH(qint64, stations);
     qint64 count = 0;
-    const WalkEnd end = decodeSceneryFile(file, kinds, [&](const SceneryRecord&) { ++count; });
+    const WalkResult end = decodeSceneryFile(file, kinds, [&](const SceneryRecord&) { ++count; });
     QCOMPARE(count, stations);
-    QCOMPARE(end, WalkEnd::Complete);
+    QCOMPARE(end.end, WalkEnd::Complete);
 }
 
 // Headers that all point to one list ask for that list again and again: the
@@ -567,8 +665,12 @@ void TestSceneryDecoding::listsPointedToWithoutEndStopInProportion()
     QFETCH(QByteArray, file);
     QFETCH(SceneryKinds, kinds);
     qint64 count = 0;
-    const WalkEnd end = decodeSceneryFile(file, kinds, [&](const SceneryRecord&) { ++count; });
-    QCOMPARE(end, WalkEnd::TooManyRepeats);
+    const WalkResult end = decodeSceneryFile(file, kinds, [&](const SceneryRecord&) { ++count; });
+    QCOMPARE(end.end, WalkEnd::TooManyRepeats);
+    // It names the entry or range header it was about to step over.
+    QVERIFY2(end.offset >= 128 && end.offset < file.size(),
+             qPrintable(QString::number(end.offset)));
+    QVERIFY(end.part != SceneryPart::None);
     // Eight entries per byte of the file, and at least 4,096.
     QVERIFY2(count <= file.size() * 8 + 4096, qPrintable(QString::number(count)));
     QVERIFY(count > file.size());
@@ -583,9 +685,9 @@ void TestSceneryDecoding::aDenseFileOfRealStationsIsComplete()
     for (int i = 0; i < 50000; ++i)
         w.ndb(0x0300, 0, w.lat(1), w.lon(1), "N");
     w.end();
-    WalkEnd end;
+    WalkResult end;
     QCOMPARE(decodeAll(w.bytes, SceneryKind::Ndb, &end).size(), 50000);
-    QCOMPARE(end, WalkEnd::Complete);
+    QCOMPARE(end.end, WalkEnd::Complete);
 }
 
 QTEST_APPLESS_MAIN(TestSceneryDecoding)

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <cstdint>
 
 Q_DECLARE_METATYPE(SceneryRecord)
@@ -45,6 +46,7 @@ private slots:
     void lines_data();
     void lines();
     void numberFieldsAgreeWithNumberTexts();
+    void coordinatesAgreeWithTheCutOfEachPart();
 };
 
 void TestSceneryLine::coordinateTexts_data()
@@ -149,6 +151,34 @@ void TestSceneryLine::numberFieldsAgreeWithNumberTexts()
             ndb.frequency = ndbFrequency(std::int16_t(v), std::uint8_t(tenths));
             QCOMPARE(lastField(ndb), patternText(ndb.frequency, u"000.0").toLatin1());
         }
+    }
+}
+
+void TestSceneryLine::coordinatesAgreeWithTheCutOfEachPart()
+{
+    // Degrees, minutes and seconds each cut to their whole part in double
+    // arithmetic, each written by the number texts: the coordinate texts must
+    // read the same for values right across what a scenery file can hold.
+    const auto dms = [](char letter, double m) {
+        const double d = std::trunc(m);
+        const double minutes = std::trunc((m - d) * 60);
+        const double seconds = std::trunc((m - d - minutes / 60) * 3600);
+        return letter + patternText(d, u"000").toLatin1() + patternText(minutes, u"00").toLatin1()
+               + patternText(seconds, u"00").toLatin1();
+    };
+    for (std::uint32_t v = 0; v < (1u << 24); v += 997) {
+        const auto b0 = std::uint8_t(v), b1 = std::uint8_t(v >> 8), b2 = std::uint8_t(v >> 16);
+        const double lat = threeByteLatitude(b0, b1, b2);
+        QCOMPARE(latitudeDmsText(lat), lat >= 0 ? dms('N', lat) : dms('S', std::abs(lat)));
+        const double lon = threeByteLongitude(b0, b1, b2);
+        QCOMPARE(longitudeDmsText(lon), lon <= 180 ? dms('E', lon) : dms('W', 360 - lon));
+        const auto wide = std::int32_t(v * 256 + v % 256);
+        const double airportLat = airportLatitude(wide);
+        QCOMPARE(latitudeDmsText(airportLat),
+                 airportLat >= 0 ? dms('N', airportLat) : dms('S', std::abs(airportLat)));
+        const double airportLon = airportLongitude(wide);
+        QCOMPARE(longitudeDmsText(airportLon),
+                 airportLon <= 180 ? dms('E', airportLon) : dms('W', 360 - airportLon));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "entry/setting.h"
 #include "navdata/picklist.h"
+#include "navdata/recordimport.h"
 #include "pdftext.h"
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -33,6 +35,8 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <limits>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -158,6 +162,123 @@ void checkNoLineOverValues(const RecordingSurface& surface)
 
 const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
 
+// The airfields around Tokyo of the README's pictures, imported with the
+// default record format and picked as airports, nothing else picked, the
+// origin at Haneda.
+void pickTokyoAirfields()
+{
+    for (PickListWindow* list :
+         std::initializer_list<PickListWindow*>{&window<airportlist>(), &window<vorlist>()}) {
+        moveAllToAll(*list);
+        list->Cclear->click();
+    }
+    QFile file(QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<NavaidEntry> entries;
+    QVERIFY(readRecordLines(file, [&entries](QByteArrayView line) {
+        if (std::optional<NavaidEntry> entry =
+                entryFromRecord(QString::fromUtf8(line), RecordLayout{}))
+            entries.push_back(*entry);
+    }));
+    QCOMPARE(entries.size(), 27);
+    airportlist& airports = window<airportlist>();
+    airports.appendToAll(entries);
+    moveAllToPicked(airports);
+    chartState.originLat = 35.5523;
+    chartState.originLon = 139.78;
+    fillProjectionTable();
+}
+
+// What the navaids put on a surface, one line per symbol, leader and label
+// line in the order drawn, in page millimetres to the micrometre: what comes
+// from the first symbol on up to the scale bar, if any.
+QStringList navaidDrawing(const RecordingSurface& surface)
+{
+    if (surface.circles.empty())
+        return {};
+    const int first = surface.circles.front().order;
+    int end = std::numeric_limits<int>::max();
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.width != 1)
+            end = std::min(end, l.order);
+    std::vector<std::pair<int, QString>> drawn;
+    const auto mm = [](double v) { return QString::number(v, 'f', 3); };
+    for (const RecordingSurface::Circle& c : surface.circles)
+        drawn.emplace_back(c.order,
+                           QStringLiteral("circle %1 %2 radius %3")
+                               .arg(mm(c.pageCentre.x()), mm(c.pageCentre.y()), mm(c.pageRadius)));
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.order > first)
+            drawn.emplace_back(l.order, QStringLiteral("line %1 %2 to %3 %4")
+                                            .arg(mm(l.pageFrom.x()), mm(l.pageFrom.y()),
+                                                 mm(l.pageTo.x()), mm(l.pageTo.y())));
+    for (const RecordingSurface::Text& t : surface.texts)
+        if (t.order > first)
+            drawn.emplace_back(t.order, QStringLiteral("text %1 at %2 %3 size %4")
+                                            .arg(t.text, mm(t.page.x()), mm(t.page.y()))
+                                            .arg(t.fontSize));
+    std::sort(drawn.begin(), drawn.end());
+    QStringList lines;
+    for (const auto& entry : drawn)
+        if (entry.first < end)
+            lines.push_back(entry.second);
+    return lines;
+}
+
+// The navaids of a recorded drawing with their boxes in page millimetres.
+struct DrawnNavaid
+{
+    QRectF symbol;
+    QPointF leaderEnd;
+    QRectF label;
+};
+
+QRectF textBox(const RecordingSurface::Text& text)
+{
+    return QRectF(text.page,
+                  QSizeF(text.text.size() * RecordingSurface::charWidthMmPerPoint * text.fontSize,
+                         RecordingSurface::lineHeightMmPerPoint * text.fontSize));
+}
+
+std::vector<DrawnNavaid> drawnNavaids(const RecordingSurface& surface)
+{
+    std::vector<DrawnNavaid> navaids;
+    for (const RecordingSurface::Circle& c : surface.circles) {
+        const QPointF r(c.pageRadius, c.pageRadius);
+        DrawnNavaid navaid{QRectF(c.pageCentre - r, c.pageCentre + r), {}, {}};
+        // Its leader comes next, then the lines of its label.
+        for (const RecordingSurface::Line& l : surface.lines)
+            if (l.order == c.order + 1)
+                navaid.leaderEnd = l.pageTo;
+        for (const RecordingSurface::Text& t : surface.texts)
+            if (t.order > c.order + 1 && t.order <= c.order + 1 + 2)
+                navaid.label |= textBox(t);
+        navaids.push_back(navaid);
+    }
+    return navaids;
+}
+
+// A navaid's leader in hundredths of a millimetre.
+QPair<int, int> leaderOf(const DrawnNavaid& navaid)
+{
+    const QPointF v = (navaid.leaderEnd - navaid.symbol.center()) * 100;
+    return {qRound(v.x()), qRound(v.y())};
+}
+
+bool overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > 1e-6 && common.height() > 1e-6;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 // Every file of the current directory, hidden ones too.
 QStringList filesHere()
 {
@@ -248,6 +369,8 @@ private slots:
     void resizedDrawBoxFillsItWithThePageProportions();
     void resizedDrawBoxPaintsTheChartLarger();
     void drawBoxFollowsThePageUntilResized();
+    void tokyoLabelsWhereTheirKindsPutThem();
+    void tokyoLabelsKeptApart();
 
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
@@ -409,7 +532,11 @@ void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
         setCheckBoxValue(*settings.Ckscale, ticked ? 1 : 0);
         m_drawings.clear();
         press(window<navimap>().Cdrawprinter);
+        // The chart's one font object is left at the size set last: the
+        // scale bar's 9 points, else the labels' 6.
+        QCOMPARE(chartState.chartFont.pointSize(), ticked ? 9 : 6);
         press(window<navimap>().Cdrawdisplay);
+        QCOMPARE(chartState.chartFont.pointSize(), 6);
         QCOMPARE(m_drawings.size(), std::size_t(2));
         const QStringList paper = m_drawings[0].surface->textList();
         for (const QString& text : SCALE_BAR_TEXTS)
@@ -605,6 +732,83 @@ void TestChartCommands::drawBoxFollowsThePageUntilResized()
     QCOMPARE(area.height(), users.height());
     QVERIFY(qAbs(area.width() - 400 * 190.0 / 277) <= 1);
     QVERIFY(portrait != users);
+}
+
+void TestChartCommands::tokyoLabelsWhereTheirKindsPutThem()
+{
+    // "Keep labels apart" clear: the navaids of the README's Tokyo chart are
+    // drawn exactly as they always were, on the screen and on paper, up to
+    // the micrometre of the page.
+    pickTokyoAirfields();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(checkBoxValue(*window<setting>().ckapart), 0);
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(2));
+    for (const auto& [drawing, file] : {std::pair{&m_drawings[0], "tokyo-navaids-screen.txt"},
+                                        std::pair{&m_drawings[1], "tokyo-navaids-paper.txt"}}) {
+        const QStringList drawn = navaidDrawing(*drawing->surface);
+        const QStringList expected = readLines(QStringLiteral(KARTOVO_TEST_DATA_DIR "/") + file);
+        QCOMPARE(drawn.size(), 27 * 4);
+        QCOMPARE(drawn, expected);
+    }
+}
+
+void TestChartCommands::tokyoLabelsKeptApart()
+{
+    // "Keep labels apart" ticked: on paper, and in a Draw Box of twice its
+    // opening size, no label of the 27 lies over another, over a symbol or
+    // over an edge value, and all lie inside. At the opening size there is
+    // not room for all: none is dropped.
+    pickTokyoAirfields();
+    if (QTest::currentTestFailed())
+        return;
+    setCheckBoxValue(*window<setting>().ckapart, 1);
+    press(window<navimap>().Cdrawdisplay);
+    resizeDrawBox(window<drawbox>().size() * 2);
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    QCOMPARE(drawnNavaids(*m_drawings[0].surface).size(), std::size_t(27));
+
+    for (const Drawing* drawing : {&m_drawings[1], &m_drawings[2]}) {
+        const RecordingSurface& surface = *drawing->surface;
+        const QString where = drawing->onPaper ? QStringLiteral("paper") : QStringLiteral("screen");
+        const std::vector<DrawnNavaid> navaids = drawnNavaids(surface);
+        QCOMPARE(navaids.size(), std::size_t(27));
+        drawing->surface->setScaleMode(ScaleMode::Millimetre);
+        const QRectF area(0, 0, surface.scaleWidth(), surface.scaleHeight());
+        drawing->surface->setScaleMode(ScaleMode::User);
+        // The kind's own leader is the one most labels keep.
+        QMap<QPair<int, int>, int> leaders;
+        for (const DrawnNavaid& navaid : navaids)
+            ++leaders[leaderOf(navaid)];
+        const QPair<int, int> own =
+            std::max_element(leaders.keyValueBegin(), leaders.keyValueEnd(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        int moved = 0;
+        for (std::size_t a = 0; a < navaids.size(); ++a) {
+            const QString name = where + QStringLiteral(", label %1").arg(a);
+            QVERIFY2(area.contains(navaids[a].label), qPrintable(name));
+            for (std::size_t b = 0; b < navaids.size(); ++b) {
+                QVERIFY2(a == b || !overlap(navaids[a].label, navaids[b].label),
+                         qPrintable(name + QStringLiteral(" over %1").arg(b)));
+                QVERIFY2(!overlap(navaids[a].label, navaids[b].symbol),
+                         qPrintable(name + QStringLiteral(" over symbol %1").arg(b)));
+            }
+            for (const RecordingSurface::Text& value : surface.texts)
+                if (!value.transparent)
+                    QVERIFY2(!overlap(navaids[a].label, textBox(value)),
+                             qPrintable(name + QStringLiteral(" over ") + value.text));
+            moved += leaderOf(navaids[a]) != own;
+        }
+        // Most stay where their kind puts them; the crowd about Tokyo moves.
+        QVERIFY2(moved >= 5 && moved <= 20, qPrintable(where + QString::number(moved)));
+    }
+    // The same chart every time.
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(navaidDrawing(*m_drawings.back().surface), navaidDrawing(*m_drawings[1].surface));
 }
 
 void TestChartCommands::realPrintIntoPdf_data()

@@ -47,6 +47,7 @@ private slots:
     void painterTextIsUprightAtItsTopLeftCorner();
     void opaqueTextHidesTheLineUnderIt();
     void dottedLinesHaveGaps();
+    void painterTextWidthsFollowTheFont();
 };
 
 void TestDrawingSurface::userScaleMapsFrameOntoPage()
@@ -314,6 +315,43 @@ void TestDrawingSurface::dottedLinesHaveGaps()
     }
     QVERIFY(solid >= 199);
     QVERIFY2(dotted > 40 && dotted < 140, qPrintable(QString::number(dotted)));
+}
+
+void TestDrawingSurface::painterTextWidthsFollowTheFont()
+{
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    PainterSurface surface(image, RecordingSurface::defaultFont());
+    surface.scale(0, 0, 400, 100); // one unit a pixel
+    QString text = QStringLiteral("WW");
+    const double wide = surface.textWidth(text);
+    const double lineHeight = surface.textHeight(u"W");
+    QVERIFY(wide > 0);
+    // The surface keeps the widths it measured; a text changed in place
+    // afterwards is measured as it now reads.
+    text.fill(u'i');
+    QVERIFY(surface.textWidth(text) < wide);
+    QCOMPARE(surface.textWidth(u"WW"), wide);
+
+    // Twice the size, about twice as wide; back to the size, the same width.
+    const double points = surface.fontSize();
+    surface.setFontSize(2 * points);
+    QVERIFY(surface.textWidth(u"WW") > 1.5 * wide);
+    QVERIFY(surface.textHeight(u"W") > 1.5 * lineHeight);
+    surface.setFontSize(points);
+    QCOMPARE(surface.textWidth(u"WW"), wide);
+    QCOMPARE(surface.textHeight(u"W"), lineHeight);
+
+    // Without line end the position is at the end of the last line, not of
+    // the widest; with it, at the start of the next line.
+    surface.setCurrentX(10);
+    surface.setCurrentY(0);
+    surface.print(u"WW\r\nii", false);
+    QCOMPARE(surface.currentX(), surface.textWidth(u"ii"));
+    QCOMPARE(surface.currentY(), lineHeight);
+    surface.print(u"WW", true);
+    QCOMPARE(surface.currentX(), 0.0);
+    QCOMPARE(surface.currentY(), 2 * lineHeight);
 }
 
 QTEST_MAIN(TestDrawingSurface)

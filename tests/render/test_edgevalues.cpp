@@ -148,11 +148,14 @@ void TestEdgeValues::writtenOnTheSurface()
     list.add({"35", {-3, 1}, w, h, LEFT, 35}, LAT);
     list.add({"36", {-3, 1 - 0.5 * h}, w, h, LEFT, 36}, LAT); // overlaps 35
     list.add({"139", {3.6, 1}, w, h, RIGHT, 139}, LON);       // past the right edge
-    list.write(surface);
+    const std::vector<QRectF> boxes = list.write(surface);
     QCOMPARE(surface.textList(), QStringList{"35"});
     QCOMPARE(surface.texts[0].at, QPointF(-3, 1));
     QCOMPARE(surface.texts[0].transparent, false);
     QVERIFY(list.empty());
+    // The box of each value written, for the labels drawn later to keep off.
+    QCOMPARE(boxes.size(), std::size_t(1));
+    QCOMPARE(boxes[0], QRectF(-3, 1 + h, w, -h));
 }
 
 QTEST_MAIN(TestEdgeValues)

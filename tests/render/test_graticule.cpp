@@ -63,13 +63,14 @@ QRectF pageBox(const RecordingSurface::Text& text)
                    RecordingSurface::lineHeightMmPerPoint * text.fontSize)};
 }
 
-void draw(RecordingSurface& surface, const ChartFrame& frame, int m, int n,
-          const ProjectionTable& table, EdgeLabels edges = {})
+// Returns the boxes of the values written.
+std::vector<QRectF> draw(RecordingSurface& surface, const ChartFrame& frame, int m, int n,
+                         const ProjectionTable& table, EdgeLabels edges = {})
 {
     setPrinterScale(surface, frame);
-    drawGraticule(surface, frame,
-                  {static_cast<std::int16_t>(m), static_cast<std::int16_t>(n), edges}, table,
-                  hanteiRoutine());
+    return drawGraticule(surface, frame,
+                         {static_cast<std::int16_t>(m), static_cast<std::int16_t>(n), edges}, table,
+                         hanteiRoutine());
 }
 
 } // namespace
@@ -292,11 +293,18 @@ void TestGraticule::valuesNeverOverlap()
     QFont font = RecordingSurface::defaultFont();
     font.setPointSize(points);
     RecordingSurface surface(190, 277, font);
-    draw(surface, computeFrame(heightDeg, heightDeg * 190 / 277.0, OriginPosition::Center), 1, 1,
-         *table);
+    const std::vector<QRectF> boxes =
+        draw(surface, computeFrame(heightDeg, heightDeg * 190 / 277.0, OriginPosition::Center), 1,
+             1, *table);
 
     QVERIFY2(int(surface.texts.size()) >= atLeast,
              qPrintable(QString::number(surface.texts.size())));
+    // The boxes handed back are those of the values written, in chart units.
+    QCOMPARE(boxes.size(), surface.texts.size());
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        const RecordingSurface::Text& text = surface.texts[a];
+        QCOMPARE(boxes[a], QRectF(text.at, QSizeF(text.width, text.height)).normalized());
+    }
     const QRectF page(0, 0, 190, 277);
     for (std::size_t a = 0; a < surface.texts.size(); ++a) {
         const QRectF box = pageBox(surface.texts[a]);

@@ -3,9 +3,10 @@
 
 #include "navaidlist.h"
 #include "navmath/projectpoint.h"
+#include "numtext/numtext.h"
 #include "recordingsurface.h"
+#include "render/labelplacer.h"
 #include "render/navaidplot.h"
-#include "shell/chartstate.h"
 
 #include <QTest>
 #include <array>
@@ -21,19 +22,17 @@ const ChartFrame FRAME = computeFrame(10, 10 * PAGE_W / PAGE_H, OriginPosition::
 struct Chart
 {
     RecordingSurface surface;
+    ChartView view;
     Chart()
     {
-        chartState = ChartState{};
-        chartState.heightDeg = 10;
-        chartState.printScale = 10 / PAGE_H;
         setPrinterScale(surface, FRAME);
-        chartState.chartFont = surface.font();
+        view = ChartView{0, 0, 10, 10 / PAGE_H, surface.font()};
     }
-    void draw(const NavaidSource& list, double lengthMm, double angleDeg, int fontSize = 6)
+    QFont draw(const NavaidSource& list, double lengthMm, double angleDeg, int fontSize = 6)
     {
-        drawNavaidList(surface, list, FRAME, chartState.printScale,
-                       lengthMm * chartState.printScale, angleDeg * DEG_TO_RAD,
-                       static_cast<std::int16_t>(fontSize));
+        return drawNavaidList(surface, list, FRAME, view, view.printScale,
+                              lengthMm * view.printScale, angleDeg * DEG_TO_RAD,
+                              static_cast<std::int16_t>(fontSize));
     }
 };
 
@@ -54,7 +53,70 @@ double projectedX(double lat, double lon)
     return x;
 }
 
+// A place for a label as the leader reaches it: direction in degrees
+// counter-clockwise from east (-180 to 180), length in page millimetres.
+using Place = QPointF;
+
+// Rounded to a tenth of a degree and a micrometre, so that places compare
+// equal however they were reached.
+Place place(double angleRad, double lengthMm)
+{
+    double degrees = std::remainder(angleRad / DEG_TO_RAD, 360);
+    if (degrees <= -180 + 0.05)
+        degrees += 360;
+    return Place(std::round(degrees * 10) / 10, std::round(lengthMm * 1000) / 1000);
+}
+
+Place place(const Leader& leader)
+{
+    return place(leader.angle, leader.length);
+}
+
+// The places the leaders of a drawing went to, in the order drawn.
+QList<Place> drawnPlaces(const RecordingSurface& surface)
+{
+    QList<Place> places;
+    for (const RecordingSurface::Line& leader : surface.lines) {
+        const QPointF v = leader.pageTo - leader.pageFrom;
+        // Page y grows downward.
+        places.push_back(place(std::atan2(-v.y(), v.x()), std::hypot(v.x(), v.y())));
+    }
+    return places;
+}
+
+bool overlaps(const QRectF& a, const QRectF& b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > 1e-6 && common.height() > 1e-6;
+}
+
+// The label boxes of a drawing in page millimetres: the lines printed after
+// each leader, up to the next symbol.
+std::vector<QRectF> labelBoxes(const RecordingSurface& surface)
+{
+    std::vector<QRectF> boxes;
+    for (const RecordingSurface::Circle& symbol : surface.circles) {
+        QRectF box;
+        for (const RecordingSurface::Text& t : surface.texts)
+            if (t.order > symbol.order + 1 && t.order <= symbol.order + 1 + 3)
+                box |= QRectF(t.page, QSizeF(t.text.size() * RecordingSurface::charWidthMmPerPoint
+                                                 * t.fontSize,
+                                             RecordingSurface::lineHeightMmPerPoint * t.fontSize));
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// Degrees of latitude and longitude for page millimetres from the frame's
+// centre (27.7 mm a degree near the origin, x east, y north).
+NavaidList::Entry at(const QString& label, double eastMm, double northMm)
+{
+    return {label, decimalText(northMm / 27.7), decimalText(eastMm / 27.7)};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(NavaidList)
 
 class TestNavaidPlot : public QObject
 {
@@ -69,6 +131,9 @@ private slots:
     void fontSizeFromTheField_data();
     void fontSizeFromTheField();
     void kindsInOrderWithTheirOwnFormat();
+    void labelsKeptApart_data();
+    void labelsKeptApart();
+    void crowdTakesEveryFreePlaceThenTheOwn();
 };
 
 void TestNavaidPlot::symbolLeaderAndLabel()
@@ -76,7 +141,7 @@ void TestNavaidPlot::symbolLeaderAndLabel()
     Chart chart;
     const NavaidList list{{"HND\r\nHaneda", "0", "0"}, {"HND\r\nHaneda", "0", "0"}};
     const double scaleLeft = chart.surface.scaleLeft();
-    chart.draw(list, 5, 30);
+    const QFont font = chart.draw(list, 5, 30);
 
     // Picked twice, drawn twice at the same place.
     QCOMPARE(chart.surface.circles.size(), std::size_t(2));
@@ -103,7 +168,10 @@ void TestNavaidPlot::symbolLeaderAndLabel()
     QCOMPARE(chart.surface.scaleLeft(), scaleLeft);
     QCOMPARE(chart.surface.fontTransparent(), true);
     QCOMPARE(chart.surface.fillStyle(), FillStyle::Transparent);
-    QCOMPARE(chartState.chartFont.pointSize(), 6);
+    // The view's font at the label size, the surface's font from now on.
+    QCOMPARE(font.pointSize(), 6);
+    QCOMPARE(font.family(), chart.view.font.family());
+    QCOMPARE(chart.surface.font(), font);
 }
 
 void TestNavaidPlot::leaderAngles_data()
@@ -140,7 +208,8 @@ void TestNavaidPlot::navaidsOnAndOutsideTheEdge()
     frame.xRight = projectedX(0, 3);
     Chart chart;
     drawNavaidList(chart.surface, NavaidList{{"ON", "0", "3"}, {"OUT", "0", "3.0001"}}, frame,
-                   chartState.printScale, 5 * chartState.printScale, 180 * DEG_TO_RAD, 6);
+                   chart.view, chart.view.printScale, 5 * chart.view.printScale, 180 * DEG_TO_RAD,
+                   6);
     // The one just outside is not drawn at all, though its leader points
     // back into the frame and its label would lie inside.
     QCOMPARE(chart.surface.circles.size(), std::size_t(1));
@@ -215,23 +284,136 @@ void TestNavaidPlot::kindsInOrderWithTheirOwnFormat()
     std::array<NavaidKindDrawing, 3> kinds{NavaidKindDrawing{airports, airportFormat},
                                            NavaidKindDrawing{vors, vorFormat},
                                            NavaidKindDrawing{none, ndbFormat}};
-    drawNavaids(chart.surface, FRAME, kinds);
+    const QFont font = drawNavaids(chart.surface, FRAME, chart.view, kinds);
     QCOMPARE(chart.surface.textList(), (QStringList{"APT", "VOR"}));
     QCOMPARE(chart.surface.texts[0].fontSize, 8.0);
     QCOMPARE(chart.surface.texts[1].fontSize, 6.0);
     QCOMPARE(QLineF(chart.surface.lines[1].pageFrom, chart.surface.lines[1].pageTo).length(), 10.0);
     // The font is left at the size of the last kind ticked, even with an
     // empty list.
-    QCOMPARE(chartState.chartFont.pointSize(), 9);
+    QCOMPARE(font.pointSize(), 9);
+    QCOMPARE(chart.surface.font(), font);
 
-    // All three boxes clear: nothing at all.
+    // All three boxes clear: nothing at all, and the font as it came.
     Chart cleared;
     for (NavaidKindDrawing* kind : {&kinds[0], &kinds[1], &kinds[2]})
         kind->format.draw = false;
-    drawNavaids(cleared.surface, FRAME, kinds);
+    QCOMPARE(drawNavaids(cleared.surface, FRAME, cleared.view, kinds), cleared.view.font);
     QVERIFY(cleared.surface.lines.empty());
     QVERIFY(cleared.surface.circles.empty());
     QVERIFY(cleared.surface.texts.empty());
+}
+
+void TestNavaidPlot::labelsKeptApart_data()
+{
+    QTest::addColumn<NavaidList>("navaids");
+    QTest::addColumn<QList<QRectF>>("values"); // page millimetres
+    QTest::addColumn<QList<Place>>("places");
+    QTest::addColumn<bool>("allFree"); // every label found a place of its own
+
+    // Airports: own leader 5 mm at 30 degrees, labels "AB" 3 x 3 mm.
+    const Place own(30, 5);
+    QTest::newRow("two at one point: the second turns up to 75")
+        << NavaidList{{"AB", "0", "0"}, {"AB", "0", "0"}} << QList<QRectF>{}
+        << QList<Place>{own, {75, 5}} << true;
+    NavaidList ring;
+    for (int k = 0; k < 8; ++k)
+        ring.entries.push_back(at("AB", 3 * std::cos(k * M_PI / 4), 3 * std::sin(k * M_PI / 4)));
+    QTest::newRow("ring of eight, 3 mm about a point")
+        << ring << QList<QRectF>{}
+        << QList<Place>{own, {52.5, 5}, {75, 5}, {97.5, 5}, {-60, 5}, {-15, 5}, {-60, 5}, {7.5, 5}}
+        << true;
+    QTest::newRow("2 mm from the right edge: up to the left")
+        << NavaidList{at("AB", 95 - 2, 0)} << QList<QRectF>{} << QList<Place>{{120, 5}} << true;
+    QTest::newRow("1 mm below the top edge: down to 7.5")
+        << NavaidList{at("AB", 0, 138.5 - 1)} << QList<QRectF>{} << QList<Place>{{7.5, 5}} << true;
+    // The own place lifted onto the bottom edge lies in the frame: taken.
+    QTest::newRow("by the bottom edge: lifted, as ever")
+        << NavaidList{at("AB", 0, -138.5 + 2)} << QList<QRectF>{} << QList<Place>{own} << true;
+    QTest::newRow("an edge value on the own place")
+        << NavaidList{{"AB", "0", "0"}} << QList<QRectF>{{99, 135, 4, 2}} << QList<Place>{{7.5, 5}}
+        << true;
+    // Every place within 20 mm and more taken by values: the own leader, for
+    // each of them.
+    QTest::newRow("full neighbourhood: no place free")
+        << NavaidList{{"AB", "0", "0"}, {"AB", "0", "0"}}
+        << QList<QRectF>{{95 - 30, 138.5 - 30, 60, 28},
+                         {95 - 30, 138.5 + 2, 60, 28},
+                         {95 - 30, 138.5 - 2, 28, 4},
+                         {95 + 2, 138.5 - 2, 28, 4}}
+        << QList<Place>{own, own} << false;
+}
+
+void TestNavaidPlot::labelsKeptApart()
+{
+    QFETCH(NavaidList, navaids);
+    QFETCH(QList<QRectF>, values);
+    QFETCH(QList<Place>, places);
+    QFETCH(bool, allFree);
+    // Page millimetres to chart units: 27.7 mm a degree, y up, the origin at
+    // the page's centre.
+    std::vector<QRectF> valueBoxes;
+    for (const QRectF& v : values)
+        valueBoxes.push_back(QRectF(QPointF((v.left() - 95) / 27.7, (138.5 - v.bottom()) / 27.7),
+                                    QPointF((v.right() - 95) / 27.7, (138.5 - v.top()) / 27.7)));
+    Chart chart;
+    const NavaidFormat format{true, "5", "30", "6"};
+    const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{navaids, format}};
+    drawNavaids(chart.surface, FRAME, chart.view, kinds, LabelSpacing{true, valueBoxes});
+    QCOMPARE(drawnPlaces(chart.surface), places);
+
+    // The labels as printed: nothing over another, a symbol or a value, and
+    // all in the frame.
+    const std::vector<QRectF> labels = labelBoxes(chart.surface);
+    QCOMPARE(labels.size(), std::size_t(places.size()));
+    for (std::size_t a = 0; a < labels.size() && allFree; ++a) {
+        QVERIFY(QRectF(0, 0, PAGE_W, PAGE_H).contains(labels[a]));
+        for (std::size_t b = 0; b < labels.size(); ++b) {
+            const RecordingSurface::Circle& c = chart.surface.circles[b];
+            const QPointF r(c.pageRadius, c.pageRadius);
+            QVERIFY(!overlaps(labels[a], QRectF(c.pageCentre - r, c.pageCentre + r)));
+            QVERIFY(a == b || !overlaps(labels[a], labels[b]));
+        }
+        for (const QRectF& v : values)
+            QVERIFY(!overlaps(labels[a], v));
+    }
+}
+
+void TestNavaidPlot::crowdTakesEveryFreePlaceThenTheOwn()
+{
+    // "AB" labels at one point: 52 of the 64 places are free of one another
+    // and of the symbol, taken in the order they are tried; from the 53rd
+    // label on, the own place.
+    NavaidList crowd;
+    for (int k = 0; k < 55; ++k)
+        crowd.entries.push_back({"AB", "0", "0"});
+    Chart chart;
+    const NavaidFormat format{true, "5", "30", "6"};
+    const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{crowd, format}};
+    drawNavaids(chart.surface, FRAME, chart.view, kinds, LabelSpacing{true, {}});
+    const QList<Place> drawn = drawnPlaces(chart.surface);
+
+    QList<Place> tried;
+    for (const Leader& leader : leaderPlaces(30 * DEG_TO_RAD, 5, 5))
+        tried.push_back(place(leader));
+    QCOMPARE(tried.size(), 64);
+    int last = -1;
+    for (int i = 0; i < 52; ++i) {
+        const int k = int(tried.indexOf(drawn[i]));
+        QVERIFY2(k > last, qPrintable(QStringLiteral("label %1").arg(i)));
+        last = k;
+    }
+    for (int i = 52; i < 55; ++i)
+        QCOMPARE(drawn[i], Place(30, 5));
+    const std::vector<QRectF> labels = labelBoxes(chart.surface);
+    for (int a = 0; a < 52; ++a)
+        for (int b = a + 1; b < 52; ++b)
+            QVERIFY(!overlaps(labels[a], labels[b]));
+
+    // The same crowd with the box clear: every label at the own place.
+    Chart clear;
+    drawNavaids(clear.surface, FRAME, clear.view, kinds, LabelSpacing{false, {}});
+    QCOMPARE(drawnPlaces(clear.surface), QList<Place>(55, Place(30, 5)));
 }
 
 QTEST_MAIN(TestNavaidPlot)

@@ -3,7 +3,6 @@
 
 #include "recordingsurface.h"
 #include "render/scalebar.h"
-#include "shell/chartstate.h"
 
 #include <QTest>
 
@@ -12,7 +11,6 @@ class TestScaleBar : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { chartState = ChartState{}; }
     void barValuesAndPlaces_data();
     void barValuesAndPlaces();
     void distanceTexts_data();
@@ -74,11 +72,9 @@ void TestScaleBar::barValuesAndPlaces()
     QFETCH(QString, km);
     QFETCH(QString, nm);
 
-    chartState.heightDeg = heightDeg;
     RecordingSurface surface(pageHeightMm == 277 ? 190 : 277, pageHeightMm);
     surface.scale(-3.5, 5, 3.5, -5);
-    chartState.chartFont = surface.font();
-    drawScaleBar(surface);
+    drawScaleBar(surface, ChartView{0, 0, heightDeg, heightDeg / pageHeightMm, surface.font()});
 
     QCOMPARE(surface.lines.size(), std::size_t(3));
     const QList<QPair<QPointF, QPointF>> expected = {
@@ -100,20 +96,20 @@ void TestScaleBar::barValuesAndPlaces()
 
 void TestScaleBar::surfaceIsGivenBack()
 {
-    chartState.heightDeg = 10;
     RecordingSurface surface;
     surface.scale(-3.5, 5, 3.5, -5);
     QFont font = surface.font();
     font.setPointSize(6);
     surface.setFont(font);
-    chartState.chartFont = surface.font();
-    drawScaleBar(surface);
+    const QFont drawnWith = drawScaleBar(surface, ChartView{0, 0, 10, 10 / 277.0, surface.font()});
     QCOMPARE(surface.scaleMode(), ScaleMode::User);
     QCOMPARE(surface.scaleLeft(), -3.5);
     QCOMPARE(surface.scaleHeight(), -10.0);
     QCOMPARE(surface.fontSize(), 6.0);
     QCOMPARE(surface.drawWidth(), 1);
-    QCOMPARE(chartState.chartFont.pointSize(), 9);
+    // The font it drew with is the font handed in at 9 points.
+    QCOMPARE(drawnWith.pointSize(), 9);
+    QCOMPARE(drawnWith.family(), font.family());
 }
 
 QTEST_MAIN(TestScaleBar)

@@ -9,6 +9,10 @@
 //   KARTOVO_TOUR_ORIGIN  kartovo: how the name of the airport made the origin
 //                        begins
 //   KARTOVO_TOUR_OUTPUT  scenconv: the text file to write
+//   KARTOVO_TOUR_DRAWBOX kartovo: set to 1 for the Draw Box pictures instead
+//                        of the walk-through: the chart at its opening size
+//                        and at twice that size, then at twice the size with
+//                        "Keep labels apart" ticked
 
 #include "tests/ship/driver.h"
 
@@ -38,13 +42,14 @@ QString setting(const char* name)
     return value;
 }
 
-// The window with its frame, as the display shows it.
-void shoot(QWidget& window, const QString& name)
+// The window with its frame, as the display shows it; or without the frame,
+// only what the window draws.
+void shoot(QWidget& window, const QString& name, bool withFrame = true)
 {
     window.raise();
     window.activateWindow();
     settle(700);
-    const QRect r = window.frameGeometry();
+    const QRect r = withFrame ? window.frameGeometry() : window.geometry();
     const QString file = QDir(setting("KARTOVO_TOUR_SHOTS")).filePath(name + QLatin1String(".png"));
     const int status = QProcess::execute(
         QStringLiteral("import"),
@@ -130,6 +135,45 @@ void chartTour(QWidget& bar)
     press(bar, QStringLiteral("Command1"));
 }
 
+// The file's navaids all picked as airports, the one named first made the
+// origin.
+QWidget& pickAllAirports(QWidget& bar)
+{
+    press(bar, QStringLiteral("cfile"));
+    QWidget& file = waitForWindow(QStringLiteral("Filedialog"));
+    const QString airports = setting("KARTOVO_TOUR_FILE");
+    whenModal([&](QWidget& modal) { chooseFile(modal, airports, QString()); });
+    press(file, QStringLiteral("Cfileopen"));
+    QWidget& list = waitForWindow(QStringLiteral("airportlist"));
+    press(list, QStringLiteral("Calladd"));
+    auto& picked = control<QListView>(list, QStringLiteral("List2[0]"));
+    selectByName(picked, setting("KARTOVO_TOUR_ORIGIN"));
+    press(list, QStringLiteral("Command3"));
+    return list;
+}
+
+void drawBoxTour(QWidget& bar)
+{
+    pickAllAirports(bar).hide();
+    press(bar, QStringLiteral("Cdrawdisplay"));
+    QWidget& drawbox = waitForWindow(QStringLiteral("drawbox"));
+    shoot(drawbox, QStringLiteral("drawbox"), false);
+
+    // Made larger by the user: the chart is drawn again to fill it.
+    drawbox.resize(drawbox.size() * 2);
+    settle(700);
+    shoot(drawbox, QStringLiteral("drawbox-large"), false);
+
+    press(bar, QStringLiteral("Csetting"));
+    QWidget& settings = waitForWindow(QStringLiteral("setting"));
+    press(settings, QStringLiteral("ckapart"));
+    press(settings, QStringLiteral("cclose"));
+    press(bar, QStringLiteral("Cdrawdisplay"));
+    shoot(drawbox, QStringLiteral("drawbox-apart"), false);
+
+    press(bar, QStringLiteral("Command1"));
+}
+
 void converterTour(QWidget& form)
 {
     for (const char* kind : {"Check1", "Check2", "Check3", "Check4"})
@@ -153,7 +197,8 @@ void tour()
         },
         QStringLiteral("the program's first window"));
     if (QWidget* bar = driver::findWindow(QStringLiteral("navimap")))
-        chartTour(*bar);
+        qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1") ? drawBoxTour(*bar)
+                                                                           : chartTour(*bar);
     else
         converterTour(*driver::findWindow(QStringLiteral("Form1")));
 }
