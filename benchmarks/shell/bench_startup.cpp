@@ -11,7 +11,7 @@
 //          the printer page in between).
 // The kartovo cases take turns with both anchors run after run, so that the
 // ratios come from the same moments of the machine's load; the ratios are
-// those of the medians.
+// those of the medians, and x_seven_best that of the fastest runs.
 //
 // Target: shown at most 1.1 x the seven-button window. The cases differ in
 // the settings file found in the working folder: none (the first run), the
@@ -47,7 +47,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int ITERATIONS = 30;
+constexpr int ITERATIONS = 60;
 constexpr int PROBE_TIMEOUT_MS = 20000;
 
 [[noreturn]] void fail(const std::string& what)
@@ -218,6 +218,9 @@ void BM_Kartovo(benchmark::State& state, SettingsCase settings, Until until)
     state.counters["empty_ms"] = median(empty) * 1000;
     state.counters["x_seven"] = k / median(seven);
     state.counters["x_empty"] = k / median(empty);
+    // The fastest runs, where the machine's other load took the least.
+    state.counters["x_seven_best"] = *std::min_element(kartovo.begin(), kartovo.end())
+                                     / *std::min_element(seven.begin(), seven.end());
 }
 
 BENCHMARK_CAPTURE(BM_Anchor, empty_window, &EMPTY_WINDOW)
