@@ -29,8 +29,9 @@ axisinput::axisinput()
     Label1 = makeLabel(*this, "Label1", QStringLiteral("Origin"), {360, 360, 615, 255});
     Label2 = makeLabel(*this, "Label2", QStringLiteral("Latitude"), {1440, 120, 615, 255});
     Label3 = makeLabel(*this, "Label3", QStringLiteral("Longitude"), {3120, 120, 855, 255});
-    Tlat = makeTextBox(*this, "Tlat", QStringLiteral("0"), {1320, 360, 855, 285});
-    Tlon = makeTextBox(*this, "Tlon", QStringLiteral("0"), {3120, 360, 855, 270});
+    Tlat = makeTextBox(*this, "Tlat", QString::fromLatin1(INITIAL_LATITUDE), {1320, 360, 855, 285});
+    Tlon =
+        makeTextBox(*this, "Tlon", QString::fromLatin1(INITIAL_LONGITUDE), {3120, 360, 855, 270});
 
     QGroupBox* northSouth =
         makeFrame(*this, QStringLiteral("North orSouth"), {1080, 840, 1335, 855});
@@ -56,7 +57,8 @@ axisinput::axisinput()
     Line1->setGeometry(twipsToPixels(240), twipsToPixels(1920), twipsToPixels(4560 - 240), 1);
 
     Label4 = makeLabel(*this, "Label4", QStringLiteral("Height"), {480, 2400, 615, 255});
-    Ttakasa = makeTextBox(*this, "Ttakasa", QStringLiteral("10"), {1200, 2400, 1695, 270});
+    Ttakasa =
+        makeTextBox(*this, "Ttakasa", QString::fromLatin1(INITIAL_HEIGHT), {1200, 2400, 1695, 270});
     const UnitButtons heightUnits =
         makeUnitFrame(*this, {3120, 2040, 975, 975}, "Otakasadeg", "Otakasakm", "Otakasanm");
     Otakasadeg = heightUnits.deg;

@@ -22,6 +22,11 @@ class axisinput final : public QWidget, public ActivationAware
 public:
     static constexpr char windowName[] = "axisinput";
 
+    // What the origin and height fields hold when the window is loaded.
+    static constexpr char INITIAL_LATITUDE[] = "0";
+    static constexpr char INITIAL_LONGITUDE[] = "0";
+    static constexpr char INITIAL_HEIGHT[] = "10";
+
     axisinput();
     ~axisinput() override;
 

@@ -149,8 +149,8 @@ setting::setting()
             makeOptionButton(*division, *divisionGroup, indexedName("Oauxdiv", i).constData(),
                              divisionCaptions[i], {120, top, 1335, 255});
     }
-    Olineint[0]->setChecked(true);
-    Oauxdiv[0]->setChecked(true);
+    Olineint[INITIAL_LINE_INTERVAL]->setChecked(true);
+    Oauxdiv[INITIAL_AUX_DIVISION]->setChecked(true);
 
     QGroupBox* format = makeFrame(*this, QStringLiteral("Airport , VOR , NDB  draw  Format"),
                                   {240, 2640, 4095, 2655});

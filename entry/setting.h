@@ -28,6 +28,11 @@ class setting final : public QWidget, public ActivationAware
 public:
     static constexpr char windowName[] = "setting";
 
+    // The interval and auxiliary-line buttons selected when the window is
+    // loaded.
+    static constexpr std::size_t INITIAL_LINE_INTERVAL = 0;
+    static constexpr std::size_t INITIAL_AUX_DIVISION = 0;
+
     setting();
     ~setting() override;
 

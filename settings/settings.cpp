@@ -41,6 +41,13 @@ SettingsExtension& theExtension()
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
 
+// The groups the last load put back.
+std::array<bool, SETTINGS_GROUP_COUNT>& loadedGroups()
+{
+    static std::array<bool, SETTINGS_GROUP_COUNT> loaded{};
+    return loaded;
+}
+
 // Option buttons of one group in the order of their codes.
 template <std::size_t N>
 using Options = std::array<QRadioButton*, N>;
@@ -77,9 +84,8 @@ struct OptionBoxes
     QCheckBox* saveWindows;
 };
 
-OptionBoxes optionBoxes()
+OptionBoxes optionBoxes(optionbox& box)
 {
-    optionbox& box = window<optionbox>();
     return {box.Cl, box.Clwindow, box.C, box.Cswindow};
 }
 
@@ -118,8 +124,22 @@ Options<9> originPositions(const setting& s)
             s.oright,   s.olefttop, s.otop,      s.orighttop};
 }
 
+// Top and Left of a window; one not loaded yet gets them when it is.
+template <class W>
+void restorePosition(const WindowPosition& position)
+{
+    whenLoaded<W>([position](W& w) {
+        moveWindowTwips(w, position.left, position.top);
+        if (w.isVisible())
+            keepOnScreen(w);
+    });
+}
+
 // `e` is the extension block read with the record, nothing when the file
-// held none: its fields then leave their controls as they are.
+// held none: its fields then leave their controls as they are. Controls of
+// a window not loaded yet get their values when it is; only the interval
+// and auxiliary-line buttons, whose selection is carried to the chart state
+// as it is made, load their window at once.
 void restoreGroup(SettingsGroup group, const SettingsRecord& r,
                   const std::optional<SettingsExtension>& e)
 {
@@ -134,43 +154,45 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r,
             chartState.originLon = e->originLon;
         }
         break;
-    case SettingsGroup::ImportKind: {
-        Filedialog& f = window<Filedialog>();
-        selectOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, r.importKind);
+    case SettingsGroup::ImportKind:
+        whenLoaded<Filedialog>([code = r.importKind](Filedialog& f) {
+            selectOption(Options<3>{f.Oairport, f.Ovor, f.Ondb}, code);
+        });
         break;
-    }
-    case SettingsGroup::RecordFormat: {
-        Filedialog& f = window<Filedialog>();
-        selectOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
-        restoreNumber(*f.Tidopos, r.latPosition);
-        restoreNumber(*f.Tkeidopos, r.lonPosition);
-        restoreNumber(*f.Tfield, r.fieldCount);
+    case SettingsGroup::RecordFormat:
+        whenLoaded<Filedialog>([r](Filedialog& f) {
+            selectOption(Options<3>{f.Odemic, f.Odemit, f.Odemis}, r.delimiter);
+            restoreNumber(*f.Tidopos, r.latPosition);
+            restoreNumber(*f.Tkeidopos, r.lonPosition);
+            restoreNumber(*f.Tfield, r.fieldCount);
+        });
         break;
-    }
     case SettingsGroup::Range: {
         chartState.heightDeg = r.heightDeg;
         chartState.widthDeg = r.widthDeg;
-        axisinput& a = window<axisinput>();
-        setting& s = window<setting>();
-        selectOption(heightUnits(a), r.heightUnit);
-        selectOption(heightUnits(s), r.heightUnit);
-        selectOption(widthUnits(a), r.widthUnit);
-        selectOption(widthUnits(s), r.widthUnit);
+        const auto selectUnits = [height = r.heightUnit, width = r.widthUnit](auto& w) {
+            selectOption(heightUnits(w), height);
+            selectOption(widthUnits(w), width);
+        };
+        whenLoaded<axisinput>(selectUnits);
+        whenLoaded<setting>(selectUnits);
         break;
     }
     case SettingsGroup::OriginPosition:
-        selectOption(originPositions(window<setting>()), r.originPosition);
+        whenLoaded<setting>(
+            [code = r.originPosition](setting& s) { selectOption(originPositions(s), code); });
         break;
-    case SettingsGroup::EdgeValues: {
-        setting& s = window<setting>();
-        setCheckBoxValue(*s.Ckright, r.edgeRight);
-        setCheckBoxValue(*s.Cktop, r.edgeTop);
-        setCheckBoxValue(*s.Ckleft, r.edgeLeft);
-        setCheckBoxValue(*s.Ckbottom, r.edgeBottom);
+    case SettingsGroup::EdgeValues:
+        whenLoaded<setting>([r](setting& s) {
+            setCheckBoxValue(*s.Ckright, r.edgeRight);
+            setCheckBoxValue(*s.Cktop, r.edgeTop);
+            setCheckBoxValue(*s.Ckleft, r.edgeLeft);
+            setCheckBoxValue(*s.Ckbottom, r.edgeBottom);
+        });
         break;
-    }
     case SettingsGroup::ScaleBar:
-        setCheckBoxValue(*window<setting>().Ckscale, r.scaleBar);
+        whenLoaded<setting>(
+            [value = r.scaleBar](setting& s) { setCheckBoxValue(*s.Ckscale, value); });
         break;
     case SettingsGroup::LineInterval:
         // The draw-settings window carries a selection to gridStepDeg and
@@ -180,22 +202,22 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r,
     case SettingsGroup::AuxiliaryLine:
         selectOption(window<setting>().Oauxdiv, r.auxDivision);
         break;
-    case SettingsGroup::NavaidFormat: {
-        setting& s = window<setting>();
-        setCheckBoxValue(*s.ckapt, r.symbols[0]);
-        setCheckBoxValue(*s.ckvor, r.symbols[1]);
-        setCheckBoxValue(*s.ckndb, r.symbols[2]);
-        const std::array<QLineEdit*, 9> fields = {s.llapt, s.llvor, s.llndb, s.laapt, s.lavor,
-                                                  s.landb, s.fsapt, s.fsvor, s.fsndb};
-        for (int k = 0; k < 3; ++k) {
-            restoreNumber(*fields[k], r.leaderLengths[k]);
-            restoreNumber(*fields[3 + k], r.leaderAngles[k]);
-            restoreNumber(*fields[6 + k], r.fontSizes[k]);
-        }
-        if (e)
-            setCheckBoxValue(*s.ckapart, e->keepLabelsApart);
+    case SettingsGroup::NavaidFormat:
+        whenLoaded<setting>([r, e](setting& s) {
+            setCheckBoxValue(*s.ckapt, r.symbols[0]);
+            setCheckBoxValue(*s.ckvor, r.symbols[1]);
+            setCheckBoxValue(*s.ckndb, r.symbols[2]);
+            const std::array<QLineEdit*, 9> fields = {s.llapt, s.llvor, s.llndb, s.laapt, s.lavor,
+                                                      s.landb, s.fsapt, s.fsvor, s.fsndb};
+            for (int k = 0; k < 3; ++k) {
+                restoreNumber(*fields[k], r.leaderLengths[k]);
+                restoreNumber(*fields[3 + k], r.leaderAngles[k]);
+                restoreNumber(*fields[6 + k], r.fontSizes[k]);
+            }
+            if (e)
+                setCheckBoxValue(*s.ckapart, e->keepLabelsApart);
+        });
         break;
-    }
     }
 }
 
@@ -275,6 +297,7 @@ void loadSettings()
     record = SettingsRecord{};
     SettingsExtension& extension = theExtension();
     extension = SettingsExtension{};
+    loadedGroups().fill(false);
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -288,31 +311,44 @@ void loadSettings()
         extension = *read.extension;
 
     // The boxes always come back; a value outside 0..2 leaves its box as it is.
-    const OptionBoxes boxes = optionBoxes();
-    for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i)
-        setCheckBoxValue(*boxes.load[i], record.loadFlags[i]);
-    setCheckBoxValue(*boxes.loadWindows, record.loadWindowsFlag);
-    for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i)
-        setCheckBoxValue(*boxes.save[i], record.saveFlags[i]);
-    setCheckBoxValue(*boxes.saveWindows, record.saveWindowsFlag);
+    whenLoaded<optionbox>([record](optionbox& box) {
+        const OptionBoxes boxes = optionBoxes(box);
+        for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i)
+            setCheckBoxValue(*boxes.load[i], record.loadFlags[i]);
+        setCheckBoxValue(*boxes.loadWindows, record.loadWindowsFlag);
+        for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i)
+            setCheckBoxValue(*boxes.save[i], record.saveFlags[i]);
+        setCheckBoxValue(*boxes.saveWindows, record.saveWindowsFlag);
+    });
 
     // The groups follow the flags as stored, that is the boxes as the user
     // left them at the end of the previous run.
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
-        if (isSet(record.loadFlags[group]))
+        if (isSet(record.loadFlags[group])) {
             restoreGroup(SettingsGroup(group), record, read.extension);
+            loadedGroups()[group] = true;
+        }
 
     // Positions are taken as stored. A window whose title bar they put off
     // every screen is brought onto one when it is shown, or here when it is
     // on view already.
     if (isSet(record.loadWindowsFlag)) {
-        const auto windows = positionedWindows();
-        for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w) {
-            moveWindowTwips(*windows[w], record.windows[w].left, record.windows[w].top);
-            if (windows[w]->isVisible())
-                keepOnScreen(*windows[w]);
-        }
+        const auto& at = record.windows;
+        restorePosition<navimap>(at[0]);
+        restorePosition<axisinput>(at[1]);
+        restorePosition<Filedialog>(at[2]);
+        restorePosition<setting>(at[3]);
+        restorePosition<drawbox>(at[4]);
+        restorePosition<optionbox>(at[5]);
+        restorePosition<airportlist>(at[6]);
+        restorePosition<vorlist>(at[7]);
+        restorePosition<ndblist>(at[8]);
     }
+}
+
+bool settingsGroupLoaded(SettingsGroup group)
+{
+    return loadedGroups()[std::size_t(group)];
 }
 
 void saveSettings()
@@ -320,7 +356,7 @@ void saveSettings()
     SettingsRecord& record = theRecord();
     SettingsExtension& extension = theExtension();
 
-    const OptionBoxes boxes = optionBoxes();
+    const OptionBoxes boxes = optionBoxes(window<optionbox>());
     for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
         record.loadFlags[i] = checkBoxValue(*boxes.load[i]);
         record.saveFlags[i] = checkBoxValue(*boxes.save[i]);

@@ -14,10 +14,19 @@
 // row and comes back only where it rounds to the record's whole degrees, and
 // the "Keep labels apart" box, which follows the navaid format row.
 
+#include "settings/settingsrecord.h"
+
 // Start-up: reads kartovo.cfg from the current directory when it exists and
 // puts back the option window's boxes and every group whose stored "Load"
-// flag is 1. Creates, hidden, the windows it sets.
+// flag is 1. A window not loaded yet gets its values the moment it is loaded,
+// hidden, by whoever refers to it first; the draw-settings window is loaded
+// at once when its interval or auxiliary-line buttons come back, since the
+// chart state follows their selection.
 void loadSettings();
+
+// Whether the last loadSettings put `group` back: a file was read and the
+// group's stored "Load" flag is 1.
+bool settingsGroupLoaded(SettingsGroup group);
 
 // Shut-down, before any window is unloaded: refreshes each group whose "save"
 // box is ticked and writes kartovo.cfg. A file that cannot be written is

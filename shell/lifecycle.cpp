@@ -10,37 +10,207 @@
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 
-void startUp()
+namespace {
+
+// The number in a field of the coordinate window. A window not loaded yet
+// would come up holding `initial`, so start-up does not load it for that:
+// it stays unloaded until it is shown or the settings load refers to it.
+double coordinateField(QLineEdit* axisinput::*field, const char* initial)
+{
+    return leadingNumber(isLoaded<axisinput>() ? (window<axisinput>().*field)->text()
+                                               : QString::fromLatin1(initial));
+}
+
+// The height the range had before the settings load, and whether the load
+// put the range back; the width follows from the page unless it did.
+struct RangeBeforeLoad
+{
+    double heightDeg;
+    bool restored;
+};
+
+// Everything of start-up but the measure of the page. The width of the
+// range depends on the page only where the settings load does not put the
+// range back; nothing in the load reads the page or the width.
+RangeBeforeLoad startUpWithoutPage()
 {
     // The navigation-math library is loaded at its first use, after this; a
     // library or routine it lacks is reported in a message box.
     setNavMathFailureReport([](const QString& message) {
         dialogs().message(nullptr, message, QStringLiteral("Kartovo"));
     });
-    readPageMetrics();
 
-    // The coordinate window is loaded here, hidden, and still holds its initial
-    // texts; its North/East options are not applied.
-    const axisinput& coordinate = window<axisinput>();
-    chartState.originLat = leadingNumber(coordinate.Tlat->text());
-    chartState.originLon = leadingNumber(coordinate.Tlon->text());
-    chartState.heightDeg = leadingNumber(coordinate.Ttakasa->text());
-    chartState.widthDeg = chartState.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
+    // The coordinate window's initial texts; its North/East options are not
+    // applied.
+    chartState.originLat = coordinateField(&axisinput::Tlat, axisinput::INITIAL_LATITUDE);
+    chartState.originLon = coordinateField(&axisinput::Tlon, axisinput::INITIAL_LONGITUDE);
+    chartState.heightDeg = coordinateField(&axisinput::Ttakasa, axisinput::INITIAL_HEIGHT);
     chartState.tableStale = true;
+    const double heightDeg = chartState.heightDeg;
 
     // May replace origin and range and select other buttons in the windows.
     loadSettings();
 
     // Read after the settings load, which may have selected other buttons.
-    const setting& settings = window<setting>();
-    chartState.gridStepDeg = settings.selectedGridStep();
-    chartState.auxDivision = settings.selectedAuxDivision();
+    // The draw-settings window, when the load did not refer to it, would
+    // come up with its initial buttons.
+    if (isLoaded<setting>()) {
+        const setting& settings = window<setting>();
+        chartState.gridStepDeg = settings.selectedGridStep();
+        chartState.auxDivision = settings.selectedAuxDivision();
+    } else {
+        chartState.gridStepDeg = GRID_STEPS[setting::INITIAL_LINE_INTERVAL];
+        chartState.auxDivision = AUX_DIVISIONS[setting::INITIAL_AUX_DIVISION];
+    }
+    return {heightDeg, settingsGroupLoaded(SettingsGroup::Range)};
+}
+
+// The page, and the width of the range on it as the coordinate window's
+// height gives it, unless the settings load put the range back.
+void measurePage(const RangeBeforeLoad& range)
+{
+    readPageMetrics();
+    if (!range.restored)
+        chartState.widthDeg = range.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
+}
+
+// Events that bring a window up on the screen. None of the program's own
+// code that reads the page or the range runs on them.
+bool bringsWindowUp(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::ShowToParent:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
+    case QEvent::LayoutRequest:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::PlatformSurface:
+    case QEvent::WinIdChange:
+    case QEvent::Expose:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::Paint:
+    case QEvent::CursorChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::ContentsRectChange:
+    case QEvent::DynamicPropertyChange:
+    case QEvent::WindowTitleChange:
+    case QEvent::WindowIconChange:
+    case QEvent::WindowStateChange:
+    case QEvent::WindowActivate:
+    case QEvent::ActivationChange:
+    case QEvent::ApplicationActivate:
+    case QEvent::ApplicationStateChange:
+    case QEvent::FocusAboutToChange:
+    case QEvent::FocusIn:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Measures the page right after the bar's first paint, or before the first
+// event that does not bring a window up, whichever comes first.
+class PageAfterFirstPaint final : public QObject
+{
+public:
+    PageAfterFirstPaint(QWidget& bar, RangeBeforeLoad range)
+        : QObject(qApp)
+        , m_bar(&bar)
+        , m_range(range)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    void measure()
+    {
+        if (m_measured)
+            return;
+        m_measured = true;
+        qApp->removeEventFilter(this);
+        measurePage(m_range);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_measured)
+            return false;
+        if (bringsWindowUp(event->type())) {
+            if (event->type() == QEvent::Paint && watched == m_bar && !m_queued) {
+                // Runs when the event loop takes its next event: after the
+                // bar and its buttons are drawn and handed to the screen.
+                m_queued = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { measure(); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+        // The call queued above measures as it is delivered, after every
+        // other filter has seen it.
+        if (watched != this)
+            measure();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_bar;
+    RangeBeforeLoad m_range;
+    bool m_queued = false;
+    bool m_measured = false;
+};
+
+// The measure still waiting for the bar; a new start-up drops it.
+QPointer<PageAfterFirstPaint>& pendingPage()
+{
+    static QPointer<PageAfterFirstPaint> pending;
+    return pending;
+}
+
+void dropPendingPage()
+{
+    delete pendingPage().data();
+}
+
+} // namespace
+
+void startUp()
+{
+    dropPendingPage();
+    measurePage(startUpWithoutPage());
+}
+
+void startUpShowing(QWidget& bar)
+{
+    dropPendingPage();
+    const RangeBeforeLoad range = startUpWithoutPage();
+    pendingPage() = new PageAfterFirstPaint(bar, range);
+    bar.show();
 }
 
 void shutDown()
 {
+    // The save reads the range.
+    if (PageAfterFirstPaint* pending = pendingPage())
+        pending->measure();
     // Before any window is unloaded: the save reads their controls.
     saveSettings();
     unloadWindows();

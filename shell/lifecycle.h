@@ -1,9 +1,20 @@
 #pragma once
 // Start-up and shut-down of the chart program.
 
+class QWidget;
+
 // Sets the chart state from the printer page and the coordinate window's
 // initial texts, restores the settings file and reads the grid options.
 void startUp();
+
+// The program's own start: start-up with the main bar shown in its course.
+// What the settings load puts back, the bar's position among it, is in place
+// before the bar is shown. The printer page and the range width it gives are
+// measured once the bar has been drawn on the screen, and always before the
+// program handles anything but the events that bring the bar up (its
+// showing, drawing, activation and focus): a press, a key, a timer, a close.
+// The chart state is then what startUp() leaves.
+void startUpShowing(QWidget& bar);
 
 // Saves the settings, then unloads every window but the main window.
 void shutDown();

@@ -12,8 +12,7 @@ int main(int argc, char* argv[])
     ActivationDispatcher::instance().install();
 
     navimap& bar = window<navimap>();
-    startUp();
     bar.setAttribute(Qt::WA_DeleteOnClose);
-    bar.show();
+    startUpShowing(bar);
     return app.exec();
 }

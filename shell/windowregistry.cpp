@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,13 @@ QHash<QString, QPointer<QWidget>>& loadedWindows()
 {
     static QHash<QString, QPointer<QWidget>> windows;
     return windows;
+}
+
+// Set-ups waiting for windows not loaded yet, by window name, in order.
+QHash<QString, std::vector<std::function<void(QWidget&)>>>& waitingSetUps()
+{
+    static QHash<QString, std::vector<std::function<void(QWidget&)>>> setUps;
+    return setUps;
 }
 
 const char mainWindowName[] = "navimap";
@@ -101,9 +109,21 @@ QPointer<QWidget>& slot(const QString& name)
     return loadedWindows()[name];
 }
 
-void created(QWidget& window)
+void created(const QString& name, QWidget& window)
 {
     window.installEventFilter(&ScreenKeeper::instance());
+    const auto waiting = waitingSetUps().find(name);
+    if (waiting == waitingSetUps().end())
+        return;
+    const std::vector<std::function<void(QWidget&)>> setUps = std::move(*waiting);
+    waitingSetUps().erase(waiting);
+    for (const auto& setUp : setUps)
+        setUp(window);
+}
+
+void setAside(const QString& name, std::function<void(QWidget&)> setUp)
+{
+    waitingSetUps()[name].push_back(std::move(setUp));
 }
 
 } // namespace windowregistry_detail
@@ -115,6 +135,7 @@ void unloadWindows()
         QStringLiteral("optionbox"), QStringLiteral("Filedialog"), QStringLiteral("airportlist"),
         QStringLiteral("vorlist"),   QStringLiteral("ndblist")};
 
+    waitingSetUps().clear();
     QHash<QString, QPointer<QWidget>>& windows = loadedWindows();
     QStringList order = shutDownOrder;
     for (auto it = windows.cbegin(); it != windows.cend(); ++it)

@@ -10,24 +10,28 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace windowregistry_detail {
 QPointer<QWidget>& slot(const QString& name);
-// A window just created: it is kept on a screen whenever it is shown.
-void created(QWidget& window);
+// A window just created and handed out: it is kept on a screen whenever it
+// is shown, and gets what was set aside for it.
+void created(const QString& name, QWidget& window);
+void setAside(const QString& name, std::function<void(QWidget&)> setUp);
 } // namespace windowregistry_detail
 
 template <class W>
 W& window()
 {
-    QPointer<QWidget>& slot = windowregistry_detail::slot(QString::fromLatin1(W::windowName));
+    const QString name = QString::fromLatin1(W::windowName);
+    QPointer<QWidget>& slot = windowregistry_detail::slot(name);
     if (!slot) {
         W* created = new W;
-        created->setObjectName(QString::fromLatin1(W::windowName));
-        windowregistry_detail::created(*created);
+        created->setObjectName(name);
         slot = created;
+        windowregistry_detail::created(name, *created);
     }
-    return static_cast<W&>(*slot);
+    return static_cast<W&>(*windowregistry_detail::slot(name));
 }
 
 template <class W>
@@ -36,9 +40,26 @@ bool isLoaded()
     return !windowregistry_detail::slot(QString::fromLatin1(W::windowName)).isNull();
 }
 
+// Does `setUp` to the window W: now when it is loaded, else the moment it is
+// loaded, so that nothing is loaded only to be set. Whoever refers to the
+// window finds it set up; set-ups waiting for the same window are done in
+// the order they came. Set-ups for a window that was not loaded by
+// shut-down are dropped with the windows.
+template <class W>
+void whenLoaded(std::function<void(W&)> setUp)
+{
+    if (isLoaded<W>()) {
+        setUp(window<W>());
+        return;
+    }
+    windowregistry_detail::setAside(
+        QString::fromLatin1(W::windowName),
+        [setUp = std::move(setUp)](QWidget& w) { setUp(static_cast<W&>(w)); });
+}
+
 // Unloads every window but the main window: first those of the shut-down
 // order (axisinput, drawbox, setting, optionbox, Filedialog, airportlist,
-// vorlist, ndblist), then any other.
+// vorlist, ndblist), then any other. Set-ups still waiting are dropped.
 void unloadWindows();
 
 // Shows a window modeless: made visible, or brought to the front when it is.

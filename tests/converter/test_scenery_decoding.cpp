@@ -498,7 +498,7 @@ void TestSceneryDecoding::walksEndAtTheEndOfTheData_data()
         // An empty airport list before the section, named by the one area.
         SceneryWriter w;
         w.end();
-        const qint64 a = w.beginAirports();
+        w.beginAirports();
         w.area("AREA", -1);
         QTest::newRow("area list without its ending byte")
             << w.bytes << QByteArray() << w.size() << SceneryPart::AreaList;

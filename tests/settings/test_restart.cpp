@@ -660,6 +660,13 @@ private slots:
         }
 
         startRun();
+        // The positions wait for the windows: each gets its own as it is
+        // loaded.
+        QVERIFY(!isLoaded<axisinput>());
+        QVERIFY(!isLoaded<Filedialog>());
+        QVERIFY(!isLoaded<drawbox>());
+        QVERIFY(!isLoaded<optionbox>());
+        QVERIFY(!isLoaded<ndblist>());
         const auto again = recordWindows();
         for (int w = 0; w < 9; ++w) {
             const QPoint expected = load ? QPoint(150 * (w + 1), 90 * (w + 1)) : designed[w];

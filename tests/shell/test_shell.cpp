@@ -1,7 +1,11 @@
 // The main bar, the chart state at start, the printer page, and the pieces
 // every window relies on: twips, the window registry, activation order.
 
+#include "entry/axisinput.h"
+#include "entry/setting.h"
 #include "render/projectiontable.h"
+#include "settings/optionbox.h"
+#include "settings/settingsfile.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/dialogs.h"
@@ -13,10 +17,13 @@
 #include "shell/windowregistry.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +52,67 @@ using FakeAxisinput = LoggingWindow<axisinputName>;
 using FakeNdblist = LoggingWindow<ndblistName>;
 using FakeDrawbox = LoggingWindow<drawboxName>;
 
+// The chart state fields start-up sets, to compare two starts.
+QList<double> startState()
+{
+    return {chartState.originLat,           chartState.originLon,
+            chartState.heightDeg,           chartState.widthDeg,
+            chartState.pageHeightMm,        chartState.pageWidthMm,
+            double(chartState.gridStepDeg), double(chartState.auxDivision),
+            double(chartState.tableStale)};
+}
+
+// Notes the chart state the moment the bar is first shown and first painted.
+class BarWatch final : public QObject
+{
+public:
+    explicit BarWatch(QWidget& bar)
+        : m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool shown = false;
+    QPoint shownAt;
+    bool painted = false;
+    double pageHeightAtPaint = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_bar && event->type() == QEvent::Show && !shown) {
+            shown = true;
+            shownAt = m_bar.pos();
+        }
+        if (watched == &m_bar && event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            pageHeightAtPaint = chartState.pageHeightMm;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_bar;
+};
+
+// Notes the range and the page when it receives an event.
+class StateAtEvent final : public QObject
+{
+public:
+    double widthDeg = -1;
+    double pageHeightMm = -1;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        widthDeg = chartState.widthDeg;
+        pageHeightMm = chartState.pageHeightMm;
+        return true;
+    }
+};
+
 } // namespace
 
 class TestShell : public QObject
@@ -68,6 +136,9 @@ private slots:
         events.clear();
         chartState = ChartState{};
         printer_testing::reset();
+        QFile::remove(QString::fromLatin1(SETTINGS_FILE_NAME));
+        if (isLoaded<navimap>())
+            delete &window<navimap>();
     }
 
     void twipsAreFifteenToThePixel()
@@ -137,6 +208,99 @@ private slots:
         QCOMPARE(chartState.printScale, 0.0);
         QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
         QVERIFY(!window<navimap>().Cdrawprinter->isEnabled());
+    }
+
+    // Without a settings file start-up loads no window: the coordinate and
+    // draw-settings windows would come up with the texts and buttons it
+    // reads, and it reads the same from them when they are loaded.
+    void startUpReadsWhatTheWindowsComeUpWith()
+    {
+        window<navimap>();
+        startUp();
+        QVERIFY(!isLoaded<axisinput>());
+        QVERIFY(!isLoaded<setting>());
+        QVERIFY(!isLoaded<optionbox>());
+        const QList<double> unloaded = startState();
+
+        const axisinput& coordinates = window<axisinput>();
+        QCOMPARE(coordinates.Tlat->text(), QStringLiteral("0"));
+        QCOMPARE(coordinates.Tlon->text(), QStringLiteral("0"));
+        QCOMPARE(coordinates.Ttakasa->text(), QStringLiteral("10"));
+        QVERIFY(window<setting>().Olineint[0]->isChecked());
+        QVERIFY(window<setting>().Oauxdiv[0]->isChecked());
+        chartState = ChartState{};
+        startUp();
+        QCOMPARE(startState(), unloaded);
+    }
+
+    // The program's own start shows the bar before it measures the page and
+    // gets to the same chart state; nothing but the bar's coming up happens
+    // before the page is measured.
+    void barIsDrawnBeforeThePageIsMeasured()
+    {
+        window<navimap>();
+        startUp();
+        const QList<double> expected = startState();
+        chartState = ChartState{};
+
+        navimap& bar = window<navimap>();
+        BarWatch watch(bar);
+        startUpShowing(bar);
+        QVERIFY(bar.isVisible());
+        QCOMPARE(chartState.heightDeg, 10.0);
+        QCOMPARE(chartState.pageHeightMm, 0.0); // not measured yet
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QTRY_VERIFY(watch.painted);
+        QCOMPARE(watch.pageHeightAtPaint, 0.0);
+        QTRY_COMPARE(startState(), expected);
+    }
+
+    void anEventBeforeThePaintSeesTheWholeStartUp()
+    {
+        navimap& bar = window<navimap>();
+        startUpShowing(bar);
+        StateAtEvent receiver;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&receiver, &event);
+        QCOMPARE(receiver.pageHeightMm, 277.0);
+        QCOMPARE(receiver.widthDeg, 10.0 * 190 / 277);
+    }
+
+    // What the settings file puts back is in place when the bar is shown: its
+    // position, and the range, which the page measured later leaves alone.
+    void settingsAreRestoredBeforeTheBarIsShown()
+    {
+        SettingsRecord record;
+        record.loadFlags[int(SettingsGroup::Range)] = 1;
+        record.heightDeg = 20;
+        record.widthDeg = 7.25;
+        record.loadWindowsFlag = 1;
+        record.windows.fill({1500, 1800});
+        record.windows[0] = {1200, 2400}; // the bar: top, left in twips
+        QCOMPARE(writeSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME), record, {}), QString());
+
+        navimap& bar = window<navimap>();
+        BarWatch watch(bar);
+        startUpShowing(bar);
+        QVERIFY(watch.shown);
+        QCOMPARE(watch.shownAt, QPoint(160, 80));
+        QTRY_COMPARE(chartState.pageHeightMm, 277.0);
+        QCOMPARE(chartState.heightDeg, 20.0);
+        QCOMPARE(chartState.widthDeg, 7.25);
+    }
+
+    // Closed before anything was drawn: the save still sees the range of the
+    // page.
+    void shutDownRightAfterStartUpSavesTheMeasuredRange()
+    {
+        navimap& bar = window<navimap>();
+        startUpShowing(bar);
+        shutDown();
+        QFile file(QString::fromLatin1(SETTINGS_FILE_NAME));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const SettingsFileRead read = readSettingsFile(file.fileName());
+        QVERIFY(read.record);
+        QCOMPARE(read.record->widthDeg, 10.0 * 190 / 277);
     }
 
     void pageMetricsFollowThePrinter()
@@ -231,6 +395,34 @@ private slots:
         unloadWindows();
         QCOMPARE(events, QStringList({"unload axisinput", "unload setting", "unload ndblist"}));
         QVERIFY(!isLoaded<FakeSetting>());
+    }
+
+    // A set-up for a window not loaded waits for it, in order; one for a
+    // loaded window is done at once; shut-down drops those still waiting.
+    void setUpsWaitForTheirWindow()
+    {
+        QStringList done;
+        whenLoaded<FakeSetting>([&](FakeSetting& w) {
+            done << QStringLiteral("first");
+            QCOMPARE(&window<FakeSetting>(), &w);
+        });
+        whenLoaded<FakeSetting>([&](FakeSetting& w) {
+            done << QStringLiteral("second");
+            QVERIFY(!w.isVisible());
+        });
+        QVERIFY(!isLoaded<FakeSetting>());
+        QVERIFY(done.isEmpty());
+        window<FakeSetting>();
+        QCOMPARE(done, QStringList({"first", "second"}));
+        window<FakeSetting>();
+        QCOMPARE(done.size(), 2);
+        whenLoaded<FakeSetting>([&](FakeSetting&) { done << QStringLiteral("at once"); });
+        QCOMPARE(done.size(), 3);
+
+        whenLoaded<FakeAxisinput>([&](FakeAxisinput&) { done << QStringLiteral("dropped"); });
+        unloadWindows();
+        window<FakeAxisinput>();
+        QCOMPARE(done.size(), 3);
     }
 
     void aClosedWindowIsLoadedAgain()
