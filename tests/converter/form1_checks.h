@@ -3,17 +3,17 @@
 // whole, the progress list as lines, a folder that takes no new files, and a
 // file size limit that makes writes fail as a full disk would.
 
+#include "tests/filesizelimit.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
 
-#include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 inline void writeFile(const QString& path, const QByteArray& bytes)
@@ -93,34 +93,4 @@ private:
     bool m_byPermission = false;
     bool m_byFlag = false;
     bool m_locked = false;
-};
-
-// While it lives, a file may grow to `bytes` only: a write past that fails
-// as on a full disk (the signal it would raise is ignored so that the write
-// reports it).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
 };

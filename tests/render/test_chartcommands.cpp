@@ -19,6 +19,7 @@
 #include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
+#include "tests/filesizelimit.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QCheckBox>
@@ -34,10 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <csignal>
 #include <limits>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -304,34 +303,6 @@ public:
 private:
     QString m_previous;
     bool m_entered = false;
-};
-
-// Files may grow to `bytes` while the object lives (writing further fails
-// with "File too large" instead of ending the program).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = SIG_DFL;
-    bool m_set = false;
 };
 
 // The first page size of a PDF file, in points: "/MediaBox [0 0 w h]".

@@ -18,6 +18,7 @@
 #include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
+#include "tests/filesizelimit.h"
 #include "tests/render/pdftext.h"
 #include "tests/settings/settingsruns.h"
 #include "tests/shell/fakedialogs.h"
@@ -34,10 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
-#include <csignal>
 #include <limits>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -373,15 +372,12 @@ private slots:
         chartState.originLat = 34; // a change the save would write
         window<setting>();
 
-        rlimit previous{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = 100;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const bool closed = window<navimap>().close();
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
+        bool closed = false;
+        {
+            const FileSizeLimit limit(100);
+            QVERIFY(limit.set());
+            closed = window<navimap>().close();
+        }
 
         QVERIFY(closed);
         QVERIFY(!isLoaded<setting>());
