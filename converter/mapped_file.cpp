@@ -3,6 +3,7 @@
 #include <utility>
 
 #ifdef Q_OS_LINUX
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
