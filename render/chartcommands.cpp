@@ -5,6 +5,7 @@
 #include "render/graticule.h"
 #include "render/navaidplot.h"
 #include "render/paintersurface.h"
+#include "render/printqueue.h"
 #include "render/scalebar.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -154,8 +155,19 @@ public:
         : m_printer(printer)
     {
         const QPrinter::OutputFormat format = printer.outputFormat();
-        if (format == QPrinter::NativeFormat && !QPrinterInfo::availablePrinters().isEmpty())
+        if (format == QPrinter::NativeFormat && !QPrinterInfo::availablePrinters().isEmpty()) {
+            // A queue that takes no jobs would swallow the page without a
+            // word; a stopped one keeps it until it is started again.
+            const PrintQueueState queue = printQueueState(printer.printerName());
+            const QString why =
+                queue.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(queue.reason);
+            if (queue.refusesJobs)
+                m_report = QStringLiteral("The chart was not printed: the printer %1 does not "
+                                          "take jobs now%2.")
+                               .arg(printer.printerName(), why);
+            m_queueStopped = queue.stopped;
             return;
+        }
         const QString chosen = format == QPrinter::PdfFormat ? printer.outputFileName() : QString();
         m_noPrinter = chosen.isEmpty();
         m_path = m_noPrinter ? fallbackPdfPath() : freePath(QFileInfo(chosen).absoluteFilePath());
@@ -224,9 +236,18 @@ public:
     {
         if (!m_file) {
             const QPrinter::PrinterState state = m_printer.printerState();
+            const QString refusal = lastPrintJobRefusal();
             if (!ended || state == QPrinter::Error || state == QPrinter::Aborted)
                 m_report = QStringLiteral("The chart was not printed: the printer %1 reported "
                                           "an error at the end of the page.")
+                               .arg(m_printer.printerName());
+            else if (!refusal.isEmpty())
+                m_report = QStringLiteral("The chart was not printed: the printer %1 refused "
+                                          "the page: %2.")
+                               .arg(m_printer.printerName(), refusal);
+            else if (m_queueStopped)
+                m_report = QStringLiteral("The printer %1 is stopped: the chart waits in its "
+                                          "queue until the printer is started again.")
                                .arg(m_printer.printerName());
             return;
         }
@@ -297,6 +318,7 @@ private:
 
     QPrinter& m_printer;
     bool m_noPrinter = false;
+    bool m_queueStopped = false;
     QString m_path;
     QString m_staging; // the hidden name the page is written under first
     std::unique_ptr<QSaveFile> m_file;
