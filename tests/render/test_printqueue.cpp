@@ -268,7 +268,7 @@ void TestPrintQueue::init()
     // An origin confirmed at 35 N 139 E, with an airport and a VOR picked.
     chartState.originLat = 35;
     chartState.originLon = 139;
-    fillProjectionTable();
+    fillProjectionTable(chartState.originLat, chartState.originLon);
     chartState.tableStale = false;
     enableDrawingButtons();
     airportlist& airports = window<airportlist>();
@@ -319,8 +319,8 @@ void TestPrintQueue::printSendsOneJobWithTheWholeChart()
     // No word: the page went to the printer.
     QCOMPARE(m_dialogs->messages.size(), 0);
     // The page as measured from that printer: A4 less its 15 mm.
-    QCOMPARE(qRound(chartState.pageWidthMm * 10), qRound((210 - 2 * MARGIN_MM) * 10));
-    QCOMPARE(qRound(chartState.pageHeightMm * 10), qRound((297 - 2 * MARGIN_MM) * 10));
+    QCOMPARE(qRound(chartState.page.widthMm * 10), qRound((210 - 2 * MARGIN_MM) * 10));
+    QCOMPARE(qRound(chartState.page.heightMm * 10), qRound((297 - 2 * MARGIN_MM) * 10));
 
     const QString pdf = waitForPdf(title);
     QVERIFY2(!pdf.isEmpty(), "the queue made no file of the job within 30 s");
