@@ -1,10 +1,13 @@
 #include "settings/settingsfile.h"
 
+#include "settings/plainfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -28,12 +31,14 @@ QString writeFailure(const QString& path, const QString& reason)
 
 SettingsFileRead readSettingsFile(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    // Never waits: a pipe in the file's place is refused, not opened.
+    const PlainFileForReading plain(path);
+    if (plain.missing())
         return {};
-    if (QFileInfo(path).isDir())
-        return {.error = readFailure(path, QStringLiteral("it is a directory"))};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!plain.isOpen())
+        return {.error = readFailure(path, plain.error())};
+    QFile file;
+    if (!file.open(plain.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {.error = readFailure(path, file.errorString())};
     // The record and the longest extension block a header can announce;
     // whatever follows is no concern of the load.
@@ -60,17 +65,25 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record,
     // the block always sits right after the record, where the load looks for
     // it. When the old file cannot be read it is left alone rather than cut
     // short.
-    QByteArray tail;
+    // The tail is copied by ranges, its holes kept, so that a huge file
+    // costs neither memory nor disk.
+    std::optional<PlainFileForReading> old;
+    qint64 tailFrom = 0;
+    qint64 tailLength = 0;
     if (target.exists()) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return writeFailure(path, old.errorString());
-        const QByteArray oldBytes = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return writeFailure(path, old.errorString());
-        if (oldBytes.size() > SETTINGS_RECORD_SIZE) {
-            tail = oldBytes.mid(SETTINGS_RECORD_SIZE);
-            tail.remove(0, unpackSettingsExtension(tail).size);
+        old.emplace(path);
+        if (!old->isOpen())
+            return writeFailure(path, old->error());
+        if (old->size() > SETTINGS_RECORD_SIZE) {
+            QFile head;
+            if (!head.open(old->fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                || !head.seek(SETTINGS_RECORD_SIZE))
+                return writeFailure(path, head.errorString());
+            const QByteArray block = head.read(SETTINGS_EXTENSION_MAX_SIZE);
+            if (head.error() != QFileDevice::NoError)
+                return writeFailure(path, head.errorString());
+            tailFrom = SETTINGS_RECORD_SIZE + unpackSettingsExtension(block).size;
+            tailLength = std::max<qint64>(old->size() - tailFrom, 0);
         }
     }
 
@@ -81,7 +94,7 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record,
     // the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailure(path, file.errorString());
-    const QByteArray bytes = packSettingsRecord(record) + packSettingsExtension(extension) + tail;
+    const QByteArray bytes = packSettingsRecord(record) + packSettingsExtension(extension);
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
@@ -90,6 +103,13 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record,
             return writeFailure(path, reason);
         }
         written += n;
+    }
+    QString reason;
+    if (tailLength > 0
+        && !copyRangeKeepingHoles(old->fd(), tailFrom, file.handle(), bytes.size(), tailLength,
+                                  &reason)) {
+        file.cancelWriting();
+        return writeFailure(path, reason);
     }
     if (!file.commit())
         return writeFailure(path, file.errorString());
