@@ -100,7 +100,7 @@ protected:
 
 } // namespace
 
-namespace windowregistry_detail {
+namespace formwindows_detail {
 
 QPointer<QWidget>& slot(const QString& name)
 {
@@ -124,7 +124,7 @@ void setAside(const QString& name, std::function<void(QWidget&)> setUp)
     waitingSetUps()[name].push_back(std::move(setUp));
 }
 
-} // namespace windowregistry_detail
+} // namespace formwindows_detail
 
 void unloadWindowsInOrder(const QStringList& firstInOrder, const QString& mainWindow)
 {
