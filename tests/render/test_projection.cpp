@@ -191,9 +191,7 @@ private slots:
 #else
         QFETCH(double, originLat);
         QFETCH(double, originLon);
-        chartState.originLat = originLat;
-        chartState.originLon = originLon;
-        fillProjectionTable();
+        fillProjectionTable(originLat, originLon);
         const ProjectionTable& table = projectionTable();
 
         // PROJ on a sphere whose radius makes a metre a degree of arc.
@@ -277,7 +275,7 @@ private slots:
         chartState.originLat = 35.5;
         chartState.originLon = 139.75;
         const int fills = projectiontable_testing::fillCount();
-        fillProjectionTable();
+        fillProjectionTable(chartState.originLat, chartState.originLon);
         QCOMPARE(projectiontable_testing::fillCount(), fills + 1);
 
         const ProjectionTable& table = projectionTable();
