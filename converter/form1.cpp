@@ -4,7 +4,8 @@
 #include "converter/overwrite_backup.h"
 #include "converter/scenery_conversion.h"
 #include "converter/scenery_text_output.h"
-#include "converter/twips.h"
+#include "shell/hourglass.h"
+#include "shell/twips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,23 +110,6 @@ QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width
     return box;
 }
 
-// Restores the default mouse pointer however the command ends.
-class Hourglass
-{
-public:
-    explicit Hourglass(QWidget* w)
-        : m_w(w)
-    {
-        m_w->setCursor(Qt::WaitCursor);
-    }
-    ~Hourglass() { m_w->unsetCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    QWidget* m_w;
-};
-
 } // namespace
 
 Form1::Form1(ConverterDialogs& dialogs, QWidget* parent)
@@ -229,7 +213,7 @@ void Form1::execute()
                           QStringLiteral("  Warning"));
     }
 
-    std::optional<Hourglass> hourglass(std::in_place, this);
+    std::optional<Hourglass> hourglass(std::in_place, *this);
 
     // A scenery file that is also the output is read now, as it is before the
     // command writes anything, and converted from that copy.

@@ -11,8 +11,7 @@ int main(int argc, char* argv[])
     // shown, instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
-    QtConverterDialogs dialogs;
-    Form1 form(dialogs);
+    Form1 form(converterDialogs());
     form.show();
     // Closing the one window ends the program.
     return app.exec();
