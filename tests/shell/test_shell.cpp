@@ -279,7 +279,7 @@ private slots:
         record.loadWindowsFlag = 1;
         record.windows.fill({1500, 1800});
         record.windows[0] = {1200, 2400}; // the bar: top, left in twips
-        QCOMPARE(writeSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME), record, {}), QString());
+        QCOMPARE(writeSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME), record), QString());
 
         navimap& bar = window<navimap>();
         BarWatch watch(bar);
