@@ -13,6 +13,7 @@
 #include "shell/checkboxvalue.h"
 #include "shell/dialogs.h"
 #include "shell/navimap.h"
+#include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
@@ -448,6 +449,8 @@ void saveSettings()
 {
     SettingsRecord& record = theRecord();
     OwnSettings& own = theOwnSettings();
+    // The range saved has the width of the page, measured now if it was not.
+    pageMetrics();
 
     const OptionBoxes boxes = optionBoxes(window<optionbox>());
     for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {

@@ -8,9 +8,17 @@
 #include "render/chartsettings.h"
 
 #include <QFont>
+#include <limits>
 
 struct ChartState : ChartSettings
 {
+    // The page is not measured yet: it is read through pageMetrics()
+    // (shell/printer.h), which measures it at the first use.
+    ChartState()
+    {
+        page = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    }
+
     bool tableStale = true; // the projection table is not filled for this origin
     QFont chartFont;        // the font of the surface last drawn on
 };
