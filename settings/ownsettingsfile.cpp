@@ -36,10 +36,8 @@ std::optional<QByteArray> fileBytes(const QString& path, QString& error)
     return bytes;
 }
 
-// The INI reader and writer work on a copy of the file's bytes in a folder
-// of their own: the file itself is only ever replaced whole, and a copy
-// under a fresh name is read as it is now, never from what the reader kept
-// of an earlier one of the same name.
+// The INI writer works on a copy of the file's bytes in a folder of its own:
+// the file itself is only ever replaced whole, by writeWholeSettingsFile.
 class IniCopy
 {
 public:
@@ -81,14 +79,14 @@ OwnSettingsRead readOwnSettingsFile(const QString& path)
     };
     if (!QFileInfo::exists(path))
         return {};
-    QString error;
-    const std::optional<QByteArray> bytes = fileBytes(path, error);
-    if (!bytes)
-        return failure(error);
-    const IniCopy copy(*bytes);
-    if (!copy.error().isEmpty())
-        return failure(copy.error());
-    const QSettings ini(copy.path(), QSettings::IniFormat);
+    if (QFileInfo(path).isDir())
+        return failure(QStringLiteral("it is a directory"));
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return failure(file.errorString());
+    // Read where it is, at start-up speed. (The reader keeps what it read of
+    // a file while the program runs and reads it again when its size or its
+    // time of change differ: the program itself reads it once, at start.)
+    const QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         return failure(readStatusText(ini.status()));
     OwnSettingsRead read;

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -390,8 +391,14 @@ void loadSettings()
     record = *read.record;
 
     // Our own values: kartovo.ini's; a file written by an earlier version
-    // still holds them in its old block, which the save then drops.
-    OwnSettingsRead ownRead = readOwnSettingsFile(ownFileName);
+    // still holds them in its old block, which the save then drops. Where no
+    // row they follow is to be put back, kartovo.ini is left for the save,
+    // which keeps what it holds.
+    const bool ownLoaded =
+        std::any_of(std::begin(OWN_GROUPS), std::end(OWN_GROUPS), [&record](const OwnGroup& group) {
+            return isSet(record.loadFlags[int(group.row)]);
+        });
+    OwnSettingsRead ownRead = ownLoaded ? readOwnSettingsFile(ownFileName) : OwnSettingsRead{};
     if (!ownRead.error.isEmpty()) {
         ownSettingsUnread() = true;
         dialogs().message(nullptr, ownRead.error, QStringLiteral("Kartovo"));
