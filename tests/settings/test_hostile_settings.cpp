@@ -9,6 +9,7 @@
 #include "navdata/picklist.h"
 #include "render/drawbox.h"
 #include "settings/optionbox.h"
+#include "settings/ownsettingsfile.h"
 #include "settings/settingsrecord.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -34,6 +35,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -219,12 +221,11 @@ private slots:
         endRun();
 
         QVERIFY(m_run->dialogs.messages.isEmpty());
-        // A sound block right after the record; the bytes that were there
-        // follow it.
+        // The record written whole; the bytes that were after it stay where
+        // they were.
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), bytes.size() + SETTINGS_EXTENSION_SIZE);
-        QCOMPARE(unpackSettingsExtension(saved.mid(194)).size, SETTINGS_EXTENSION_SIZE);
-        QCOMPARE(saved.mid(194 + SETTINGS_EXTENSION_SIZE), bytes.mid(194));
+        QCOMPARE(saved.size(), std::max(bytes.size(), qsizetype(194)));
+        QCOMPARE(saved.mid(194), bytes.mid(194));
     }
 
     // A sound block holding values no run wrote: an exact origin that is not
@@ -263,7 +264,7 @@ private slots:
             return;
         endRun();
         QVERIFY(m_run->dialogs.messages.isEmpty());
-        QCOMPARE(fileBytes().size(), 194 + SETTINGS_EXTENSION_SIZE);
+        QCOMPARE(fileBytes().size(), 194); // the old block is gone
     }
 
     // A range that no window could have stored. Where it has no size the
@@ -308,7 +309,7 @@ private slots:
             QCOMPARE(chart.printedText, QString());
         }
         endRun();
-        QCOMPARE(fileBytes().size(), 194 + SETTINGS_EXTENSION_SIZE);
+        QCOMPARE(fileBytes().size(), 194);
         QVERIFY(m_run->dialogs.messages.isEmpty());
     }
 
@@ -382,7 +383,7 @@ private slots:
 
         bool closed = false;
         {
-            const FileSizeLimit limit(100);
+            const FileSizeLimit limit(40); // less than either file
             QVERIFY(limit.set());
             closed = window<navimap>().close();
         }
@@ -391,10 +392,17 @@ private slots:
         QVERIFY(!isLoaded<setting>());
         QVERIFY(!isLoaded<optionbox>());
         delete &window<navimap>();
-        QCOMPARE(m_run->dialogs.messages.size(), 1);
-        QCOMPARE(m_run->dialogs.messages[0].text,
-                 QStringLiteral("The settings could not be saved to %1: File too large")
-                     .arg(QDir::current().absoluteFilePath(settingsFileName)));
+        // Both files, kartovo.ini first.
+        QStringList texts;
+        for (const auto& message : m_run->dialogs.messages)
+            texts << message.text;
+        const QString iniName = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("The settings could not be saved to %1: ")
+                                         .arg(QDir::current().absoluteFilePath(iniName))),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[1], QStringLiteral("The settings could not be saved to %1: File too large")
+                               .arg(QDir::current().absoluteFilePath(settingsFileName)));
         QCOMPARE(fileBytes(), old);
         QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{settingsFileName});
@@ -405,26 +413,39 @@ private slots:
     // device without end; it stays what it was.
     void notAFileIsRefusedAtStartAndExit_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("pipe") << "fifo"
-                              << "it is a pipe (FIFO), not a file";
-        QTest::newRow("socket") << "socket"
-                                << "it is a socket, not a file";
-        QTest::newRow("link to a device") << "device"
-                                          << "it is a device, not a file";
+        QTest::addColumn<QString>("atExit"); // the exit's message; %1 the file, %2 the reason
+        const QString notSaved = QStringLiteral("The settings could not be saved to %1: %2");
+        QTest::newRow("pipe") << settingsFileName << "fifo"
+                              << "it is a pipe (FIFO), not a file" << notSaved;
+        QTest::newRow("socket") << settingsFileName << "socket"
+                                << "it is a socket, not a file" << notSaved;
+        QTest::newRow("link to a device") << settingsFileName << "device"
+                                          << "it is a device, not a file" << notSaved;
+        // What could not be read at start is not written at exit.
+        QTest::newRow("pipe as kartovo.ini")
+            << "kartovo.ini"
+            << "fifo"
+            << "it is a pipe (FIFO), not a file"
+            << "The settings file %1 was left as it was: it could not be read at start.";
     }
 
     void notAFileIsRefusedAtStartAndExit()
     {
+        QFETCH(QString, file);
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        const QByteArray name = QFile::encodeName(settingsFileName);
+        QFETCH(QString, atExit);
+        if (file != settingsFileName)
+            putFile(packSettingsRecord(everyGroupLoaded()));
+        const QByteArray name = QFile::encodeName(file);
         int listener = -1;
         if (kind == QLatin1String("fifo")) {
             QCOMPARE(mkfifo(name.constData(), 0600), 0);
         } else if (kind == QLatin1String("device")) {
-            QVERIFY(QFile::link("/dev/zero", settingsFileName));
+            QVERIFY(QFile::link("/dev/zero", file));
         } else {
             listener = socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address = {};
@@ -443,12 +464,13 @@ private slots:
         if (listener >= 0)
             ::close(listener);
 
-        const QString shown = QDir::current().absoluteFilePath(settingsFileName);
+        const QString shown = QDir::current().absoluteFilePath(file);
         QCOMPARE(m_run->dialogs.messages.size(), 2);
         QCOMPARE(m_run->dialogs.messages[0].text,
                  QStringLiteral("The settings file %1 could not be read: %2").arg(shown, reason));
-        QCOMPARE(m_run->dialogs.messages[1].text,
-                 QStringLiteral("The settings could not be saved to %1: %2").arg(shown, reason));
+        QCOMPARE(m_run->dialogs.messages[1].text, atExit.contains(QLatin1String("%2"))
+                                                      ? atExit.arg(shown, reason)
+                                                      : atExit.arg(shown));
         struct stat after = {};
         QCOMPARE(lstat(name.constData(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
