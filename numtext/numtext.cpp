@@ -1,5 +1,6 @@
 #include "numtext/numtext.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -390,6 +391,23 @@ QString decimalText(double x)
 qsizetype writeDecimalText(double x, char16_t* out)
 {
     return static_cast<qsizetype>(writeSignificant(x, false, out));
+}
+
+qsizetype writeDecimalText(double x, char16_t* out, double& number)
+{
+    std::array<char, NUMBER_CHARS> ascii;
+    const std::size_t size = writeSignificant(x, false, ascii.data());
+    std::copy(ascii.begin(), ascii.begin() + std::ptrdiff_t(size), out);
+    // The text is plain digits, point, sign and exponent, which from_chars
+    // reads with the same correct rounding as leadingNumber. Where the two
+    // could part (a zero, which leadingNumber never signs; the range's ends;
+    // the texts of infinities and NaN) leadingNumber itself reads it.
+    const auto read = std::from_chars(ascii.data(), ascii.data() + size, number);
+    if (read.ec != std::errc() || read.ptr != ascii.data() + size
+        || !(std::abs(number) >= std::numeric_limits<double>::min()
+             && std::abs(number) <= std::numeric_limits<double>::max()))
+        number = leadingNumber(QStringView(out, qsizetype(size)));
+    return static_cast<qsizetype>(size);
 }
 
 QString patternText(double x, QStringView pattern)

@@ -78,10 +78,21 @@ QFont boxFont()
 struct NavaidVector final : NavaidSource
 {
     std::vector<std::array<QString, 3>> entries;
+    // leadingNumber of the coordinate texts, filled by numbered().
+    std::vector<double> lats, lons;
     int count() const override { return static_cast<int>(entries.size()); }
     QString label(int i) const override { return entries[i][0]; }
-    QString latText(int i) const override { return entries[i][1]; }
-    QString lonText(int i) const override { return entries[i][2]; }
+    std::span<const double> latitudes() const override { return lats; }
+    std::span<const double> longitudes() const override { return lons; }
+    void numbered()
+    {
+        lats.clear();
+        lons.clear();
+        for (const auto& entry : entries) {
+            lats.push_back(leadingNumber(entry[1]));
+            lons.push_back(leadingNumber(entry[2]));
+        }
+    }
 };
 
 // 1,000 navaids spread over the 10-degree chart about 35 N 139 E.
@@ -94,6 +105,7 @@ const NavaidVector& thousandNavaids()
         for (int i = 0; i < 1000; ++i)
             v.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
                                  decimalText(lat(random)), decimalText(lon(random))});
+        v.numbered();
         return v;
     }();
     return list;
@@ -503,6 +515,7 @@ const NavaidVector& spreadNavaids(int count)
         for (int i = 0; i < count; ++i)
             list.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
                                     decimalText(lat(random)), decimalText(lon(random))});
+        list.numbered();
     }
     return list;
 }
