@@ -64,6 +64,16 @@ public:
         }
     }
 
+    bool everywhere() const { return m_everywhere; }
+
+    // False only when a point of latitude `lat` lies outside the frame
+    // whatever its longitude; the first half of mayHold, without a branch.
+    bool latitudeMayHold(double lat) const
+    {
+        const double p = lat * DEG_TO_RAD;
+        return !(std::abs(p) <= TRUE_HALF_PI) | !(std::abs(p - m_originLat) > m_reach);
+    }
+
     // False only when (lat, lon), in degrees, lies outside the frame.
     bool mayHold(double lat, double lon) const
     {
@@ -111,6 +121,37 @@ public:
 
     int count() const { return m_count; }
 
+    // Calls found(i, position) for each entry i in the frame, in order.
+    // Latitudes are looked at a block at a time, without a branch, so that
+    // the few entries near the frame are all that costs more.
+    template <class Found>
+    void forEachInFrame(Found&& found) const
+    {
+        constexpr int BLOCK = 256;
+        std::array<int, BLOCK> near;
+        for (int base = 0; base < m_count; base += BLOCK) {
+            const int n = std::min(BLOCK, m_count - base);
+            int nearCount = 0;
+            if (m_box.everywhere()) {
+                for (int j = 0; j < n; ++j)
+                    near[std::size_t(j)] = j;
+                nearCount = n;
+            } else {
+                const double* const lats = m_lats.data() + base;
+                for (int j = 0; j < n; ++j) {
+                    near[std::size_t(nearCount)] = j;
+                    nearCount += int(m_box.latitudeMayHold(lats[j]));
+                }
+            }
+            for (int k = 0; k < nearCount; ++k) {
+                const int i = base + near[std::size_t(k)];
+                if (const std::optional<QPointF> position = at(i))
+                    found(i, *position);
+            }
+        }
+    }
+
+private:
     // Where entry i stands on the chart, or nothing when it lies outside the
     // frame.
     std::optional<QPointF> at(int i) const
@@ -126,7 +167,6 @@ public:
         return QPointF(x, y);
     }
 
-private:
     std::span<const double> m_lats;
     std::span<const double> m_lons;
     int m_count;
@@ -185,8 +225,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
     surface.setFillStyle(FillStyle::Transparent);
 
     const Positions positions(picked, view, frame);
-    const int count = positions.count();
-    if (count <= 0)
+    if (positions.count() <= 0)
         return font;
     // The leaders' ends from the symbol, the kind's own first; the same for
     // every navaid of the list.
@@ -199,13 +238,10 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
             ends[k] = QPointF(places[k].length * std::cos(places[k].angle),
                               places[k].length * std::sin(places[k].angle));
     }
-    for (int i = 0; i < count; ++i) {
-        // Nothing at all of a navaid outside the frame, even where its
-        // leader or label would reach into it.
-        const std::optional<QPointF> at = positions.at(i);
-        if (!at)
-            continue;
-        const double x = at->x(), y = at->y();
+    // Nothing at all of a navaid outside the frame, even where its leader or
+    // label would reach into it.
+    positions.forEachInFrame([&](int i, QPointF at) {
+        const double x = at.x(), y = at.y();
         const QString label = picked.label(i);
         const double h = surface.textHeight(label);
 
@@ -243,7 +279,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
             surface.setCurrentY(frame.yBottom - h);
         surface.print(label, true);
         surface.setScaleLeft(s);
-    }
+    });
     return font;
 }
 
@@ -262,10 +298,9 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
         for (const NavaidKindDrawing& kind : kinds) {
             if (!kind.format.draw)
                 continue;
-            const Positions positions(kind.picked, view, frame);
-            for (int i = 0, n = positions.count(); i < n; ++i)
-                if (const std::optional<QPointF> at = positions.at(i))
-                    placer->occupy(symbolBox(*at, radius, yPerX));
+            Positions(kind.picked, view, frame).forEachInFrame([&](int, QPointF at) {
+                placer->occupy(symbolBox(at, radius, yPerX));
+            });
         }
     }
 
