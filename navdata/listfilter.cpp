@@ -177,9 +177,9 @@ void ListFilter::show(std::vector<int> found, bool keepSelection)
 {
     const int selected = keepSelection ? sourceIndex(m_shown.selectedIndex()) : -1;
     m_found = std::move(found);
-    // Every item found: the list itself, its characters shared, not copied.
+    // The items found share the list's characters, not copied.
     const TextList& all = m_source.items();
-    m_shown.setItems(m_found.size() == std::size_t(all.size()) ? all : all.permuted(m_found));
+    m_shown.setItems(m_found.size() == std::size_t(all.size()) ? all : all.sharedItems(m_found));
     if (const int row = shownRow(selected); row >= 0) {
         m_shown.setSelectedIndex(row);
         m_shown.scrollTo(m_shown.model()->index(row, 0));

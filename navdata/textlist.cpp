@@ -207,6 +207,24 @@ TextList TextList::permuted(const std::vector<int>& order) const
     return result;
 }
 
+TextList TextList::sharedItems(const std::vector<int>& order) const
+{
+    TextList result(m_keepsNumbers ? Numbers::Kept : Numbers::None);
+    result.m_chars = m_chars;
+    result.m_items.reserve(qsizetype(order.size()));
+    qsizetype used = 0;
+    for (const int index : order) {
+        const Item& item = m_items[index];
+        result.m_items.append(item);
+        used += item.size;
+        if (m_keepsNumbers)
+            result.m_numbers.push_back(m_numbers[std::size_t(index)]);
+    }
+    // The characters of the items left out, and any this list did not use.
+    result.m_unused = m_chars.size() - used;
+    return result;
+}
+
 QStringList TextList::toStringList() const
 {
     QStringList texts;

@@ -80,6 +80,11 @@ public:
     // numbers where this list keeps them; every index must be in range.
     TextList permuted(const std::vector<int>& order) const;
 
+    // The same, sharing this list's block of characters instead of copying
+    // them: the items cost their places only, and the block is copied only
+    // when one of the two lists is changed.
+    TextList sharedItems(const std::vector<int>& order) const;
+
     QStringList toStringList() const;
     static TextList fromStringList(const QStringList& texts);
 

@@ -125,7 +125,13 @@ void TestTextList::sameAsAStringList()
             std::vector<int> order(std::size_t(expected.size()));
             std::iota(order.begin(), order.end(), 0);
             std::shuffle(order.begin(), order.end(), random);
-            list = list.permuted(order);
+            if (random() % 2) {
+                list = list.permuted(order);
+            } else {
+                // Some of the items, sharing the characters of all.
+                order.resize(order.size() * (random() % 4) / 3);
+                list = list.sharedItems(order);
+            }
             QStringList permuted;
             for (const int index : order)
                 permuted.append(expected[index]);
