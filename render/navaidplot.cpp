@@ -23,10 +23,6 @@ constexpr double TRUE_HALF_PI = TRUE_PI / 2;
 // projection's rounded constants (PROJ_PI, PROJ_HALF_PI) move a point by
 // less than 1.5e-6 radians, its rounding by far less.
 constexpr double BOX_MARGIN = 1e-5;
-// Longitude differences beyond this many radians are left to the projection:
-// reducing them by a turn would no longer be exact enough.
-constexpr double LON_REDUCIBLE = 1e4;
-
 // A box in latitude and longitude around the chart's origin that holds every
 // point the projection can put in the frame: the sphere's points within the
 // frame's farthest corner of the origin, and a margin. A navaid outside it
@@ -64,36 +60,21 @@ public:
         }
     }
 
-    bool everywhere() const { return m_everywhere; }
-
-    // False only when a point of latitude `lat` lies outside the frame
-    // whatever its longitude; the first half of mayHold, without a branch.
-    bool latitudeMayHold(double lat) const
-    {
-        const double p = lat * DEG_TO_RAD;
-        return !(std::abs(p) <= TRUE_HALF_PI) | !(std::abs(p - m_originLat) > m_reach);
-    }
-
     // False only when (lat, lon), in degrees, lies outside the frame.
+    // Without a branch, so that a long list is looked at quickly.
     bool mayHold(double lat, double lon) const
     {
-        if (m_everywhere)
-            return true;
         // As the projection takes them.
         const double p = lat * DEG_TO_RAD;
         // Beyond a pole the point is another: the projection decides.
-        if (!(std::abs(p) <= TRUE_HALF_PI))
-            return true;
-        if (std::abs(p - m_originLat) > m_reach)
-            return false;
-        if (!m_lonBounded)
-            return true;
-        double d = lon * DEG_TO_RAD - m_originLon;
-        if (!(std::abs(d) <= LON_REDUCIBLE))
-            return true;
-        if (std::abs(d) > TRUE_PI)
-            d = std::remainder(d, 2 * TRUE_PI);
-        return std::abs(d) <= m_lonReach;
+        const bool beyondPole = !(std::abs(p) <= TRUE_HALF_PI);
+        const bool latitudeIn = !(std::abs(p - m_originLat) > m_reach);
+        // The longitude difference brought within half a turn; beyond one
+        // and a half turns, the projection decides.
+        const double d = std::abs(lon * DEG_TO_RAD - m_originLon);
+        const bool longitudeIn = !m_lonBounded | !(d <= 3 * TRUE_PI)
+                                 | (std::min(d, std::abs(d - 2 * TRUE_PI)) <= m_lonReach);
+        return m_everywhere | beyondPole | (latitudeIn & longitudeIn);
     }
 
 private:
@@ -122,26 +103,25 @@ public:
     int count() const { return m_count; }
 
     // Calls found(i, position) for each entry i in the frame, in order.
-    // Latitudes are looked at a block at a time, without a branch, so that
-    // the few entries near the frame are all that costs more.
+    // The box is tried a block of entries at a time, without a branch and
+    // reading the coordinates in their order, so that the few entries near
+    // the frame are all that costs more.
     template <class Found>
     void forEachInFrame(Found&& found) const
     {
         constexpr int BLOCK = 256;
+        std::array<bool, BLOCK> inBox;
         std::array<int, BLOCK> near;
         for (int base = 0; base < m_count; base += BLOCK) {
             const int n = std::min(BLOCK, m_count - base);
+            const double* const lats = m_lats.data() + base;
+            const double* const lons = m_lons.data() + base;
+            for (int j = 0; j < n; ++j)
+                inBox[std::size_t(j)] = m_box.mayHold(lats[j], lons[j]);
             int nearCount = 0;
-            if (m_box.everywhere()) {
-                for (int j = 0; j < n; ++j)
-                    near[std::size_t(j)] = j;
-                nearCount = n;
-            } else {
-                const double* const lats = m_lats.data() + base;
-                for (int j = 0; j < n; ++j) {
-                    near[std::size_t(nearCount)] = j;
-                    nearCount += int(m_box.latitudeMayHold(lats[j]));
-                }
+            for (int j = 0; j < n; ++j) {
+                near[std::size_t(nearCount)] = j;
+                nearCount += int(inBox[std::size_t(j)]);
             }
             for (int k = 0; k < nearCount; ++k) {
                 const int i = base + near[std::size_t(k)];
@@ -158,8 +138,6 @@ private:
     {
         const double lat = m_lats[std::size_t(i)];
         const double lon = m_lons[std::size_t(i)];
-        if (!m_box.mayHold(lat, lon))
-            return std::nullopt;
         double x = 0, y = 0, dist = 0;
         projectPoint(m_view.originLat, m_view.originLon, lat, lon, x, y, dist);
         if (!isInFrame(x, y, m_frame))
