@@ -554,8 +554,16 @@ void sortArguments(benchmark::internal::Benchmark* b)
 
 } // namespace
 
-BENCHMARK(BM_Import)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportAnchor)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->Arg(10000)
+    ->Arg(HUNDRED_THOUSAND)
+    ->Arg(MILLION)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAnchor)
+    ->Arg(10000)
+    ->Arg(HUNDRED_THOUSAND)
+    ->Arg(MILLION)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAnchorReadLine)
     ->Arg(HUNDRED_THOUSAND)
     ->Arg(MILLION)

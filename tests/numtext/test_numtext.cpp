@@ -325,6 +325,9 @@ void TestNumText::decimalTextReadBackAsLeadingNumber()
         std::memcpy(&x, &bits, sizeof x);
         values << x;
         values << std::ldexp(double(random() >> 11), int(random() % 120) - 100);
+        // Coordinates as an import makes them.
+        values << double(random() % 360) + double(random() % 60) / 60
+                      + double(random() % 36000) / 36000 - 90;
     }
     for (const double x : values) {
         std::array<char16_t, DECIMAL_TEXT_MAX> text{};
