@@ -246,7 +246,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
 
         surface.circle(x, y, symbolRadius);
         if (drawn)
-            drawn->push_back({*at, kind, i});
+            drawn->push_back({at, kind, i});
         surface.line(x, y, x + end.x(), y + end.y());
         const double xe = surface.currentX();
         const double ye = surface.currentY();
