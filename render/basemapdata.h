@@ -1,0 +1,151 @@
+#pragma once
+// The base map's data: sea coasts, lake shores and national borders as
+// polylines of latitude/longitude points, at three resolutions, with a spatial
+// index of 10 x 10 degree tiles. The program reads it from a compact file of
+// its own (data/basemap.kbm, made by scripts/base-map-data) at its first use.
+//
+// Points are whole numbers of 1e-5 degree (at most 5e-6 degree, about half a
+// metre on the ground, from the source's value). Every segment is at most half
+// a degree long in latitude and longitude, and a piece keeps to one tile: all
+// its points lie in that tile but the last, which may lie one segment beyond.
+// So the pieces of the tiles that come within a degree of a region hold every
+// line through it.
+//
+// File layout, little-endian:
+//   "KVBM", u16 version (1), u16 number of levels (3: coarse, medium, fine)
+//   per level:
+//     u32 pieces, u32 points, u32 bytes of the piece stream
+//     u32 first piece of each tile, tiles row by row from 90 S and 180 W
+//         eastward, and one more: the number of pieces
+//     the piece stream, pieces in tile order: u8 kind, varint point count
+//     (at least 2), then longitude and latitude of each point as zigzag
+//     varints, the first point absolute, each further one the difference to
+//     the point before.
+// Nothing may follow the last level.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPointF>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+enum class ShoreKind : std::uint8_t
+{
+    Coast = 1,      // the sea's coast
+    LakeShore = 2,  // the shore of a lake
+    LakeIsland = 3, // the shore of an island in a lake
+    Border = 4,     // a national border
+};
+
+// A point in units of 1e-5 degree: longitude -180..180 east, latitude -90..90.
+struct GeoPoint
+{
+    std::int32_t lon = 0;
+    std::int32_t lat = 0;
+    friend bool operator==(const GeoPoint&, const GeoPoint&) = default;
+};
+
+inline constexpr double GEO_UNITS_PER_DEGREE = 1e5;
+inline double degreesOf(std::int32_t units)
+{
+    return units / GEO_UNITS_PER_DEGREE;
+}
+
+struct BaseMapTiling
+{
+    static constexpr int tileDeg = 10;
+    static constexpr int columns = 360 / tileDeg; // from 180 W eastward
+    static constexpr int rows = 180 / tileDeg;    // from 90 S northward
+    static constexpr int count = columns * rows;
+    // The tile of a point; 180 E lies in the last column, 90 N in the last row.
+    static int tileOf(GeoPoint p);
+};
+
+struct BaseMapLevel
+{
+    struct Piece
+    {
+        std::uint32_t first = 0; // index of its first point
+        std::uint32_t count = 0; // at least 2
+        ShoreKind kind = ShoreKind::Coast;
+    };
+    std::vector<GeoPoint> points;
+    std::vector<Piece> pieces; // in tile order
+    // The pieces of tile t are pieces[tileStart[t]] .. pieces[tileStart[t + 1] - 1].
+    std::array<std::uint32_t, BaseMapTiling::count + 1> tileStart{};
+
+    std::span<const Piece> tilePieces(int tile) const
+    {
+        return std::span<const Piece>(pieces).subspan(tileStart[tile],
+                                                      tileStart[tile + 1] - tileStart[tile]);
+    }
+    std::span<const GeoPoint> piecePoints(const Piece& piece) const
+    {
+        return std::span<const GeoPoint>(points).subspan(piece.first, piece.count);
+    }
+};
+
+// The levels, coarse to fine.
+enum class BaseMapResolution
+{
+    Coarse = 0,
+    Medium = 1,
+    Fine = 2,
+};
+inline constexpr int BASE_MAP_LEVELS = 3;
+
+struct BaseMapData
+{
+    std::array<BaseMapLevel, BASE_MAP_LEVELS> levels;
+    const BaseMapLevel& level(BaseMapResolution r) const { return levels[int(r)]; }
+};
+
+// Builds a level from lines given in degrees (x longitude, y latitude): the
+// points are rounded to the file's units, a longitude beyond 180 either way is
+// brought back by a turn, repeated points are dropped, long segments are cut
+// into segments of at most half a degree (along the straight line in
+// latitude and longitude, the shortest way across 180 degrees), and each line
+// is cut into pieces by tile. Lines of fewer than two distinct points are
+// left out. Equal input gives an equal level.
+class BaseMapLevelBuilder
+{
+public:
+    void add(ShoreKind kind, std::span<const QPointF> lonLat);
+    BaseMapLevel finish();
+
+private:
+    struct Draft
+    {
+        int tile;
+        ShoreKind kind;
+        std::vector<GeoPoint> points;
+    };
+    void addPiece(ShoreKind kind, std::vector<GeoPoint> points);
+    std::vector<Draft> m_drafts;
+};
+
+QByteArray encodeBaseMap(const BaseMapData& data);
+// The data of a file's bytes, or nothing with the reason in `error` (what was
+// being read and at which byte offset).
+std::optional<BaseMapData> decodeBaseMap(QByteArrayView bytes, QString* error = nullptr);
+
+// The file of the base map: basemap.kbm in the program's data folder (the
+// installed share/kartovo, or data/ of the source tree for a program run
+// from its build tree).
+QString baseMapFilePath();
+
+// The run's base map, read from baseMapFilePath() at the first call; nullptr
+// when the file is missing or damaged (the chart is then drawn without it,
+// and baseMapLoadError says why).
+const BaseMapData* sharedBaseMap();
+QString baseMapLoadError();
+
+namespace basemap_testing {
+// Reads the run's base map from `path` at the next sharedBaseMap(); an empty
+// path goes back to baseMapFilePath().
+void setBaseMapPath(const QString& path);
+} // namespace basemap_testing
