@@ -128,13 +128,13 @@ private:
             flush();
             return;
         }
+        // A line that left the frame comes back in somewhere else: a new
+        // piece, never a chord along the outside.
         if (m_run.empty() || m_run.back() != from) {
             flush();
             m_run.push_back(from);
         }
         m_run.push_back(to);
-        if (to != b)
-            flush(); // the line leaves the frame here
     }
 
     void flush()
