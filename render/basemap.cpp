@@ -12,9 +12,6 @@ namespace {
 
 constexpr double COARSE_ABOVE_DEG = 45;
 constexpr double MEDIUM_ABOVE_DEG = 15;
-// How far a piece may reach beyond its tile (one segment, at most half a
-// degree each way), with room to spare.
-constexpr double TILE_MARGIN_DEG = 1;
 
 double angularDistance(double lat1, double lon1, double lat2, double lon2)
 {
@@ -98,6 +95,8 @@ public:
         , m_originLon(originLon)
     {}
 
+    // A piece that starts where the one before ended goes on in the same
+    // polyline.
     void draw(std::span<const GeoPoint> points)
     {
         bool havePrevious = false;
@@ -117,7 +116,13 @@ public:
             previous = here;
             havePrevious = true;
         }
-        flush();
+    }
+
+    void flush()
+    {
+        if (m_run.size() >= 2)
+            m_surface.polyline(m_run);
+        m_run.clear();
     }
 
 private:
@@ -135,13 +140,6 @@ private:
             m_run.push_back(from);
         }
         m_run.push_back(to);
-    }
-
-    void flush()
-    {
-        if (m_run.size() >= 2)
-            m_surface.polyline(m_run);
-        m_run.clear();
     }
 
     DrawingSurface& m_surface;
@@ -163,7 +161,8 @@ BaseMapResolution baseMapResolution(const ChartFrame& frame)
     return BaseMapResolution::Fine;
 }
 
-std::vector<int> baseMapTiles(const ChartFrame& frame, double originLat, double originLon)
+std::vector<int> baseMapTiles(const ChartFrame& frame, double originLat, double originLon,
+                              double marginDeg)
 {
     // Chart units are degrees of arc from the origin: the farthest corner is
     // the farthest any point of the chart lies from it.
@@ -179,7 +178,7 @@ std::vector<int> baseMapTiles(const ChartFrame& frame, double originLat, double 
         for (int column = 0; column < BaseMapTiling::columns; ++column) {
             const double d =
                 angularDistance(originLat, originLon, tileCentreLat(row), tileCentreLon(column));
-            if (!(reach < 180) || d - radii[row] - TILE_MARGIN_DEG <= reach)
+            if (!(reach < 180) || d - radii[row] - marginDeg <= reach)
                 tiles.push_back(row * BaseMapTiling::columns + column);
         }
     }
@@ -189,8 +188,12 @@ std::vector<int> baseMapTiles(const ChartFrame& frame, double originLat, double 
 void drawBaseMap(DrawingSurface& surface, const ChartFrame& frame, double originLat,
                  double originLon, const BaseMapData& data)
 {
-    const BaseMapLevel& level = data.level(baseMapResolution(frame));
-    const std::vector<int> tiles = baseMapTiles(frame, originLat, originLon);
+    const BaseMapResolution resolution = baseMapResolution(frame);
+    const BaseMapLevel& level = data.level(resolution);
+    // A piece reaches at most one segment beyond its tile, at most a step
+    // each way: a step and a half, with room to spare.
+    const std::vector<int> tiles =
+        baseMapTiles(frame, originLat, originLon, 1.5 * baseMapStepDeg(resolution));
     const DrawStyle style = surface.drawStyle();
     const int width = surface.drawWidth();
     const QColor colour = surface.foreColor();
@@ -207,6 +210,7 @@ void drawBaseMap(DrawingSurface& surface, const ChartFrame& frame, double origin
                     drawer.draw(level.piecePoints(piece));
             }
         }
+        drawer.flush();
     }
     surface.setForeColor(colour);
     surface.setDrawStyle(style);

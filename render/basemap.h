@@ -24,9 +24,10 @@ inline constexpr QRgb BASE_MAP_BORDER_RGB = 0xff6b2e5f;
 // across, medium over 15 degrees, fine below.
 BaseMapResolution baseMapResolution(const ChartFrame& frame);
 
-// The tiles whose lines may reach into the frame of a chart about
+// The tiles that come within marginDeg of the frame of a chart about
 // (originLat, originLon), in tile order.
-std::vector<int> baseMapTiles(const ChartFrame& frame, double originLat, double originLon);
+std::vector<int> baseMapTiles(const ChartFrame& frame, double originLat, double originLon,
+                              double marginDeg);
 
 // Draws the base map of `data` for the frame at the frame's resolution, on a
 // surface whose user scale shows the frame. Leaves the surface's style, width

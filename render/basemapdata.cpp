@@ -16,8 +16,6 @@ constexpr std::uint16_t VERSION = 1;
 constexpr std::int32_t FULL_TURN = 360 * 100000;
 constexpr std::int32_t HALF_TURN = 180 * 100000;
 constexpr std::int32_t QUARTER_TURN = 90 * 100000;
-// The longest segment kept, in latitude and in longitude.
-constexpr std::int32_t MAX_STEP = 50000;
 constexpr int TILE_UNITS = BaseMapTiling::tileDeg * 100000;
 constexpr char FILE_NAME[] = "basemap.kbm";
 
@@ -249,6 +247,12 @@ int BaseMapTiling::tileOf(GeoPoint p)
     return row * columns + column;
 }
 
+BaseMapLevelBuilder::BaseMapLevelBuilder(double stepDeg)
+    : m_step(std::max<std::int32_t>(
+        1, std::int32_t(std::lround(std::clamp(stepDeg, 1e-5, double(BaseMapTiling::tileDeg))
+                                    * GEO_UNITS_PER_DEGREE))))
+{}
+
 void BaseMapLevelBuilder::add(ShoreKind kind, std::span<const QPointF> lonLat)
 {
     std::vector<GeoPoint> dense;
@@ -271,7 +275,7 @@ void BaseMapLevelBuilder::add(ShoreKind kind, std::span<const QPointF> lonLat)
         if (dLon == 0 && dLat == 0)
             continue;
         const std::int64_t longest = std::max(std::llabs(dLon), std::llabs(dLat));
-        const std::int64_t steps = (longest + MAX_STEP - 1) / MAX_STEP;
+        const std::int64_t steps = (longest + m_step - 1) / m_step;
         for (std::int64_t s = 1; s < steps; ++s) {
             // Exact integer rounding, so that every machine cuts alike.
             const auto along = [&](std::int64_t d) {

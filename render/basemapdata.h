@@ -5,11 +5,11 @@
 // its own (data/basemap.kbm, made by scripts/base-map-data) at its first use.
 //
 // Points are whole numbers of 1e-5 degree (at most 5e-6 degree, about half a
-// metre on the ground, from the source's value). Every segment is at most half
-// a degree long in latitude and longitude, and a piece keeps to one tile: all
-// its points lie in that tile but the last, which may lie one segment beyond.
-// So the pieces of the tiles that come within a degree of a region hold every
-// line through it.
+// metre on the ground, from the source's value). No segment is longer in
+// latitude or longitude than its level's step (baseMapStepDeg), and a piece
+// keeps to one tile: all its points lie in that tile but the last, which may
+// lie one segment beyond. So the pieces of the tiles that come within a step
+// of a region hold every line through it.
 //
 // File layout, little-endian:
 //   "KVBM", u16 version (1), u16 number of levels (3: coarse, medium, fine)
@@ -98,6 +98,13 @@ enum class BaseMapResolution
 };
 inline constexpr int BASE_MAP_LEVELS = 3;
 
+// The longest segment of a level, in latitude and in longitude, degrees: 1
+// for the coarse and medium levels, 0.5 for the fine one.
+inline constexpr double baseMapStepDeg(BaseMapResolution r)
+{
+    return r == BaseMapResolution::Fine ? 0.5 : 1;
+}
+
 struct BaseMapData
 {
     std::array<BaseMapLevel, BASE_MAP_LEVELS> levels;
@@ -107,13 +114,14 @@ struct BaseMapData
 // Builds a level from lines given in degrees (x longitude, y latitude): the
 // points are rounded to the file's units, a longitude beyond 180 either way is
 // brought back by a turn, repeated points are dropped, long segments are cut
-// into segments of at most half a degree (along the straight line in
+// into segments of at most `stepDeg` (along the straight line in
 // latitude and longitude, the shortest way across 180 degrees), and each line
 // is cut into pieces by tile. Lines of fewer than two distinct points are
 // left out. Equal input gives an equal level.
 class BaseMapLevelBuilder
 {
 public:
+    explicit BaseMapLevelBuilder(double stepDeg = baseMapStepDeg(BaseMapResolution::Fine));
     void add(ShoreKind kind, std::span<const QPointF> lonLat);
     BaseMapLevel finish();
 
@@ -125,6 +133,7 @@ private:
         std::vector<GeoPoint> points;
     };
     void addPiece(ShoreKind kind, std::vector<GeoPoint> points);
+    std::int32_t m_step;
     std::vector<Draft> m_drafts;
 };
 

@@ -133,10 +133,13 @@ private slots:
     }
 
     // What the spatial index relies on: a piece lies in its tile but for its
-    // last point, and no segment is longer than half a degree either way.
+    // last point, and no segment is longer than its level's step either way.
     void shippedPiecesKeepToTheirTiles()
     {
-        for (const BaseMapLevel& level : shipped().levels) {
+        for (int l = 0; l < BASE_MAP_LEVELS; ++l) {
+            const BaseMapLevel& level = shipped().levels[l];
+            const std::int64_t step =
+                std::llround(baseMapStepDeg(BaseMapResolution(l)) * GEO_UNITS_PER_DEGREE);
             for (int tile = 0; tile < BaseMapTiling::count; ++tile) {
                 for (const BaseMapLevel::Piece& piece : level.tilePieces(tile)) {
                     const std::span<const GeoPoint> points = level.piecePoints(piece);
@@ -145,8 +148,8 @@ private slots:
                     for (std::size_t i = 1; i < points.size(); ++i) {
                         std::int64_t dLon = std::abs(points[i].lon - points[i - 1].lon);
                         dLon = std::min<std::int64_t>(dLon, 36000000 - dLon);
-                        QVERIFY(dLon <= 50000);
-                        QVERIFY(std::abs(points[i].lat - points[i - 1].lat) <= 50000);
+                        QVERIFY(dLon <= step);
+                        QVERIFY(std::abs(points[i].lat - points[i - 1].lat) <= step);
                     }
                 }
             }
@@ -340,7 +343,9 @@ private slots:
         QFETCH(double, originLon);
         QFETCH(double, height);
         const ChartFrame frame = centredFrame(height);
-        const std::vector<int> tiles = baseMapTiles(frame, originLat, originLon);
+        // The medium level's pieces reach farthest beyond their tiles of
+        // those drawn below 45 degrees.
+        const std::vector<int> tiles = baseMapTiles(frame, originLat, originLon, 1.5);
         QVERIFY(tiles.size() < std::size_t(BaseMapTiling::count) / 4);
         const BaseMapLevel& level = shipped().level(BaseMapResolution::Medium);
         int inChart = 0;
@@ -423,7 +428,10 @@ private slots:
         for (const RecordingSurface::Polyline& p : surface.polylines)
             for (const QPointF& point : p.points)
                 QVERIFY(inFrame(point, frame) && std::hypot(point.x(), point.y()) < FAR_SIDE_DEG);
-        QVERIFY2(longestSegment(surface) < 10,
+        // Near the far side a degree of the earth across the line of sight
+        // takes up to 19 units of the chart (at 171 degrees from the origin);
+        // a chord across the chart would take a hundred and more.
+        QVERIFY2(longestSegment(surface) < 20,
                  qPrintable(QString::number(longestSegment(surface))));
     }
 };

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     }
     BaseMapData data;
     for (int level = 0; level < BASE_MAP_LEVELS; ++level) {
-        BaseMapLevelBuilder builder;
+        BaseMapLevelBuilder builder(baseMapStepDeg(BaseMapResolution(level)));
         if (!readSegments(argv[2 + 2 * level], false, builder)
             || !readSegments(argv[3 + 2 * level], true, builder))
             return 1;
