@@ -92,6 +92,7 @@ public:
     QString error() const { return m_error; }
     qsizetype offset() const { return m_offset; }
     bool atEnd() const { return m_offset == m_bytes.size(); }
+    qsizetype remaining() const { return m_bytes.size() - m_offset; }
 
     void fail(const QString& what)
     {
@@ -162,6 +163,13 @@ bool readLevel(Reader& in, BaseMapLevel& level)
     const std::uint32_t streamBytes = in.u32("the length of the piece stream");
     if (in.failed())
         return false;
+    // The tile index comes before the stream; nothing is reserved for a
+    // stream the file does not hold.
+    if (std::uint64_t(streamBytes) + 4 * (BaseMapTiling::count + 1)
+        > std::uint64_t(in.remaining())) {
+        in.fail(QStringLiteral("a piece stream longer than the rest of the file"));
+        return false;
+    }
     // Every piece takes at least a kind, a count and two points of two bytes.
     if (std::uint64_t(pieceCount) * 6 > streamBytes || std::uint64_t(pointCount) * 2 > streamBytes
         || std::uint64_t(pointCount) < std::uint64_t(pieceCount) * 2) {

@@ -164,7 +164,8 @@ private slots:
         // The first level's piece stream starts after the header (8 bytes),
         // three counts and the tile index.
         const int stream = 8 + 12 + 4 * (BaseMapTiling::count + 1);
-        QByteArray kind = good, count = good;
+        QByteArray kind = good, count = good, longStream = good;
+        longStream[8 + 8 + 3] = char(0x7f); // the stream's length: 2 GB
         kind[stream] = 9;
         count[stream + 1] = 1;
         BaseMapData farNorth;
@@ -176,8 +177,9 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "ends in the file's mark";
         QTest::newRow("other mark") << QByteArray("KVBX").append(good.mid(4)) << "no KVBM mark";
         QTest::newRow("other version") << QByteArray(good).replace(4, 1, "\x02") << "version 2";
-        QTest::newRow("cut short") << good.left(good.size() - 1) << "ends in a latitude";
+        QTest::newRow("cut short") << good.left(18) << "ends in the length of the piece stream";
         QTest::newRow("one byte more") << QByteArray(good).append('\0') << "bytes after the last";
+        QTest::newRow("stream beyond the file") << longStream << "longer than the rest";
         QTest::newRow("unknown kind") << kind << "unknown kind of line 9";
         QTest::newRow("piece of one point") << count << "a piece of 1 points";
         QTest::newRow("point off the earth") << offEarth << "a point off the earth";
