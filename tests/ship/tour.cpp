@@ -13,6 +13,10 @@
 //                        of the walk-through: the chart at its opening size
 //                        and at twice that size, then at twice the size with
 //                        "Keep labels apart" ticked
+//   KARTOVO_TOUR_CHARTS  kartovo, instead of either: charts typed into the
+//                        Coordinate window, each "name:lat,lon,height" with
+//                        signed degrees, separated by ";"; each is displayed
+//                        (the Draw Box taken as <name>.png) and printed
 
 #include "tests/ship/driver.h"
 
@@ -25,6 +29,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QProcess>
+#include <cmath>
 
 namespace {
 
@@ -174,6 +179,41 @@ void drawBoxTour(QWidget& bar)
     press(bar, QStringLiteral("Command1"));
 }
 
+// Types a chart's origin and height into the Coordinate window and takes it
+// with OK.
+void typeChart(QWidget& bar, double lat, double lon, double height)
+{
+    press(bar, QStringLiteral("Caxisinput"));
+    QWidget& coordinates = waitForWindow(QStringLiteral("axisinput"));
+    control<QLineEdit>(coordinates, QStringLiteral("Tlat")).setText(QString::number(std::abs(lat)));
+    control<QLineEdit>(coordinates, QStringLiteral("Tlon")).setText(QString::number(std::abs(lon)));
+    press(coordinates, lat < 0 ? QStringLiteral("Osouth") : QStringLiteral("Onorth"));
+    press(coordinates, lon < 0 ? QStringLiteral("Owest") : QStringLiteral("Oeast"));
+    press(coordinates, QStringLiteral("Otakasadeg"));
+    control<QLineEdit>(coordinates, QStringLiteral("Ttakasa")).setText(QString::number(height));
+    press(coordinates, QStringLiteral("cchange"));
+}
+
+void chartsTour(QWidget& bar, const QString& charts)
+{
+    for (const QString& chart : charts.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = chart.section(u':', 0, 0);
+        const QStringList values = chart.section(u':', 1).split(u',');
+        if (values.size() != 3)
+            driver::fail(QStringLiteral("not name:lat,lon,height: ") + chart);
+        typeChart(bar, values[0].toDouble(), values[1].toDouble(), values[2].toDouble());
+        press(bar, QStringLiteral("Cdrawdisplay"));
+        shoot(waitForWindow(QStringLiteral("drawbox")), name, false);
+        whenModal([](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal))
+                box->accept();
+        });
+        press(bar, QStringLiteral("Cdrawprinter"));
+        settle(300);
+    }
+    press(bar, QStringLiteral("Command1"));
+}
+
 void converterTour(QWidget& form)
 {
     for (const char* kind : {"Check1", "Check2", "Check3", "Check4"})
@@ -196,10 +236,15 @@ void tour()
                    || driver::findWindow(QStringLiteral("Form1"));
         },
         QStringLiteral("the program's first window"));
-    if (QWidget* bar = driver::findWindow(QStringLiteral("navimap")))
-        qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1") ? drawBoxTour(*bar)
-                                                                           : chartTour(*bar);
-    else
+    const QString charts = qEnvironmentVariable("KARTOVO_TOUR_CHARTS");
+    if (QWidget* bar = driver::findWindow(QStringLiteral("navimap"))) {
+        if (!charts.isEmpty())
+            chartsTour(*bar, charts);
+        else if (qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1"))
+            drawBoxTour(*bar);
+        else
+            chartTour(*bar);
+    } else
         converterTour(*driver::findWindow(QStringLiteral("Form1")));
 }
 
