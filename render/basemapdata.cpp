@@ -1,9 +1,6 @@
 #include "render/basemapdata.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,12 +14,14 @@ constexpr std::int32_t FULL_TURN = 360 * 100000;
 constexpr std::int32_t HALF_TURN = 180 * 100000;
 constexpr std::int32_t QUARTER_TURN = 90 * 100000;
 constexpr int TILE_UNITS = BaseMapTiling::tileDeg * 100000;
-constexpr char FILE_NAME[] = "basemap.kbm";
-
-QString overriddenPath;
-bool loaded = false;
-std::optional<BaseMapData> loadedData;
-QString loadError;
+// The file read, its data and why it could not be read.
+struct Loaded
+{
+    QString path;
+    std::optional<BaseMapData> data;
+    QString error;
+};
+std::optional<Loaded> loaded;
 
 std::int32_t wrapLongitude(std::int64_t lon)
 {
@@ -230,20 +229,28 @@ bool readLevel(Reader& in, BaseMapLevel& level)
     return true;
 }
 
-QString defaultFilePath()
+Loaded readBaseMap(const QString& path)
 {
-    // Installed: PREFIX/lib/kartovo/<program> and PREFIX/share/kartovo/.
-    const QString installed =
-        QDir(QCoreApplication::applicationDirPath())
-            .absoluteFilePath(QStringLiteral("../../share/kartovo/") + QLatin1String(FILE_NAME));
-    if (QFileInfo::exists(installed))
-        return QDir::cleanPath(installed);
-#ifdef KARTOVO_SOURCE_DATA_DIR
-    const QString source = QStringLiteral(KARTOVO_SOURCE_DATA_DIR "/") + QLatin1String(FILE_NAME);
-    if (QFileInfo::exists(source))
-        return source;
-#endif
-    return QDir::cleanPath(installed);
+    Loaded result{path, std::nullopt, QString()};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return result;
+    }
+    // Mapped while it is decoded; read whole where it cannot be mapped.
+    const qint64 size = file.size();
+    QByteArray whole;
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (!mapped)
+        whole = file.readAll();
+    const QByteArrayView bytes = mapped
+                                     ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
+                                     : QByteArrayView(whole);
+    QString why;
+    result.data = decodeBaseMap(bytes, &why);
+    if (!result.data)
+        result.error = QStringLiteral("%1: %2").arg(path, why);
+    return result;
 }
 
 } // namespace
@@ -394,51 +401,20 @@ std::optional<BaseMapData> decodeBaseMap(QByteArrayView bytes, QString* error)
     return data;
 }
 
-QString baseMapFilePath()
+const BaseMapData* loadedBaseMap(const QString& path, QString* error)
 {
-    return overriddenPath.isEmpty() ? defaultFilePath() : overriddenPath;
-}
-
-const BaseMapData* sharedBaseMap()
-{
-    if (!loaded) {
-        loaded = true;
-        const QString path = baseMapFilePath();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            loadError = QStringLiteral("%1: %2").arg(path, file.errorString());
-        } else {
-            // Mapped while it is decoded; read whole where it cannot be mapped.
-            const qint64 size = file.size();
-            QByteArray whole;
-            const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-            if (!mapped)
-                whole = file.readAll();
-            const QByteArrayView bytes =
-                mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
-                       : QByteArrayView(whole);
-            QString why;
-            loadedData = decodeBaseMap(bytes, &why);
-            if (!loadedData)
-                loadError = QStringLiteral("%1: %2").arg(path, why);
-        }
-    }
-    return loadedData ? &*loadedData : nullptr;
-}
-
-QString baseMapLoadError()
-{
-    return loadError;
+    if (!loaded || loaded->path != path)
+        loaded = readBaseMap(path);
+    if (error)
+        *error = loaded->error;
+    return loaded->data ? &*loaded->data : nullptr;
 }
 
 namespace basemap_testing {
 
-void setBaseMapPath(const QString& path)
+void forget()
 {
-    overriddenPath = path;
-    loaded = false;
-    loadedData.reset();
-    loadError.clear();
+    loaded.reset();
 }
 
 } // namespace basemap_testing

@@ -142,19 +142,15 @@ QByteArray encodeBaseMap(const BaseMapData& data);
 // being read and at which byte offset).
 std::optional<BaseMapData> decodeBaseMap(QByteArrayView bytes, QString* error = nullptr);
 
-// The file of the base map: basemap.kbm in the program's data folder (the
-// installed share/kartovo, or data/ of the source tree for a program run
-// from its build tree).
-QString baseMapFilePath();
+// The name of the base map's file in the program's data folder.
+inline constexpr char BASE_MAP_FILE_NAME[] = "basemap.kbm";
 
-// The run's base map, read from baseMapFilePath() at the first call; nullptr
-// when the file is missing or damaged (the chart is then drawn without it,
-// and baseMapLoadError says why).
-const BaseMapData* sharedBaseMap();
-QString baseMapLoadError();
+// The base map of the file at `path`, read (mapped while it is decoded) at
+// the first call for that path and kept for the run; nullptr when the file is
+// missing or damaged, with the reason, naming the file, in `error`.
+const BaseMapData* loadedBaseMap(const QString& path, QString* error = nullptr);
 
 namespace basemap_testing {
-// Reads the run's base map from `path` at the next sharedBaseMap(); an empty
-// path goes back to baseMapFilePath().
-void setBaseMapPath(const QString& path);
+// Forgets the file read, so that the next loadedBaseMap reads it again.
+void forget();
 } // namespace basemap_testing

@@ -18,7 +18,6 @@
 #include "render/navmathlibrary.h"
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
-#include "shell/chartstate.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -31,6 +30,7 @@ namespace {
 
 constexpr double PAGE_W_MM = 190, PAGE_H_MM = 277;
 constexpr double ORIGIN_LAT = 35.6, ORIGIN_LON = 139.8;
+const QString BASE_MAP_PATH = QStringLiteral(KARTOVO_DATA_DIR "/basemap.kbm");
 
 struct NavaidVector final : NavaidSource
 {
@@ -59,8 +59,7 @@ const NavaidVector& navaids()
 // The Draw Box's image of the page at 96 dpi: a millimetre of the page a point.
 QImage boxImage()
 {
-    QImage image(qRound(PAGE_W_MM * 96 / 72), qRound(PAGE_H_MM * 96 / 72),
-                 QImage::Format_RGB32);
+    QImage image(qRound(PAGE_W_MM * 96 / 72), qRound(PAGE_H_MM * 96 / 72), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(96 / 0.0254));
     image.setDotsPerMeterY(qRound(96 / 0.0254));
     return image;
@@ -68,13 +67,11 @@ QImage boxImage()
 
 void BM_Chart(benchmark::State& state, double heightDeg, bool baseMap, std::int16_t aux)
 {
-    chartState = ChartState{};
-    chartState.originLat = ORIGIN_LAT;
-    chartState.originLon = ORIGIN_LON;
-    fillProjectionTable();
-    const BaseMapData* data = sharedBaseMap();
+    fillProjectionTable(ORIGIN_LAT, ORIGIN_LON);
+    QString error;
+    const BaseMapData* data = loadedBaseMap(BASE_MAP_PATH, &error);
     if (!data) {
-        state.SkipWithError(qPrintable(baseMapLoadError()));
+        state.SkipWithError(qPrintable(error));
         return;
     }
     const double widthDeg = heightDeg * PAGE_W_MM / PAGE_H_MM;
@@ -102,10 +99,10 @@ void BM_Chart(benchmark::State& state, double heightDeg, bool baseMap, std::int1
 void BM_FirstRead(benchmark::State& state)
 {
     for (auto _ : state) {
-        basemap_testing::setBaseMapPath(baseMapFilePath());
-        benchmark::DoNotOptimize(sharedBaseMap());
+        basemap_testing::forget();
+        benchmark::DoNotOptimize(loadedBaseMap(BASE_MAP_PATH));
     }
-    state.counters["bytes"] = double(QFile(baseMapFilePath()).size());
+    state.counters["bytes"] = double(QFile(BASE_MAP_PATH).size());
 }
 
 } // namespace
@@ -116,10 +113,8 @@ BENCHMARK_CAPTURE(BM_Chart, ten / plain / aux, 10.0, false, 6)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_Chart, ten / basemap / aux, 10.0, true, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chart, earth / plain, 360.0, false, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chart, earth / basemap, 360.0, true, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Chart, hundredtwenty / plain, 120.0, false, 1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Chart, hundredtwenty / basemap, 120.0, true, 1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Chart, hundredtwenty / plain, 120.0, false, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Chart, hundredtwenty / basemap, 120.0, true, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -194,16 +194,18 @@ private slots:
                  qPrintable(error));
     }
 
-    // A missing file leaves the chart without a base map and says which file.
-    void missingFileIsReported()
+    // A missing file gives no data and says which file; the shipped one is
+    // read once for its path.
+    void filesAreReadOnce()
     {
-        basemap_testing::setBaseMapPath(QStringLiteral("/nonexistent/basemap.kbm"));
-        QVERIFY(!sharedBaseMap());
-        QVERIFY(baseMapLoadError().contains(QStringLiteral("/nonexistent/basemap.kbm")));
-        basemap_testing::setBaseMapPath(QStringLiteral(KARTOVO_DATA_DIR "/basemap.kbm"));
-        QVERIFY(sharedBaseMap());
-        QVERIFY(baseMapLoadError().isEmpty());
-        basemap_testing::setBaseMapPath({});
+        QString error;
+        QVERIFY(!loadedBaseMap(QStringLiteral("/nonexistent/basemap.kbm"), &error));
+        QVERIFY2(error.startsWith(QStringLiteral("/nonexistent/basemap.kbm: ")), qPrintable(error));
+        const QString shippedPath = QStringLiteral(KARTOVO_DATA_DIR "/basemap.kbm");
+        const BaseMapData* data = loadedBaseMap(shippedPath, &error);
+        QVERIFY(data && error.isEmpty());
+        QCOMPARE(loadedBaseMap(shippedPath), data);
+        QCOMPARE(data->levels[2].points, shipped().levels[2].points);
     }
 
     // Long segments are cut into half degrees, the short way across 180
