@@ -84,6 +84,68 @@ bool clipSegment(const ChartFrame& f, QPointF a, QPointF b, QPointF& from, QPoin
     return true;
 }
 
+// The box of latitude and longitude that holds every point within `reach`
+// degrees of (lat, lon), widened by `margin`: the pieces outside it are
+// passed over without projecting a point. Longitudes may run beyond 180
+// either way.
+class CapBounds
+{
+public:
+    CapBounds(double lat, double lon, double reach, double margin)
+    {
+        const double r = reach + margin;
+        if (!(r < 180))
+            return;
+        m_all = false;
+        m_latLow = lat - r;
+        m_latHigh = lat + r;
+        const double s = std::sin(r * DEG_TO_RAD_EXACT);
+        const double c = std::cos(lat * DEG_TO_RAD_EXACT);
+        // A cap over a pole takes in every longitude: cos(lat) <= sin(r)
+        // exactly when the cap reaches 90 degrees north or south.
+        if (s >= c)
+            return;
+        m_allLon = false;
+        const double half = std::asin(s / c) / DEG_TO_RAD_EXACT;
+        m_lonLow = lon - half;
+        m_lonHigh = lon + half;
+    }
+
+    bool meets(const BaseMapLevel::Piece& piece) const
+    {
+        if (m_all)
+            return true;
+        if (degreesOf(piece.high.lat) < m_latLow || degreesOf(piece.low.lat) > m_latHigh)
+            return false;
+        if (m_allLon)
+            return true;
+        const double low = degreesOf(piece.low.lon), high = degreesOf(piece.high.lon);
+        for (const double turn : {-360.0, 0.0, 360.0}) {
+            if (low + turn <= m_lonHigh && high + turn >= m_lonLow)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr double DEG_TO_RAD_EXACT = 3.14159265358979323846 / 180;
+    bool m_all = true;
+    bool m_allLon = true;
+    double m_latLow = -90, m_latHigh = 90, m_lonLow = -180, m_lonHigh = 180;
+};
+
+// The farthest any point of the frame lies from the origin: chart units are
+// degrees of arc from it, so the farthest corner's distance.
+double frameReach(const ChartFrame& frame)
+{
+    double reach = 0;
+    for (double x : {frame.xLeft, frame.xRight}) {
+        for (double y : {frame.yBottom, frame.yTop})
+            reach = std::max(reach, std::hypot(x, y));
+    }
+    return reach;
+}
+
 class PieceDrawer
 {
 public:
@@ -164,13 +226,7 @@ BaseMapResolution baseMapResolution(const ChartFrame& frame)
 std::vector<int> baseMapTiles(const ChartFrame& frame, double originLat, double originLon,
                               double marginDeg)
 {
-    // Chart units are degrees of arc from the origin: the farthest corner is
-    // the farthest any point of the chart lies from it.
-    double reach = 0;
-    for (double x : {frame.xLeft, frame.xRight}) {
-        for (double y : {frame.yBottom, frame.yTop})
-            reach = std::max(reach, std::hypot(x, y));
-    }
+    const double reach = frameReach(frame);
     std::vector<int> tiles;
     tiles.reserve(BaseMapTiling::count);
     const std::array<double, BaseMapTiling::rows>& radii = tileRadii();
@@ -192,8 +248,9 @@ void drawBaseMap(DrawingSurface& surface, const ChartFrame& frame, double origin
     const BaseMapLevel& level = data.level(resolution);
     // A piece reaches at most one segment beyond its tile, at most a step
     // each way: a step and a half, with room to spare.
-    const std::vector<int> tiles =
-        baseMapTiles(frame, originLat, originLon, 1.5 * baseMapStepDeg(resolution));
+    const double margin = 1.5 * baseMapStepDeg(resolution);
+    const std::vector<int> tiles = baseMapTiles(frame, originLat, originLon, margin);
+    const CapBounds near(originLat, originLon, frameReach(frame), margin);
     const DrawStyle style = surface.drawStyle();
     const int width = surface.drawWidth();
     const QColor colour = surface.foreColor();
@@ -206,7 +263,7 @@ void drawBaseMap(DrawingSurface& surface, const ChartFrame& frame, double origin
         surface.setForeColor(QColor::fromRgb(borders ? BASE_MAP_BORDER_RGB : BASE_MAP_SHORE_RGB));
         for (int tile : tiles) {
             for (const BaseMapLevel::Piece& piece : level.tilePieces(tile)) {
-                if ((piece.kind == ShoreKind::Border) == borders)
+                if ((piece.kind == ShoreKind::Border) == borders && near.meets(piece))
                     drawer.draw(level.piecePoints(piece));
             }
         }

@@ -226,6 +226,7 @@ bool readLevel(Reader& in, BaseMapLevel& level)
         in.fail(QStringLiteral("a piece stream whose length is not the one stated"));
         return false;
     }
+    level.measurePieces();
     return true;
 }
 
@@ -254,6 +255,18 @@ Loaded readBaseMap(const QString& path)
 }
 
 } // namespace
+
+void BaseMapLevel::measurePieces()
+{
+    for (Piece& piece : pieces) {
+        const std::span<const GeoPoint> line = piecePoints(piece);
+        piece.low = piece.high = line.front();
+        for (const GeoPoint& p : line) {
+            piece.low = {std::min(piece.low.lon, p.lon), std::min(piece.low.lat, p.lat)};
+            piece.high = {std::max(piece.high.lon, p.lon), std::max(piece.high.lat, p.lat)};
+        }
+    }
+}
 
 int BaseMapTiling::tileOf(GeoPoint p)
 {
@@ -310,7 +323,7 @@ void BaseMapLevelBuilder::add(ShoreKind kind, std::span<const QPointF> lonLat)
     for (std::size_t i = 1; i < dense.size(); ++i) {
         piece.push_back(dense[i]);
         const int next = BaseMapTiling::tileOf(dense[i]);
-        if (next != tile) {
+        if (next != tile || piece.size() == MAX_PIECE_POINTS) {
             addPiece(kind, std::move(piece));
             piece = {dense[i]};
             tile = next;
@@ -342,6 +355,7 @@ BaseMapLevel BaseMapLevelBuilder::finish()
         }
     }
     level.tileStart[BaseMapTiling::count] = std::uint32_t(level.pieces.size());
+    level.measurePieces();
     m_drafts.clear();
     return level;
 }

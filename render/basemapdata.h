@@ -72,6 +72,10 @@ struct BaseMapLevel
         std::uint32_t first = 0; // index of its first point
         std::uint32_t count = 0; // at least 2
         ShoreKind kind = ShoreKind::Coast;
+        // The smallest and largest longitude and latitude of its points
+        // (not kept in the file: worked out as it is read).
+        GeoPoint low{};
+        GeoPoint high{};
     };
     std::vector<GeoPoint> points;
     std::vector<Piece> pieces; // in tile order
@@ -87,6 +91,8 @@ struct BaseMapLevel
     {
         return std::span<const GeoPoint>(points).subspan(piece.first, piece.count);
     }
+    // Sets every piece's bounds from its points.
+    void measurePieces();
 };
 
 // The levels, coarse to fine.
@@ -116,11 +122,14 @@ struct BaseMapData
 // brought back by a turn, repeated points are dropped, long segments are cut
 // into segments of at most `stepDeg` (along the straight line in
 // latitude and longitude, the shortest way across 180 degrees), and each line
-// is cut into pieces by tile. Lines of fewer than two distinct points are
-// left out. Equal input gives an equal level.
+// is cut into pieces by tile, and into pieces of at most MAX_PIECE_POINTS
+// within a tile, so that a drawing can pass over a piece far from its chart
+// by the piece's bounds. Lines of fewer than two distinct points are left
+// out. Equal input gives an equal level.
 class BaseMapLevelBuilder
 {
 public:
+    static constexpr std::size_t MAX_PIECE_POINTS = 64;
     explicit BaseMapLevelBuilder(double stepDeg = baseMapStepDeg(BaseMapResolution::Fine));
     void add(ShoreKind kind, std::span<const QPointF> lonLat);
     BaseMapLevel finish();

@@ -372,18 +372,23 @@ private slots:
 
     // Every vertex of the data inside a 10-degree chart is drawn where the
     // chart's projection (the library the graticule is drawn with) puts it,
-    // to 0.01 mm on the page.
+    // to 0.01 mm on the page: none is lost to the tiles or the pieces'
+    // bounds passed over, near a pole or across 180 degrees either.
     void verticesAtTheirProjection_data()
     {
         QTest::addColumn<double>("originLat");
         QTest::addColumn<double>("originLon");
-        QTest::newRow("Tokyo") << 35.6 << 139.8;
-        QTest::newRow("Lake Michigan") << 43.8 << 273.0;
+        QTest::addColumn<int>("atLeast");
+        QTest::newRow("Tokyo") << 35.6 << 139.8 << 200;
+        QTest::newRow("Lake Michigan") << 43.8 << 273.0 << 200;
+        QTest::newRow("Greenland, the pole in reach") << 86.0 << 320.0 << 50;
+        QTest::newRow("Fiji, across 180") << -17.0 << 179.5 << 50;
     }
     void verticesAtTheirProjection()
     {
         QFETCH(double, originLat);
         QFETCH(double, originLon);
+        QFETCH(int, atLeast);
         const ChartFrame frame = centredFrame(10);
         RecordingSurface surface(PAGE_W, PAGE_H);
         draw(surface, frame, originLat, originLon, shipped());
@@ -416,7 +421,7 @@ private slots:
                 lakeShores += piece.kind == ShoreKind::LakeShore;
             }
         }
-        QVERIFY2(checked >= 200, qPrintable(QString::number(checked)));
+        QVERIFY2(checked >= atLeast, qPrintable(QString::number(checked)));
         if (originLon == 273.0)
             QVERIFY(lakeShores >= 200); // the lake's shore itself
     }
