@@ -159,11 +159,11 @@ public:
 
     // A piece that starts where the one before ended goes on in the same
     // polyline.
-    void draw(std::span<const GeoPoint> points)
+    void draw(std::span<const BaseMapPoint> points)
     {
         bool havePrevious = false;
         QPointF previous;
-        for (const GeoPoint& g : points) {
+        for (const BaseMapPoint& g : points) {
             double x = 0, y = 0, dist = 0;
             projectPoint(m_originLat, m_originLon, degreesOf(g.lat), degreesOf(g.lon), x, y, dist);
             // Near the antipode the projection tears: the line stops there.

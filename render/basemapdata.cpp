@@ -32,7 +32,7 @@ std::int32_t wrapLongitude(std::int64_t lon)
     return static_cast<std::int32_t>(lon);
 }
 
-GeoPoint quantised(QPointF lonLat)
+BaseMapPoint quantised(QPointF lonLat)
 {
     const double lon = std::clamp(lonLat.x(), -720.0, 720.0);
     const double lat = std::clamp(lonLat.y(), -90.0, 90.0);
@@ -259,16 +259,16 @@ Loaded readBaseMap(const QString& path)
 void BaseMapLevel::measurePieces()
 {
     for (Piece& piece : pieces) {
-        const std::span<const GeoPoint> line = piecePoints(piece);
+        const std::span<const BaseMapPoint> line = piecePoints(piece);
         piece.low = piece.high = line.front();
-        for (const GeoPoint& p : line) {
+        for (const BaseMapPoint& p : line) {
             piece.low = {std::min(piece.low.lon, p.lon), std::min(piece.low.lat, p.lat)};
             piece.high = {std::max(piece.high.lon, p.lon), std::max(piece.high.lat, p.lat)};
         }
     }
 }
 
-int BaseMapTiling::tileOf(GeoPoint p)
+int BaseMapTiling::tileOf(BaseMapPoint p)
 {
     const int column = std::clamp((p.lon + HALF_TURN) / TILE_UNITS, 0, columns - 1);
     const int row = std::clamp((p.lat + QUARTER_TURN) / TILE_UNITS, 0, rows - 1);
@@ -283,16 +283,16 @@ BaseMapLevelBuilder::BaseMapLevelBuilder(double stepDeg)
 
 void BaseMapLevelBuilder::add(ShoreKind kind, std::span<const QPointF> lonLat)
 {
-    std::vector<GeoPoint> dense;
+    std::vector<BaseMapPoint> dense;
     for (const QPointF& p : lonLat) {
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
             continue;
-        const GeoPoint q = quantised(p);
+        const BaseMapPoint q = quantised(p);
         if (dense.empty()) {
             dense.push_back(q);
             continue;
         }
-        const GeoPoint a = dense.back();
+        const BaseMapPoint a = dense.back();
         // Across 180 degrees the short way: the longitude is unwrapped.
         std::int64_t dLon = std::int64_t(q.lon) - a.lon;
         if (dLon > HALF_TURN)
@@ -318,7 +318,7 @@ void BaseMapLevelBuilder::add(ShoreKind kind, std::span<const QPointF> lonLat)
     if (dense.size() < 2)
         return;
     // A piece ends at the first point in another tile; the next starts there.
-    std::vector<GeoPoint> piece{dense.front()};
+    std::vector<BaseMapPoint> piece{dense.front()};
     int tile = BaseMapTiling::tileOf(dense.front());
     for (std::size_t i = 1; i < dense.size(); ++i) {
         piece.push_back(dense[i]);
@@ -333,7 +333,7 @@ void BaseMapLevelBuilder::add(ShoreKind kind, std::span<const QPointF> lonLat)
         addPiece(kind, std::move(piece));
 }
 
-void BaseMapLevelBuilder::addPiece(ShoreKind kind, std::vector<GeoPoint> points)
+void BaseMapLevelBuilder::addPiece(ShoreKind kind, std::vector<BaseMapPoint> points)
 {
     const int tile = BaseMapTiling::tileOf(points.front());
     m_drafts.push_back({tile, kind, std::move(points)});
@@ -370,8 +370,8 @@ QByteArray encodeBaseMap(const BaseMapData& data)
         for (const BaseMapLevel::Piece& piece : level.pieces) {
             putU8(stream, std::uint8_t(piece.kind));
             putVarint(stream, piece.count);
-            GeoPoint previous;
-            for (const GeoPoint& p : level.piecePoints(piece)) {
+            BaseMapPoint previous;
+            for (const BaseMapPoint& p : level.piecePoints(piece)) {
                 putVarint(stream, zigzag(p.lon - previous.lon));
                 putVarint(stream, zigzag(p.lat - previous.lat));
                 previous = p;

@@ -42,11 +42,11 @@ enum class ShoreKind : std::uint8_t
 };
 
 // A point in units of 1e-5 degree: longitude -180..180 east, latitude -90..90.
-struct GeoPoint
+struct BaseMapPoint
 {
     std::int32_t lon = 0;
     std::int32_t lat = 0;
-    friend bool operator==(const GeoPoint&, const GeoPoint&) = default;
+    friend bool operator==(const BaseMapPoint&, const BaseMapPoint&) = default;
 };
 
 inline constexpr double GEO_UNITS_PER_DEGREE = 1e5;
@@ -62,7 +62,7 @@ struct BaseMapTiling
     static constexpr int rows = 180 / tileDeg;    // from 90 S northward
     static constexpr int count = columns * rows;
     // The tile of a point; 180 E lies in the last column, 90 N in the last row.
-    static int tileOf(GeoPoint p);
+    static int tileOf(BaseMapPoint p);
 };
 
 struct BaseMapLevel
@@ -74,10 +74,10 @@ struct BaseMapLevel
         ShoreKind kind = ShoreKind::Coast;
         // The smallest and largest longitude and latitude of its points
         // (not kept in the file: worked out as it is read).
-        GeoPoint low{};
-        GeoPoint high{};
+        BaseMapPoint low{};
+        BaseMapPoint high{};
     };
-    std::vector<GeoPoint> points;
+    std::vector<BaseMapPoint> points;
     std::vector<Piece> pieces; // in tile order
     // The pieces of tile t are pieces[tileStart[t]] .. pieces[tileStart[t + 1] - 1].
     std::array<std::uint32_t, BaseMapTiling::count + 1> tileStart{};
@@ -87,9 +87,9 @@ struct BaseMapLevel
         return std::span<const Piece>(pieces).subspan(tileStart[tile],
                                                       tileStart[tile + 1] - tileStart[tile]);
     }
-    std::span<const GeoPoint> piecePoints(const Piece& piece) const
+    std::span<const BaseMapPoint> piecePoints(const Piece& piece) const
     {
-        return std::span<const GeoPoint>(points).subspan(piece.first, piece.count);
+        return std::span<const BaseMapPoint>(points).subspan(piece.first, piece.count);
     }
     // Sets every piece's bounds from its points.
     void measurePieces();
@@ -139,9 +139,9 @@ private:
     {
         int tile;
         ShoreKind kind;
-        std::vector<GeoPoint> points;
+        std::vector<BaseMapPoint> points;
     };
-    void addPiece(ShoreKind kind, std::vector<GeoPoint> points);
+    void addPiece(ShoreKind kind, std::vector<BaseMapPoint> points);
     std::int32_t m_step;
     std::vector<Draft> m_drafts;
 };

@@ -7,12 +7,14 @@
 
 #include "render/chartframe.h"
 
+#include "render/navaidplot.h"
+
 #include <QFont>
 #include <array>
+#include <vector>
 
 class DrawingSurface;
 struct BaseMapData;
-class NavaidSource;
 struct ChartSettings;
 struct ChartView;
 struct ProjectionTable;
@@ -24,6 +26,8 @@ struct ChartContent
     const ProjectionTable& table;
     // The picked airports, VORs and NDBs, in this order.
     std::array<const NavaidSource*, 3> picked;
+    // Where given, every navaid symbol drawn is added to it.
+    std::vector<DrawnSymbol>* drawnSymbols = nullptr;
     // The base map's data; none when it is not drawn or could not be read.
     const BaseMapData* baseMap = nullptr;
 };

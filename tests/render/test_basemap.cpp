@@ -142,7 +142,7 @@ private slots:
                 std::llround(baseMapStepDeg(BaseMapResolution(l)) * GEO_UNITS_PER_DEGREE);
             for (int tile = 0; tile < BaseMapTiling::count; ++tile) {
                 for (const BaseMapLevel::Piece& piece : level.tilePieces(tile)) {
-                    const std::span<const GeoPoint> points = level.piecePoints(piece);
+                    const std::span<const BaseMapPoint> points = level.piecePoints(piece);
                     for (std::size_t i = 0; i + 1 < points.size(); ++i)
                         QCOMPARE(BaseMapTiling::tileOf(points[i]), tile);
                     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -217,8 +217,8 @@ private slots:
         builder.add(ShoreKind::Coast, line(3, 3, 3, 3));
         const BaseMapLevel level = builder.finish();
         QCOMPARE(level.pieces.size(), std::size_t(2));
-        const GeoPoint west{17850000, 500000}, east{-17850000, 500000};
-        const GeoPoint beyond{-17950000, 500000}; // the first point past 180 degrees
+        const BaseMapPoint west{17850000, 500000}, east{-17850000, 500000};
+        const BaseMapPoint beyond{-17950000, 500000}; // the first point past 180 degrees
         const auto first = level.piecePoints(level.pieces[0]);
         const auto second = level.piecePoints(level.pieces[1]);
         // Tile order: the piece west of 180 degrees longitude comes last and
@@ -356,7 +356,7 @@ private slots:
         for (int tile = 0; tile < BaseMapTiling::count; ++tile) {
             const bool chosen = std::binary_search(tiles.begin(), tiles.end(), tile);
             for (const BaseMapLevel::Piece& piece : level.tilePieces(tile)) {
-                for (const GeoPoint& g : level.piecePoints(piece)) {
+                for (const BaseMapPoint& g : level.piecePoints(piece)) {
                     double x = 0, y = 0, dist = 0;
                     projectPoint(originLat, originLon, degreesOf(g.lat), degreesOf(g.lon), x, y,
                                  dist);
@@ -402,7 +402,7 @@ private slots:
         int checked = 0;
         int lakeShores = 0;
         for (const BaseMapLevel::Piece& piece : level.pieces) {
-            for (const GeoPoint& g : level.piecePoints(piece)) {
+            for (const BaseMapPoint& g : level.piecePoints(piece)) {
                 double x = 0, y = 0, dist = 0;
                 calcVector(originLat, originLon, degreesOf(g.lat), degreesOf(g.lon), &x, &y, &dist);
                 if (!inFrame(QPointF(x, y), frame))
