@@ -80,6 +80,8 @@ const ChartSettings& currentChart()
 // that went without it (a message during the drawing would stop it).
 QString baseMapFailure;
 bool baseMapFailureTold = false;
+// The base map's file when a test names one.
+QString baseMapFileOverride;
 
 // The base map's data when the model draws it; read at its first use.
 const BaseMapData* baseMapFor(const ChartSettings& chart)
@@ -87,7 +89,9 @@ const BaseMapData* baseMapFor(const ChartSettings& chart)
     if (!chart.baseMap)
         return nullptr;
     QString error;
-    const BaseMapData* data = loadedBaseMap(dataFile(QLatin1String(BASE_MAP_FILE_NAME)), &error);
+    const QString path = baseMapFileOverride.isEmpty() ? dataFile(QLatin1String(BASE_MAP_FILE_NAME))
+                                                       : baseMapFileOverride;
+    const BaseMapData* data = loadedBaseMap(path, &error);
     if (!data && !baseMapFailureTold)
         baseMapFailure = error;
     return data;
@@ -483,6 +487,13 @@ namespace chartcommands_testing {
 void setSurfaceMaker(SurfaceMaker maker)
 {
     surfaceMaker = std::move(maker);
+}
+
+void setBaseMapFile(const QString& path)
+{
+    baseMapFileOverride = path;
+    baseMapFailure.clear();
+    baseMapFailureTold = false;
 }
 
 } // namespace chartcommands_testing

@@ -354,6 +354,7 @@ private slots:
     void defaultModelDrawsThePrintedChart();
     void scaleBarOnPaperOnlyWhenTicked();
     void baseMapUnderTheChart();
+    void missingBaseMapIsToldOnce();
     void drawBoxWindow();
     void closedDrawBoxIsLoadedAgain();
     void activationRedrawsWithNewSettings();
@@ -611,6 +612,29 @@ void TestChartCommands::baseMapUnderTheChart()
                          qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
         }
     }
+}
+
+// Without its file the chart is drawn without the base map, and the user is
+// told once which file could not be read.
+void TestChartCommands::missingBaseMapIsToldOnce()
+{
+    const QString missing = QDir(m_dir.path()).absoluteFilePath(QStringLiteral("none.kbm"));
+    chartcommands_testing::setBaseMapFile(missing);
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawprinter);
+    chartcommands_testing::setBaseMapFile({});
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    for (const Drawing& drawing : m_drawings) {
+        QVERIFY(drawing.surface->polylines.empty());
+        QVERIFY(drawing.surface->lines.size() > 150);
+    }
+    QStringList told;
+    for (const auto& message : m_dialogs->messages)
+        if (message.title == QStringLiteral("Base map"))
+            told.append(message.text);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().contains(missing), qPrintable(told.front()));
 }
 
 void TestChartCommands::drawBoxWindow()
