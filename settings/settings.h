@@ -16,12 +16,13 @@
 // apart" box, which follows the navaid format row (the table in
 // settings.cpp), and the "Base map" box, which follows the "Chart layers"
 // row; that row's own two boxes are kept there too (the record has no room
-// for them) and always come back, so kartovo.ini is read wherever it exists. kartovo.cfg holds the record alone, with any bytes other
-// programs keep after it at their own offsets. A kartovo.cfg written by an
-// earlier version, with its block of these values right after the record,
-// is read once: without a kartovo.ini the values come from the block, and
-// the save writes them to kartovo.ini and drops the block, the bytes after
-// it moving back to byte 194.
+// for them) and always come back, so kartovo.ini is read wherever it
+// exists. kartovo.cfg holds the record alone, with any bytes other programs
+// keep after it at their own offsets. A kartovo.cfg written by an earlier
+// version, with its block of these values right after the record, is read
+// once: without a kartovo.ini the values come from the block, and the save
+// writes them to kartovo.ini and drops the block, the bytes after it moving
+// back to byte 194.
 
 #include "settings/settingsrecord.h"
 
