@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -84,25 +86,643 @@ void LabelPlacer::occupy(const QRectF& box)
             m_cells[static_cast<std::size_t>(r) * m_columns + c].push_back(index);
 }
 
+bool LabelPlacer::inFrame(const QRectF& box) const
+{
+    return box.left() >= m_area.left() - m_tx && box.right() <= m_area.right() + m_tx
+           && box.top() >= m_area.top() - m_ty && box.bottom() <= m_area.bottom() + m_ty;
+}
+
 bool LabelPlacer::isFree(const QRectF& box) const
 {
+    return finite(box) && inFrame(box) && overlaps(box) == 0;
+}
+
+int LabelPlacer::overlaps(const QRectF& box) const
+{
     if (!finite(box))
-        return false;
+        return 0;
+    if (m_seen.size() < m_boxes.size())
+        m_seen.resize(m_boxes.size(), 0);
+    if (++m_query == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_query = 1;
+    }
     const Edges b{box.left(), box.top(), box.right(), box.bottom()};
-    const bool inFrame = b.left >= m_area.left() - m_tx && b.right <= m_area.right() + m_tx
-                         && b.top >= m_area.top() - m_ty && b.bottom <= m_area.bottom() + m_ty;
-    if (!inFrame)
-        return false;
+    int count = 0;
     const CellRange cells = cellsOf(box);
     for (int r = cells.row0; r <= cells.row1; ++r) {
         for (int c = cells.column0; c <= cells.column1; ++c) {
             for (const int index : m_cells[static_cast<std::size_t>(r) * m_columns + c]) {
+                if (m_seen[index] == m_query)
+                    continue;
+                m_seen[index] = m_query;
                 const Edges& other = m_boxes[index];
                 if (b.left < other.right - m_tx && other.left < b.right - m_tx
                     && b.top < other.bottom - m_ty && other.top < b.bottom - m_ty)
-                    return false;
+                    ++count;
             }
         }
     }
-    return true;
+    return count;
+}
+
+QRectF labelBox(QPointF end, double width, double height, const ChartFrame& frame)
+{
+    const double top = end.y() + height < frame.yBottom ? frame.yBottom - height : end.y();
+    return QRectF(end.x(), top + height, width, -height).normalized();
+}
+
+QRectF symbolBox(QPointF centre, double radius, double yPerX)
+{
+    const double rx = std::abs(radius);
+    const double ry = rx * yPerX;
+    return QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+}
+
+bool segmentsCross(QPointF a0, QPointF a1, QPointF b0, QPointF b1)
+{
+    const auto side = [](QPointF p, QPointF q, QPointF r) {
+        const double cross = (q.x() - p.x()) * (r.y() - p.y()) - (q.y() - p.y()) * (r.x() - p.x());
+        return (cross > 0) - (cross < 0);
+    };
+    return side(a0, a1, b0) * side(a0, a1, b1) < 0 && side(b0, b1, a0) * side(b0, b1, a1) < 0;
+}
+
+namespace {
+
+// What each kind of fault costs. The weights keep the order of the faults:
+// one label over another thing outweighs any number of crossings a label can
+// cause, a crossing any cut, a cut any leader's length and turn.
+constexpr double OUTSIDE_COST = 1e7;
+constexpr double OVERLAP_COST = 1e5;
+constexpr double CROSSING_COST = 1e3;
+constexpr double SHORTENED_COST = 100;
+constexpr double RING_COST = 5;   // per ring beyond the kind's own length
+constexpr double TURN_COST = 0.5; // per 22.5 degrees from the kind's own direction
+// Below this a label has no fault but its leader's length and turn.
+constexpr double FAULT_COST = SHORTENED_COST - 1;
+
+// The annealing: its temperature falls from about the cost of one overlap,
+// so that two labels can trade places through a moment of overlap, to below
+// that of a turn, in STAGES steps of a few moves per label in conflict.
+constexpr double START_TEMPERATURE = 0.5 * OVERLAP_COST;
+constexpr double END_TEMPERATURE = 0.2;
+constexpr int STAGES = 32;
+constexpr int MOVES_PER_CONFLICT = 6;
+constexpr int DESCENT_SWEEPS = 4;
+constexpr std::uint64_t SEED = 0x6b61727476316f; // the same chart every time
+
+// A generator whose numbers are the same with every standard library.
+class Random
+{
+public:
+    explicit Random(std::uint64_t seed)
+        : m_state(seed)
+    {}
+    std::uint64_t next()
+    {
+        // splitmix64
+        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    double unit() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+
+private:
+    std::uint64_t m_state;
+};
+
+double preference(int candidate)
+{
+    const int place = candidate % LEADER_PLACES;
+    const int ring = place / LEADER_DIRECTIONS;
+    const int turn = (place % LEADER_DIRECTIONS + 1) / 2;
+    return ring * RING_COST + turn * TURN_COST
+           + (candidate >= LEADER_PLACES ? SHORTENED_COST : 0);
+}
+
+double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    double t = length2 > 0 ? QPointF::dotProduct(p - a, ab) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF d = p - (a + t * ab);
+    return QPointF::dotProduct(d, d);
+}
+
+QRectF reachOf(const QRectF& box, QPointF from, QPointF to)
+{
+    const QRectF leader = QRectF(from, to).normalized();
+    return box.united(leader);
+}
+
+// The places of all labels and what they cost, kept up to date as labels
+// move.
+class Placement
+{
+public:
+    Placement(std::span<const LabelRequest> labels, const LabelObstacles& obstacles,
+              const ChartFrame& frame)
+        : m_labels(labels)
+        , m_obstacles(obstacles)
+        , m_frame(frame)
+        , m_boxes(frame)
+        , m_area(QRectF(frame.xLeft, frame.yBottom, frame.xRight - frame.xLeft,
+                        frame.yTop - frame.yBottom)
+                     .normalized())
+    {
+        const std::size_t n = labels.size();
+        m_chosen.assign(n, -1);
+        m_current.resize(n);
+        m_reach.resize(n);
+        m_seen.assign(n, 0);
+        m_staticCost.resize(n);
+        m_valid.resize(n);
+        for (const QPointF& symbol : obstacles.symbols)
+            m_boxes.occupy(symbolBox(symbol, obstacles.symbolRadius, obstacles.yPerX));
+        for (const QRectF& box : obstacles.boxes)
+            m_boxes.occupy(box);
+        const double clearance = std::abs(obstacles.symbolRadius)
+                                 + LEADER_SYMBOL_CLEARANCE_MM * std::abs(obstacles.mm);
+        m_clearance2 = clearance * clearance;
+        setUpGrid();
+        for (std::size_t i = 0; i < n; ++i)
+            setUpCandidates(static_cast<int>(i));
+    }
+
+    void place()
+    {
+        for (int i = 0, n = count(); i < n; ++i)
+            placeFirstFree(i);
+        anneal();
+        descend();
+    }
+
+    std::vector<LabelChoice> choices() const
+    {
+        std::vector<LabelChoice> result;
+        result.reserve(m_chosen.size());
+        for (int i = 0, n = count(); i < n; ++i) {
+            const Geometry& g = m_current[i];
+            result.push_back({g.end - m_labels[i].anchor, m_chosen[i] >= LEADER_PLACES, g.box});
+        }
+        return result;
+    }
+
+private:
+    struct Geometry
+    {
+        QRectF box;
+        QPointF end; // on the chart
+    };
+
+    int count() const { return static_cast<int>(m_labels.size()); }
+
+    Geometry geometry(int i, int candidate) const
+    {
+        const LabelRequest& label = m_labels[i];
+        const bool cut = candidate >= LEADER_PLACES;
+        const QPointF end = label.anchor + (*label.ends)[candidate % LEADER_PLACES];
+        return {labelBox(end, cut ? label.shortWidth : label.width,
+                         cut ? label.shortHeight : label.height, m_frame),
+                end};
+    }
+
+    // The candidates worth trying: those whose box lies in the frame, or
+    // every one where none does. A one-line label has no cut places.
+    void setUpCandidates(int i)
+    {
+        const LabelRequest& label = m_labels[i];
+        const int places = label.canShorten ? 2 * LEADER_PLACES : LEADER_PLACES;
+        std::vector<std::int16_t>& valid = m_valid[i];
+        for (int c = 0; c < places; ++c)
+            if (m_boxes.inFrame(geometry(i, c).box))
+                valid.push_back(static_cast<std::int16_t>(c));
+        if (valid.empty())
+            for (int c = 0; c < places; ++c)
+                valid.push_back(static_cast<std::int16_t>(c));
+        m_staticCost[i].assign(valid.size(), std::numeric_limits<float>::quiet_NaN());
+    }
+
+    // What a place costs whatever the other labels do: lying outside, over a
+    // symbol, a value or the scale bar, its leader near another symbol, and
+    // the place's own length, turn and cut.
+    double staticCost(int i, int k)
+    {
+        float& cached = m_staticCost[i][k];
+        if (!std::isnan(cached))
+            return cached;
+        const int candidate = m_valid[i][k];
+        const Geometry g = geometry(i, candidate);
+        const QPointF anchor = m_labels[i].anchor;
+        double cost = preference(candidate);
+        if (!m_boxes.inFrame(g.box))
+            cost += OUTSIDE_COST;
+        cost += OVERLAP_COST * m_boxes.overlaps(g.box);
+        cost += CROSSING_COST * symbolsNear(anchor, g.end);
+        cached = static_cast<float>(cost);
+        return cost;
+    }
+
+    // Other symbols the leader from anchor to end passes within the
+    // clearance of; symbols at the anchor itself are passed by every leader
+    // alike and do not count.
+    int symbolsNear(QPointF anchor, QPointF end) const
+    {
+        if (m_obstacles.symbols.empty())
+            return 0;
+        const double yScale = m_obstacles.yPerX > 0 ? 1 / m_obstacles.yPerX : 1;
+        const auto flat = [yScale](QPointF p) { return QPointF(p.x(), p.y() * yScale); };
+        const QPointF a = flat(anchor), b = flat(end);
+        const double reach = std::sqrt(m_clearance2);
+        const QRectF around = QRectF(anchor, end).normalized().adjusted(
+            -reach, -reach * m_obstacles.yPerX, reach, reach * m_obstacles.yPerX);
+        int near = 0;
+        forSymbolsIn(around, [&](int s) {
+            const QPointF p = flat(m_obstacles.symbols[s]);
+            const QPointF d = p - a;
+            if (QPointF::dotProduct(d, d) * 1e6 <= m_clearance2)
+                return; // at the anchor
+            if (squaredDistanceToSegment(p, a, b) < m_clearance2)
+                ++near;
+        });
+        return near;
+    }
+
+    template<typename F>
+    void forSymbolsIn(const QRectF& area, F&& visit) const
+    {
+        const CellRange cells = cellsOf(area);
+        for (int r = cells.row0; r <= cells.row1; ++r)
+            for (int c = cells.column0; c <= cells.column1; ++c)
+                for (const int s : m_symbolCells[static_cast<std::size_t>(r) * m_columns + c])
+                    visit(s);
+    }
+
+    // The conflicts of label i at g with the other labels where they are:
+    // label over label, leader across leader.
+    double conflicts(int i, const Geometry& g)
+    {
+        const QPointF anchor = m_labels[i].anchor;
+        const QRectF reach = reachOf(g.box, anchor, g.end);
+        if (++m_query == 0) {
+            std::fill(m_seen.begin(), m_seen.end(), 0);
+            m_query = 1;
+        }
+        m_seen[i] = m_query;
+        double cost = 0;
+        const CellRange cells = cellsOf(reach);
+        for (int r = cells.row0; r <= cells.row1; ++r) {
+            for (int c = cells.column0; c <= cells.column1; ++c) {
+                for (const int j : m_labelCells[static_cast<std::size_t>(r) * m_columns + c]) {
+                    if (m_seen[j] == m_query)
+                        continue;
+                    m_seen[j] = m_query;
+                    const QRectF& theirs = m_reach[j];
+                    if (reach.left() > theirs.right() || theirs.left() > reach.right()
+                        || reach.top() > theirs.bottom() || theirs.top() > reach.bottom())
+                        continue;
+                    const Geometry& other = m_current[j];
+                    if (overlap(g.box, other.box))
+                        cost += OVERLAP_COST;
+                    if (segmentsCross(anchor, g.end, m_labels[j].anchor, other.end))
+                        cost += CROSSING_COST;
+                }
+            }
+        }
+        return cost;
+    }
+
+    bool overlap(const QRectF& a, const QRectF& b) const
+    {
+        return a.left() < b.right() - m_tx && b.left() < a.right() - m_tx
+               && a.top() < b.bottom() - m_ty && b.top() < a.bottom() - m_ty;
+    }
+
+    // What label i costs where it stands.
+    double costNow(int i)
+    {
+        return staticCost(i, m_chosen[i]) + conflicts(i, m_current[i]);
+    }
+
+    void put(int i, int k)
+    {
+        if (m_chosen[i] >= 0)
+            unregister(i);
+        m_chosen[i] = k;
+        m_current[i] = geometry(i, m_valid[i][k]);
+        m_reach[i] = reachOf(m_current[i].box, m_labels[i].anchor, m_current[i].end);
+        const CellRange cells = cellsOf(m_reach[i]);
+        for (int r = cells.row0; r <= cells.row1; ++r)
+            for (int c = cells.column0; c <= cells.column1; ++c)
+                m_labelCells[static_cast<std::size_t>(r) * m_columns + c].push_back(i);
+    }
+
+    void unregister(int i)
+    {
+        const CellRange cells = cellsOf(m_reach[i]);
+        for (int r = cells.row0; r <= cells.row1; ++r) {
+            for (int c = cells.column0; c <= cells.column1; ++c) {
+                std::vector<int>& cell = m_labelCells[static_cast<std::size_t>(r) * m_columns + c];
+                const auto at = std::find(cell.begin(), cell.end(), i);
+                if (at != cell.end()) {
+                    *at = cell.back();
+                    cell.pop_back();
+                }
+            }
+        }
+    }
+
+    // The first place, in the order tried, that costs nothing but its
+    // length, turn and cut, given the labels placed before; where none does,
+    // the cheapest.
+    void placeFirstFree(int i)
+    {
+        int best = 0;
+        double bestCost = std::numeric_limits<double>::infinity();
+        for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n; ++k) {
+            const double own = staticCost(i, k);
+            if (own >= bestCost)
+                continue;
+            const double cost = own + conflicts(i, geometry(i, m_valid[i][k]));
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = k;
+                if (cost - preference(m_valid[i][k]) < 1)
+                    break;
+            }
+        }
+        put(i, best);
+    }
+
+    // Labels with a fault beyond their leader's length and turn.
+    std::vector<int> inConflict()
+    {
+        std::vector<int> labels;
+        for (int i = 0, n = count(); i < n; ++i)
+            if (costNow(i) - preference(m_valid[i][m_chosen[i]]) > FAULT_COST)
+                labels.push_back(i);
+        return labels;
+    }
+
+    // Labels whose leaders and boxes reach near label i: those that may
+    // have to make room for it.
+    int neighbourOf(int i, Random& random)
+    {
+        const CellRange cells = cellsOf(m_reach[i]);
+        const int columns = cells.column1 - cells.column0 + 1;
+        const int rows = cells.row1 - cells.row0 + 1;
+        const int cell = random.below(columns * rows);
+        const std::vector<int>& in =
+            m_labelCells[static_cast<std::size_t>(cells.row0 + cell / columns) * m_columns
+                         + cells.column0 + cell % columns];
+        return in.empty() ? i : in[random.below(static_cast<int>(in.size()))];
+    }
+
+    void anneal()
+    {
+        std::vector<int> conflicted = inConflict();
+        if (conflicted.empty())
+            return;
+        Random random(SEED);
+        double total = 0;
+        std::vector<int> best = m_chosen;
+        double bestTotal = 0;
+        const double cooling = std::pow(END_TEMPERATURE / START_TEMPERATURE, 1.0 / (STAGES - 1));
+        double temperature = START_TEMPERATURE;
+        for (int stage = 0; stage < STAGES && !conflicted.empty(); ++stage) {
+            const int moves = MOVES_PER_CONFLICT * static_cast<int>(conflicted.size());
+            for (int m = 0; m < moves; ++m) {
+                int i = conflicted[random.below(static_cast<int>(conflicted.size()))];
+                if (random.below(2))
+                    i = neighbourOf(i, random);
+                const int places = static_cast<int>(m_valid[i].size());
+                if (places < 2)
+                    continue;
+                int k = random.below(places - 1);
+                k += k >= m_chosen[i];
+                const double before = costNow(i);
+                const double after = staticCost(i, k) + conflicts(i, geometry(i, m_valid[i][k]));
+                const double delta = after - before;
+                if (delta <= 0 || random.unit() < std::exp(-delta / temperature)) {
+                    put(i, k);
+                    total += delta;
+                }
+            }
+            if (total < bestTotal) {
+                bestTotal = total;
+                best = m_chosen;
+            }
+            temperature *= cooling;
+            conflicted = inConflict();
+        }
+        if (total > bestTotal)
+            for (int i = 0, n = count(); i < n; ++i)
+                if (m_chosen[i] != best[i])
+                    put(i, best[i]);
+    }
+
+    // The best place of label i given the others where they are, and what
+    // it costs.
+    std::pair<int, double> bestPlace(int i, int except = -1)
+    {
+        int best = m_chosen[i];
+        double bestCost = best == except ? std::numeric_limits<double>::infinity() : costNow(i);
+        for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n; ++k) {
+            const double own = staticCost(i, k);
+            if (k == m_chosen[i] || k == except || own >= bestCost)
+                continue;
+            const double cost = own + conflicts(i, geometry(i, m_valid[i][k]));
+            if (cost < bestCost - 1e-9) {
+                bestCost = cost;
+                best = k;
+            }
+        }
+        return {best, bestCost};
+    }
+
+    // The one label whose box or leader label i's place runs into, or -1
+    // where there is none or more than one.
+    int onlyConflict(int i)
+    {
+        const Geometry& g = m_current[i];
+        const QPointF anchor = m_labels[i].anchor;
+        int found = -1;
+        const CellRange cells = cellsOf(m_reach[i]);
+        for (int r = cells.row0; r <= cells.row1; ++r) {
+            for (int c = cells.column0; c <= cells.column1; ++c) {
+                for (const int j : m_labelCells[static_cast<std::size_t>(r) * m_columns + c]) {
+                    if (j == i || j == found)
+                        continue;
+                    if (overlap(g.box, m_current[j].box)
+                        || segmentsCross(anchor, g.end, m_labels[j].anchor, m_current[j].end)) {
+                        if (found >= 0)
+                            return -1;
+                        found = j;
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+    // What labels i and j cost together, their conflict with each other
+    // counted once.
+    double pairCost(int i, int j)
+    {
+        const double between = conflictBetween(i, j);
+        return costNow(i) + costNow(j) - between;
+    }
+
+    double conflictBetween(int i, int j) const
+    {
+        const Geometry& a = m_current[i];
+        const Geometry& b = m_current[j];
+        return (overlap(a.box, b.box) ? OVERLAP_COST : 0)
+               + (segmentsCross(m_labels[i].anchor, a.end, m_labels[j].anchor, b.end)
+                      ? CROSSING_COST
+                      : 0);
+    }
+
+    // Label i moves to a place where it runs into one label only, which
+    // takes its best place given that: two labels that trade places, or
+    // one that makes room for the other. Kept where the two cost less
+    // together.
+    bool tradePlaces(int i)
+    {
+        const int from = m_chosen[i];
+        for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n; ++k) {
+            if (k == from || staticCost(i, k) - preference(m_valid[i][k]) > FAULT_COST)
+                continue;
+            put(i, k);
+            const int j = onlyConflict(i);
+            if (j < 0) {
+                put(i, from);
+                continue;
+            }
+            put(i, from);
+            const double before = pairCost(i, j);
+            const int jFrom = m_chosen[j];
+            put(i, k);
+            m_work += static_cast<long>(m_valid[j].size());
+            const int jBest = bestPlace(j, jFrom).first;
+            if (jBest != jFrom) {
+                put(j, jBest);
+                if (pairCost(i, j) < before - 1e-9)
+                    return true;
+                put(j, jFrom);
+            }
+            put(i, from);
+        }
+        return false;
+    }
+
+    // Each label in conflict takes its best place given the others, or
+    // trades places with the one label in its way, until none improves.
+    void descend()
+    {
+        const long budget = 400L * (count() + 64);
+        for (int sweep = 0; sweep < DESCENT_SWEEPS; ++sweep) {
+            bool improved = false;
+            for (const int i : inConflict()) {
+                m_work += static_cast<long>(m_valid[i].size());
+                const int best = bestPlace(i).first;
+                if (best != m_chosen[i]) {
+                    put(i, best);
+                    improved = true;
+                } else if (m_work < budget && tradePlaces(i)) {
+                    improved = true;
+                }
+            }
+            if (!improved)
+                break;
+        }
+    }
+
+    struct CellRange
+    {
+        int column0, column1, row0, row1;
+    };
+
+    // Cells about as wide as a label, so that a label's reach covers a few.
+    void setUpGrid()
+    {
+        double widths = 0;
+        for (const LabelRequest& label : m_labels)
+            widths += std::abs(label.width);
+        const double longer = std::max(m_area.width(), m_area.height());
+        double cell = m_labels.empty() ? longer : widths / m_labels.size();
+        if (!(std::isfinite(longer) && longer > 0)) {
+            m_cellSize = 1;
+        } else {
+            if (!(cell > 0) || !std::isfinite(cell))
+                cell = longer / 64;
+            m_cellSize = std::clamp(cell, longer / 256, longer / 4);
+            m_columns = std::clamp(static_cast<int>(std::ceil(m_area.width() / m_cellSize)), 1, 256);
+            m_rows = std::clamp(static_cast<int>(std::ceil(m_area.height() / m_cellSize)), 1, 256);
+            m_tx = m_area.width() * 1e-9;
+            m_ty = m_area.height() * 1e-9;
+        }
+        m_labelCells.resize(static_cast<std::size_t>(m_columns) * m_rows);
+        m_symbolCells.resize(m_labelCells.size());
+        for (int s = 0, n = static_cast<int>(m_obstacles.symbols.size()); s < n; ++s) {
+            const QPointF p = m_obstacles.symbols[s];
+            if (std::isfinite(p.x()) && std::isfinite(p.y()))
+                m_symbolCells[static_cast<std::size_t>(row(p.y())) * m_columns + column(p.x())]
+                    .push_back(s);
+        }
+    }
+
+    int column(double x) const
+    {
+        const double c = std::floor((x - m_area.left()) / m_cellSize);
+        return static_cast<int>(std::clamp(std::isnan(c) ? 0.0 : c, 0.0, double(m_columns - 1)));
+    }
+    int row(double y) const
+    {
+        const double r = std::floor((y - m_area.top()) / m_cellSize);
+        return static_cast<int>(std::clamp(std::isnan(r) ? 0.0 : r, 0.0, double(m_rows - 1)));
+    }
+    CellRange cellsOf(const QRectF& box) const
+    {
+        return {column(box.left()), column(box.right()), row(box.top()), row(box.bottom())};
+    }
+
+    std::span<const LabelRequest> m_labels;
+    const LabelObstacles& m_obstacles;
+    const ChartFrame& m_frame;
+    LabelPlacer m_boxes;
+    QRectF m_area;
+    double m_cellSize = 1;
+    int m_columns = 1;
+    int m_rows = 1;
+    double m_tx = 0, m_ty = 0;
+    double m_clearance2 = 0;
+    std::vector<std::vector<int>> m_labelCells;
+    std::vector<std::vector<int>> m_symbolCells;
+    std::vector<std::vector<std::int16_t>> m_valid;
+    std::vector<std::vector<float>> m_staticCost;
+    std::vector<int> m_chosen; // index into m_valid
+    std::vector<Geometry> m_current;
+    std::vector<QRectF> m_reach;
+    std::vector<unsigned> m_seen;
+    unsigned m_query = 0;
+    // Places tried in the descent: trading places stops at a budget.
+    long m_work = 0;
+};
+
+} // namespace
+
+std::vector<LabelChoice> placeLabels(std::span<const LabelRequest> labels,
+                                     const LabelObstacles& obstacles, const ChartFrame& frame)
+{
+    for (const LabelRequest& label : labels)
+        if (!label.ends)
+            return {};
+    Placement placement(labels, obstacles, frame);
+    placement.place();
+    return placement.choices();
 }

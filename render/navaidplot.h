@@ -5,6 +5,7 @@
 
 #include "render/chartframe.h"
 #include "render/chartview.h"
+#include "render/labelplacer.h"
 
 #include <QRectF>
 #include <QString>
@@ -12,7 +13,6 @@
 #include <span>
 
 class DrawingSurface;
-class LabelPlacer;
 
 // The picked entries of one kind, read entry by entry from index 0.
 class NavaidSource
@@ -55,12 +55,14 @@ inline constexpr std::int16_t LABEL_FONT_MAX_POINTS = 1000;
 std::int16_t labelFontSize(const QString& fieldText);
 
 // Whether labels keep apart ("Keep labels apart"), and what they keep off
-// besides one another and the symbols: the boxes of the edge values written,
-// in the surface's current coordinates.
+// besides one another and the symbols: the boxes of the edge values written
+// and of the scale bar (a null box when there is none), in the surface's
+// current coordinates.
 struct LabelSpacing
 {
     bool keepApart = false;
     std::span<const QRectF> valueBoxes;
+    QRectF scaleBar;
 };
 
 // Draws the entries of one kind, projected about the view's origin: the
@@ -68,21 +70,26 @@ struct LabelSpacing
 // radians, the label font in points (kept within the limits above). Makes the
 // view's font at that size the surface's font and returns it; leaves
 // FontTransparent true and FillStyle transparent.
-// Without a placer every label goes to the end of the kind's own leader.
-// With one, each label, in list order, takes the first of leaderPlaces whose
-// box the placer finds free, and the leader goes there; where none is free,
-// the kind's own leader. Each label's box is then occupied in the placer.
+// Without places every label goes to the end of the kind's own leader. With
+// them, the n-th navaid drawn (in the frame) takes the n-th place: its leader
+// goes to that end, and a place that cuts the label prints its first line
+// only.
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
-                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer = nullptr);
+                     double leaderAngle, std::int16_t fontSize,
+                     std::span<const LabelChoice> places = {});
 
 // Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
 // ticked, with the view's printScale turning page millimetres into chart
 // units. Returns the font the surface was left with: the view's font at the
 // label size of the last kind ticked (even with an empty list), or the view's
 // font as it came when no kind is ticked.
-// With keepApart, the labels of all kinds keep apart from one another, from
-// the symbols of every navaid drawn and from the value boxes; the further
-// leaders are LEADER_STEP_MM of the page longer each.
+// With keepApart, placeLabels chooses the places of the labels of all kinds
+// together, keeping off one another, the symbols of every navaid drawn, the
+// value boxes and the scale bar; the further leaders are LEADER_STEP_MM of
+// the page longer each.
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
                   std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {});
+
+// The first line of a label (the text before its first line break).
+QStringView firstLabelLine(QStringView label);
