@@ -294,8 +294,12 @@ void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper)
         return ChartView{chartState.originLat, chartState.originLon, chartState.heightDeg,
                          chartState.printScale, chartState.chartFont};
     };
-    chartState.chartFont = drawNavaids(surface, frame, view(), valueBoxes);
-    if (onPaper && scaleBarSetting())
+    const bool scaleBar = onPaper && scaleBarSetting();
+    // Labels kept apart keep off the scale bar drawn over them later.
+    const QRectF scaleBarArea =
+        scaleBar && keepLabelsApartSetting() ? scaleBarBox(surface, view()) : QRectF();
+    chartState.chartFont = drawNavaids(surface, frame, view(), valueBoxes, scaleBarArea);
+    if (scaleBar)
         chartState.chartFont = drawScaleBar(surface, view());
 }
 

@@ -95,7 +95,7 @@ std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& fra
 }
 
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
-                  std::span<const QRectF> valueBoxes)
+                  std::span<const QRectF> valueBoxes, const QRectF& scaleBar)
 {
     const std::array<NavaidFormat, 3> formats = navaidFormatSettings();
     const PickedEntries airports(::window<airportlist>());
@@ -105,5 +105,5 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
                                                  NavaidKindDrawing{vors, formats[1]},
                                                  NavaidKindDrawing{ndbs, formats[2]}};
     return drawNavaids(surface, frame, view, kinds,
-                       LabelSpacing{keepLabelsApartSetting(), valueBoxes});
+                       LabelSpacing{keepLabelsApartSetting(), valueBoxes, scaleBar});
 }

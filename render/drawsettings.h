@@ -40,6 +40,6 @@ std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& fra
 
 // The picked lists of the three pick-list windows with the formats and the
 // "Keep labels apart" box of the draw-settings window; labels keep off the
-// value boxes given.
+// value boxes given and the scale bar's box (a null box for none).
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
-                  std::span<const QRectF> valueBoxes);
+                  std::span<const QRectF> valueBoxes, const QRectF& scaleBar = {});

@@ -97,7 +97,7 @@ bool LabelPlacer::isFree(const QRectF& box) const
     return finite(box) && inFrame(box) && overlaps(box) == 0;
 }
 
-int LabelPlacer::overlaps(const QRectF& box) const
+int LabelPlacer::overlaps(const QRectF& box, int most) const
 {
     if (!finite(box))
         return 0;
@@ -118,8 +118,9 @@ int LabelPlacer::overlaps(const QRectF& box) const
                 m_seen[index] = m_query;
                 const Edges& other = m_boxes[index];
                 if (b.left < other.right - m_tx && other.left < b.right - m_tx
-                    && b.top < other.bottom - m_ty && other.top < b.bottom - m_ty)
-                    ++count;
+                    && b.top < other.bottom - m_ty && other.top < b.bottom - m_ty
+                    && ++count >= most)
+                    return count;
             }
         }
     }
@@ -159,17 +160,32 @@ constexpr double CROSSING_COST = 1e3;
 constexpr double SHORTENED_COST = 100;
 constexpr double RING_COST = 5;   // per ring beyond the kind's own length
 constexpr double TURN_COST = 0.5; // per 22.5 degrees from the kind's own direction
+// A place over this many labels is as bad as one over more: on a chart with
+// far more labels than room, counting stops there.
+constexpr int MOST_OVERLAPS = 6;
+// Labels looked at for one place at most: where a chart has far more labels
+// than room, a place near hundreds of them is judged by the first.
+constexpr int MOST_VISITS = 64;
 // Below this a label has no fault but its leader's length and turn.
 constexpr double FAULT_COST = SHORTENED_COST - 1;
 
-// The annealing: its temperature falls from about the cost of one overlap,
-// so that two labels can trade places through a moment of overlap, to below
-// that of a turn, in STAGES steps of a few moves per label in conflict.
-constexpr double START_TEMPERATURE = 0.5 * OVERLAP_COST;
+// The annealing: its temperature falls from twice the cost of a crossing (a
+// label may take a crossing for a while, hardly ever an overlap: two labels
+// trade places in the descent instead) to below that of a turn, in STAGES
+// steps of a few moves per label in conflict.
+constexpr double START_TEMPERATURE = 2 * CROSSING_COST;
 constexpr double END_TEMPERATURE = 0.2;
 constexpr int STAGES = 32;
 constexpr int MOVES_PER_CONFLICT = 6;
 constexpr int DESCENT_SWEEPS = 4;
+// Places counted by the annealing and by the descent at most, per label and
+// for every chart.
+constexpr long FIRST_SCANS_PER_LABEL = 6;
+constexpr long FIRST_SCANS = 6000;
+constexpr long ANNEAL_SCANS_PER_LABEL = 4;
+constexpr long ANNEAL_SCANS = 60000;
+constexpr long DESCENT_SCANS_PER_LABEL = 2;
+constexpr long DESCENT_SCANS = 6000;
 constexpr std::uint64_t SEED = 0x6b61727476316f; // the same chart every time
 
 // A generator whose numbers are the same with every standard library.
@@ -199,8 +215,7 @@ double preference(int candidate)
     const int place = candidate % LEADER_PLACES;
     const int ring = place / LEADER_DIRECTIONS;
     const int turn = (place % LEADER_DIRECTIONS + 1) / 2;
-    return ring * RING_COST + turn * TURN_COST
-           + (candidate >= LEADER_PLACES ? SHORTENED_COST : 0);
+    return ring * RING_COST + turn * TURN_COST + (candidate >= LEADER_PLACES ? SHORTENED_COST : 0);
 }
 
 double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
@@ -211,12 +226,6 @@ double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
     t = std::clamp(t, 0.0, 1.0);
     const QPointF d = p - (a + t * ab);
     return QPointF::dotProduct(d, d);
-}
-
-QRectF reachOf(const QRectF& box, QPointF from, QPointF to)
-{
-    const QRectF leader = QRectF(from, to).normalized();
-    return box.united(leader);
 }
 
 // The places of all labels and what they cost, kept up to date as labels
@@ -237,7 +246,7 @@ public:
         const std::size_t n = labels.size();
         m_chosen.assign(n, -1);
         m_current.resize(n);
-        m_reach.resize(n);
+        m_leader.resize(n);
         m_seen.assign(n, 0);
         m_staticCost.resize(n);
         m_valid.resize(n);
@@ -245,8 +254,8 @@ public:
             m_boxes.occupy(symbolBox(symbol, obstacles.symbolRadius, obstacles.yPerX));
         for (const QRectF& box : obstacles.boxes)
             m_boxes.occupy(box);
-        const double clearance = std::abs(obstacles.symbolRadius)
-                                 + LEADER_SYMBOL_CLEARANCE_MM * std::abs(obstacles.mm);
+        const double clearance =
+            std::abs(obstacles.symbolRadius) + LEADER_SYMBOL_CLEARANCE_MM * std::abs(obstacles.mm);
         m_clearance2 = clearance * clearance;
         setUpGrid();
         for (std::size_t i = 0; i < n; ++i)
@@ -267,7 +276,8 @@ public:
         result.reserve(m_chosen.size());
         for (int i = 0, n = count(); i < n; ++i) {
             const Geometry& g = m_current[i];
-            result.push_back({g.end - m_labels[i].anchor, m_chosen[i] >= LEADER_PLACES, g.box});
+            result.push_back(
+                {g.end - m_labels[i].anchor, m_valid[i][m_chosen[i]] >= LEADER_PLACES, g.box});
         }
         return result;
     }
@@ -321,7 +331,7 @@ private:
         double cost = preference(candidate);
         if (!m_boxes.inFrame(g.box))
             cost += OUTSIDE_COST;
-        cost += OVERLAP_COST * m_boxes.overlaps(g.box);
+        cost += OVERLAP_COST * m_boxes.overlaps(g.box, MOST_OVERLAPS);
         cost += CROSSING_COST * symbolsNear(anchor, g.end);
         cached = static_cast<float>(cost);
         return cost;
@@ -338,61 +348,114 @@ private:
         const auto flat = [yScale](QPointF p) { return QPointF(p.x(), p.y() * yScale); };
         const QPointF a = flat(anchor), b = flat(end);
         const double reach = std::sqrt(m_clearance2);
-        const QRectF around = QRectF(anchor, end).normalized().adjusted(
-            -reach, -reach * m_obstacles.yPerX, reach, reach * m_obstacles.yPerX);
         int near = 0;
-        forSymbolsIn(around, [&](int s) {
-            const QPointF p = flat(m_obstacles.symbols[s]);
+        forSymbolsNear(a, b, reach, [&](int s) {
+            const QPointF p = m_flatSymbols[s];
             const QPointF d = p - a;
             if (QPointF::dotProduct(d, d) * 1e6 <= m_clearance2)
-                return; // at the anchor
+                return true; // at the anchor
             if (squaredDistanceToSegment(p, a, b) < m_clearance2)
                 ++near;
+            return near < MOST_OVERLAPS;
         });
         return near;
     }
 
-    template<typename F>
-    void forSymbolsIn(const QRectF& area, F&& visit) const
+    // Symbols in the cells of the symbol grid that lie within `reach` of
+    // the segment from a to b (all flattened: y over yPerX).
+    template <typename F>
+    void forSymbolsNear(QPointF a, QPointF b, double reach, F&& visit) const
     {
-        const CellRange cells = cellsOf(area);
-        for (int r = cells.row0; r <= cells.row1; ++r)
-            for (int c = cells.column0; c <= cells.column1; ++c)
-                for (const int s : m_symbolCells[static_cast<std::size_t>(r) * m_columns + c])
-                    visit(s);
+        const double size = m_symbolCellSize;
+        const auto cellOf = [&](double v, double origin, int cells) {
+            const double c = std::floor((v - origin) / size);
+            return static_cast<int>(std::clamp(std::isnan(c) ? 0.0 : c, 0.0, double(cells - 1)));
+        };
+        const double x0 = std::min(a.x(), b.x()) - reach, x1 = std::max(a.x(), b.x()) + reach;
+        const double y0 = std::min(a.y(), b.y()) - reach, y1 = std::max(a.y(), b.y()) + reach;
+        const int c0 = cellOf(x0, m_symbolOrigin.x(), m_symbolColumns);
+        const int c1 = cellOf(x1, m_symbolOrigin.x(), m_symbolColumns);
+        const int r0 = cellOf(y0, m_symbolOrigin.y(), m_symbolRows);
+        const int r1 = cellOf(y1, m_symbolOrigin.y(), m_symbolRows);
+        // A cell whose centre lies farther from the segment than half its
+        // diagonal and the reach holds no symbol near it.
+        const double keep = size * 0.7072 + reach;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const std::vector<int>& cell =
+                    m_symbolCells[static_cast<std::size_t>(r) * m_symbolColumns + c];
+                if (cell.empty())
+                    continue;
+                const QPointF centre(m_symbolOrigin.x() + (c + 0.5) * size,
+                                     m_symbolOrigin.y() + (r + 0.5) * size);
+                if (squaredDistanceToSegment(centre, a, b) > keep * keep)
+                    continue;
+                for (const int s : cell)
+                    if (!visit(s))
+                        return;
+            }
+        }
     }
 
-    // The conflicts of label i at g with the other labels where they are:
-    // label over label, leader across leader.
-    double conflicts(int i, const Geometry& g)
+    // Calls visit(j) once for every label j other than i registered in a
+    // cell of `grid` that `area` covers; visit returns false to stop.
+    template <typename F>
+    void forLabelsIn(const std::vector<std::vector<int>>& grid, const QRectF& area, int i,
+                     F&& visit)
     {
-        const QPointF anchor = m_labels[i].anchor;
-        const QRectF reach = reachOf(g.box, anchor, g.end);
         if (++m_query == 0) {
             std::fill(m_seen.begin(), m_seen.end(), 0);
             m_query = 1;
         }
-        m_seen[i] = m_query;
-        double cost = 0;
-        const CellRange cells = cellsOf(reach);
+        if (i >= 0)
+            m_seen[i] = m_query;
+        int visits = 0;
+        const CellRange cells = cellsOf(area);
         for (int r = cells.row0; r <= cells.row1; ++r) {
             for (int c = cells.column0; c <= cells.column1; ++c) {
-                for (const int j : m_labelCells[static_cast<std::size_t>(r) * m_columns + c]) {
+                for (const int j : grid[static_cast<std::size_t>(r) * m_columns + c]) {
                     if (m_seen[j] == m_query)
                         continue;
                     m_seen[j] = m_query;
-                    const QRectF& theirs = m_reach[j];
-                    if (reach.left() > theirs.right() || theirs.left() > reach.right()
-                        || reach.top() > theirs.bottom() || theirs.top() > reach.bottom())
-                        continue;
-                    const Geometry& other = m_current[j];
-                    if (overlap(g.box, other.box))
-                        cost += OVERLAP_COST;
-                    if (segmentsCross(anchor, g.end, m_labels[j].anchor, other.end))
-                        cost += CROSSING_COST;
+                    if (!visit(j) || ++visits >= MOST_VISITS)
+                        return;
                 }
             }
         }
+    }
+
+    static bool touch(const QRectF& a, const QRectF& b)
+    {
+        return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom()
+               && b.top() <= a.bottom();
+    }
+
+    // The conflicts of label i at g with the other labels where they are:
+    // label over label, leader across leader. Counting stops once the cost
+    // passes `limit`: the place is then not worth taking.
+    double conflicts(int i, const Geometry& g,
+                     double limit = std::numeric_limits<double>::infinity())
+    {
+        ++m_scans;
+        const QPointF anchor = m_labels[i].anchor;
+        double cost = 0;
+        int overlaps = 0;
+        forLabelsIn(m_boxCells, g.box, i, [&](int j) {
+            if (overlap(g.box, m_current[j].box)) {
+                cost += OVERLAP_COST;
+                ++overlaps;
+            }
+            return cost <= limit && overlaps < MOST_OVERLAPS;
+        });
+        if (cost > limit || overlaps >= MOST_OVERLAPS)
+            return cost;
+        const QRectF leader = QRectF(anchor, g.end).normalized();
+        forLabelsIn(m_leaderCells, leader, i, [&](int j) {
+            if (touch(leader, m_leader[j])
+                && segmentsCross(anchor, g.end, m_labels[j].anchor, m_current[j].end))
+                cost += CROSSING_COST;
+            return cost <= limit;
+        });
         return cost;
     }
 
@@ -403,30 +466,35 @@ private:
     }
 
     // What label i costs where it stands.
-    double costNow(int i)
-    {
-        return staticCost(i, m_chosen[i]) + conflicts(i, m_current[i]);
-    }
+    double costNow(int i) { return staticCost(i, m_chosen[i]) + conflicts(i, m_current[i]); }
 
     void put(int i, int k)
     {
-        if (m_chosen[i] >= 0)
-            unregister(i);
+        if (m_chosen[i] >= 0) {
+            unregister(m_boxCells, m_current[i].box, i);
+            unregister(m_leaderCells, m_leader[i], i);
+        }
         m_chosen[i] = k;
         m_current[i] = geometry(i, m_valid[i][k]);
-        m_reach[i] = reachOf(m_current[i].box, m_labels[i].anchor, m_current[i].end);
-        const CellRange cells = cellsOf(m_reach[i]);
-        for (int r = cells.row0; r <= cells.row1; ++r)
-            for (int c = cells.column0; c <= cells.column1; ++c)
-                m_labelCells[static_cast<std::size_t>(r) * m_columns + c].push_back(i);
+        m_leader[i] = QRectF(m_labels[i].anchor, m_current[i].end).normalized();
+        enter(m_boxCells, m_current[i].box, i);
+        enter(m_leaderCells, m_leader[i], i);
     }
 
-    void unregister(int i)
+    void enter(std::vector<std::vector<int>>& grid, const QRectF& area, int i)
     {
-        const CellRange cells = cellsOf(m_reach[i]);
+        const CellRange cells = cellsOf(area);
+        for (int r = cells.row0; r <= cells.row1; ++r)
+            for (int c = cells.column0; c <= cells.column1; ++c)
+                grid[static_cast<std::size_t>(r) * m_columns + c].push_back(i);
+    }
+
+    void unregister(std::vector<std::vector<int>>& grid, const QRectF& area, int i)
+    {
+        const CellRange cells = cellsOf(area);
         for (int r = cells.row0; r <= cells.row1; ++r) {
             for (int c = cells.column0; c <= cells.column1; ++c) {
-                std::vector<int>& cell = m_labelCells[static_cast<std::size_t>(r) * m_columns + c];
+                std::vector<int>& cell = grid[static_cast<std::size_t>(r) * m_columns + c];
                 const auto at = std::find(cell.begin(), cell.end(), i);
                 if (at != cell.end()) {
                     *at = cell.back();
@@ -443,11 +511,16 @@ private:
     {
         int best = 0;
         double bestCost = std::numeric_limits<double>::infinity();
-        for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n; ++k) {
+        // Once the first labels have tried many places in vain, the others
+        // try the places of the kind's own length only.
+        const int tries = m_scans < FIRST_SCANS_PER_LABEL * count() + FIRST_SCANS
+                              ? static_cast<int>(m_valid[i].size())
+                              : std::min<int>(LEADER_DIRECTIONS, m_valid[i].size());
+        for (int k = 0; k < tries; ++k) {
             const double own = staticCost(i, k);
             if (own >= bestCost)
                 continue;
-            const double cost = own + conflicts(i, geometry(i, m_valid[i][k]));
+            const double cost = own + conflicts(i, geometry(i, m_valid[i][k]), bestCost - own);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = k;
@@ -468,17 +541,19 @@ private:
         return labels;
     }
 
-    // Labels whose leaders and boxes reach near label i: those that may
-    // have to make room for it.
+    // A label whose box lies near label i's: one that may have to make
+    // room for it.
     int neighbourOf(int i, Random& random)
     {
-        const CellRange cells = cellsOf(m_reach[i]);
+        const QRectF& box = m_current[i].box;
+        const QRectF around = box.adjusted(-box.width(), -box.height(), box.width(), box.height());
+        const CellRange cells = cellsOf(around);
         const int columns = cells.column1 - cells.column0 + 1;
         const int rows = cells.row1 - cells.row0 + 1;
         const int cell = random.below(columns * rows);
         const std::vector<int>& in =
-            m_labelCells[static_cast<std::size_t>(cells.row0 + cell / columns) * m_columns
-                         + cells.column0 + cell % columns];
+            m_boxCells[static_cast<std::size_t>(cells.row0 + cell / columns) * m_columns
+                       + cells.column0 + cell % columns];
         return in.empty() ? i : in[random.below(static_cast<int>(in.size()))];
     }
 
@@ -492,10 +567,18 @@ private:
         std::vector<int> best = m_chosen;
         double bestTotal = 0;
         const double cooling = std::pow(END_TEMPERATURE / START_TEMPERATURE, 1.0 / (STAGES - 1));
+        // Charts of a few hundred labels anneal longer; larger ones would
+        // take too long to draw.
+        const long budget = m_scans + ANNEAL_SCANS_PER_LABEL * count()
+                            + std::clamp<long>(ANNEAL_SCANS * 250 / std::max(count(), 1),
+                                               ANNEAL_SCANS / 4, ANNEAL_SCANS);
         double temperature = START_TEMPERATURE;
         for (int stage = 0; stage < STAGES && !conflicted.empty(); ++stage) {
-            const int moves = MOVES_PER_CONFLICT * static_cast<int>(conflicted.size());
-            for (int m = 0; m < moves; ++m) {
+            // Each stage gets its share of the budget: two counts a move.
+            const int moves = static_cast<int>(
+                std::min<long>(MOVES_PER_CONFLICT * static_cast<long>(conflicted.size()),
+                               (budget - m_scans) / (2 * (STAGES - stage)) + 1));
+            for (int m = 0; m < moves && m_scans < budget; ++m) {
                 int i = conflicted[random.below(static_cast<int>(conflicted.size()))];
                 if (random.below(2))
                     i = neighbourOf(i, random);
@@ -504,10 +587,18 @@ private:
                     continue;
                 int k = random.below(places - 1);
                 k += k >= m_chosen[i];
+                // Metropolis: a move that costs more is taken with the
+                // probability exp(-delta / temperature), that is when delta
+                // stays below the threshold drawn.
+                const double own = staticCost(i, k);
                 const double before = costNow(i);
-                const double after = staticCost(i, k) + conflicts(i, geometry(i, m_valid[i][k]));
+                const double threshold = -temperature * std::log(1 - random.unit());
+                if (own - before >= threshold)
+                    continue;
+                const double after =
+                    own + conflicts(i, geometry(i, m_valid[i][k]), before + threshold - own);
                 const double delta = after - before;
-                if (delta <= 0 || random.unit() < std::exp(-delta / temperature)) {
+                if (delta < threshold) {
                     put(i, k);
                     total += delta;
                 }
@@ -517,7 +608,12 @@ private:
                 best = m_chosen;
             }
             temperature *= cooling;
-            conflicted = inConflict();
+            if (m_scans >= budget)
+                break;
+            // The labels in conflict are looked for again now and then: a
+            // label stays in the list a while after its conflict is gone.
+            if (stage % 8 == 7)
+                conflicted = inConflict();
         }
         if (total > bestTotal)
             for (int i = 0, n = count(); i < n; ++i)
@@ -535,7 +631,7 @@ private:
             const double own = staticCost(i, k);
             if (k == m_chosen[i] || k == except || own >= bestCost)
                 continue;
-            const double cost = own + conflicts(i, geometry(i, m_valid[i][k]));
+            const double cost = own + conflicts(i, geometry(i, m_valid[i][k]), bestCost - own);
             if (cost < bestCost - 1e-9) {
                 bestCost = cost;
                 best = k;
@@ -551,22 +647,23 @@ private:
         const Geometry& g = m_current[i];
         const QPointF anchor = m_labels[i].anchor;
         int found = -1;
-        const CellRange cells = cellsOf(m_reach[i]);
-        for (int r = cells.row0; r <= cells.row1; ++r) {
-            for (int c = cells.column0; c <= cells.column1; ++c) {
-                for (const int j : m_labelCells[static_cast<std::size_t>(r) * m_columns + c]) {
-                    if (j == i || j == found)
-                        continue;
-                    if (overlap(g.box, m_current[j].box)
-                        || segmentsCross(anchor, g.end, m_labels[j].anchor, m_current[j].end)) {
-                        if (found >= 0)
-                            return -1;
-                        found = j;
-                    }
-                }
-            }
-        }
-        return found;
+        bool several = false;
+        const auto note = [&](int j) {
+            if (found >= 0 && found != j)
+                several = true;
+            found = j;
+            return !several;
+        };
+        forLabelsIn(m_boxCells, g.box, i,
+                    [&](int j) { return !overlap(g.box, m_current[j].box) || note(j); });
+        if (several)
+            return -1;
+        forLabelsIn(m_leaderCells, m_leader[i], i, [&](int j) {
+            return !touch(m_leader[i], m_leader[j])
+                   || !segmentsCross(anchor, g.end, m_labels[j].anchor, m_current[j].end)
+                   || note(j);
+        });
+        return several ? -1 : found;
     }
 
     // What labels i and j cost together, their conflict with each other
@@ -591,13 +688,14 @@ private:
     // takes its best place given that: two labels that trade places, or
     // one that makes room for the other. Kept where the two cost less
     // together.
-    bool tradePlaces(int i)
+    bool tradePlaces(int i, long budget)
     {
         const int from = m_chosen[i];
-        for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n; ++k) {
+        for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n && m_scans < budget; ++k) {
             if (k == from || staticCost(i, k) - preference(m_valid[i][k]) > FAULT_COST)
                 continue;
             put(i, k);
+            ++m_scans;
             const int j = onlyConflict(i);
             if (j < 0) {
                 put(i, from);
@@ -607,7 +705,6 @@ private:
             const double before = pairCost(i, j);
             const int jFrom = m_chosen[j];
             put(i, k);
-            m_work += static_cast<long>(m_valid[j].size());
             const int jBest = bestPlace(j, jFrom).first;
             if (jBest != jFrom) {
                 put(j, jBest);
@@ -624,16 +721,17 @@ private:
     // trades places with the one label in its way, until none improves.
     void descend()
     {
-        const long budget = 400L * (count() + 64);
-        for (int sweep = 0; sweep < DESCENT_SWEEPS; ++sweep) {
+        const long budget = m_scans + DESCENT_SCANS + DESCENT_SCANS_PER_LABEL * count();
+        for (int sweep = 0; sweep < DESCENT_SWEEPS && m_scans < budget; ++sweep) {
             bool improved = false;
             for (const int i : inConflict()) {
-                m_work += static_cast<long>(m_valid[i].size());
+                if (m_scans >= budget)
+                    break;
                 const int best = bestPlace(i).first;
                 if (best != m_chosen[i]) {
                     put(i, best);
                     improved = true;
-                } else if (m_work < budget && tradePlaces(i)) {
+                } else if (tradePlaces(i, budget)) {
                     improved = true;
                 }
             }
@@ -661,18 +759,45 @@ private:
             if (!(cell > 0) || !std::isfinite(cell))
                 cell = longer / 64;
             m_cellSize = std::clamp(cell, longer / 256, longer / 4);
-            m_columns = std::clamp(static_cast<int>(std::ceil(m_area.width() / m_cellSize)), 1, 256);
+            m_columns =
+                std::clamp(static_cast<int>(std::ceil(m_area.width() / m_cellSize)), 1, 256);
             m_rows = std::clamp(static_cast<int>(std::ceil(m_area.height() / m_cellSize)), 1, 256);
             m_tx = m_area.width() * 1e-9;
             m_ty = m_area.height() * 1e-9;
         }
-        m_labelCells.resize(static_cast<std::size_t>(m_columns) * m_rows);
-        m_symbolCells.resize(m_labelCells.size());
+        m_boxCells.resize(static_cast<std::size_t>(m_columns) * m_rows);
+        m_leaderCells.resize(m_boxCells.size());
+        // Symbols in a grid of their own, flattened, with cells a few
+        // clearances wide: a leader looks only at the cells along it.
+        const double yScale = m_obstacles.yPerX > 0 ? 1 / m_obstacles.yPerX : 1;
+        const QRectF flatArea(m_area.left(), m_area.top() * yScale, m_area.width(),
+                              m_area.height() * yScale);
+        const double flatLonger = std::max(flatArea.width(), flatArea.height());
+        m_symbolOrigin = flatArea.topLeft();
+        m_symbolCellSize = std::max(3 * std::sqrt(m_clearance2), flatLonger / 512);
+        if (!(m_symbolCellSize > 0) || !std::isfinite(m_symbolCellSize)
+            || !std::isfinite(flatLonger)) {
+            m_symbolCellSize = 1;
+        } else {
+            m_symbolColumns = std::clamp(
+                static_cast<int>(std::ceil(flatArea.width() / m_symbolCellSize)), 1, 512);
+            m_symbolRows = std::clamp(
+                static_cast<int>(std::ceil(flatArea.height() / m_symbolCellSize)), 1, 512);
+        }
+        m_symbolCells.resize(static_cast<std::size_t>(m_symbolColumns) * m_symbolRows);
+        const auto cellOf = [this](double v, double origin, int cells) {
+            const double c = std::floor((v - origin) / m_symbolCellSize);
+            return static_cast<int>(std::clamp(c, 0.0, double(cells - 1)));
+        };
         for (int s = 0, n = static_cast<int>(m_obstacles.symbols.size()); s < n; ++s) {
-            const QPointF p = m_obstacles.symbols[s];
-            if (std::isfinite(p.x()) && std::isfinite(p.y()))
-                m_symbolCells[static_cast<std::size_t>(row(p.y())) * m_columns + column(p.x())]
-                    .push_back(s);
+            const QPointF p(m_obstacles.symbols[s].x(), m_obstacles.symbols[s].y() * yScale);
+            m_flatSymbols.push_back(p);
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                continue;
+            m_symbolCells[static_cast<std::size_t>(cellOf(p.y(), m_symbolOrigin.y(), m_symbolRows))
+                              * m_symbolColumns
+                          + cellOf(p.x(), m_symbolOrigin.x(), m_symbolColumns)]
+                .push_back(s);
         }
     }
 
@@ -701,17 +826,26 @@ private:
     int m_rows = 1;
     double m_tx = 0, m_ty = 0;
     double m_clearance2 = 0;
-    std::vector<std::vector<int>> m_labelCells;
+    // Per cell, the labels whose boxes and whose leaders reach into it.
+    std::vector<std::vector<int>> m_boxCells;
+    std::vector<std::vector<int>> m_leaderCells;
     std::vector<std::vector<int>> m_symbolCells;
+    std::vector<QPointF> m_flatSymbols;
+    QPointF m_symbolOrigin;
+    double m_symbolCellSize = 1;
+    int m_symbolColumns = 1;
+    int m_symbolRows = 1;
     std::vector<std::vector<std::int16_t>> m_valid;
     std::vector<std::vector<float>> m_staticCost;
     std::vector<int> m_chosen; // index into m_valid
     std::vector<Geometry> m_current;
-    std::vector<QRectF> m_reach;
+    std::vector<QRectF> m_leader;
     std::vector<unsigned> m_seen;
     unsigned m_query = 0;
-    // Places tried in the descent: trading places stops at a budget.
-    long m_work = 0;
+    // Places whose conflicts were counted: the annealing and the descent
+    // stop at a budget, so that a chart with far more labels than room
+    // still draws at once.
+    long m_scans = 0;
 };
 
 } // namespace

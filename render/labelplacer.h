@@ -22,6 +22,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <array>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -66,9 +67,9 @@ public:
     // an edge do not overlap.
     bool isFree(const QRectF& box) const;
 
-    // How many boxes occupied the box overlaps; 0 for a box that is not a
-    // finite number.
-    int overlaps(const QRectF& box) const;
+    // How many boxes occupied the box overlaps, counting up to `most`; 0 for
+    // a box that is not a finite number.
+    int overlaps(const QRectF& box, int most = std::numeric_limits<int>::max()) const;
 
     // Whether the box lies in the frame, edges on its edges counting inside.
     bool inFrame(const QRectF& box) const;

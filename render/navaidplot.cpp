@@ -130,8 +130,8 @@ KindLayout kindLayout(const NavaidFormat& format, const ChartView& view)
     const std::array<Leader, LEADER_PLACES> places =
         leaderPlaces(layout.angle, layout.length, LEADER_STEP_MM * view.printScale);
     // The kind's own end exactly as drawn without places.
-    layout.ends[0] = QPointF(layout.length * std::cos(layout.angle),
-                             layout.length * std::sin(layout.angle));
+    layout.ends[0] =
+        QPointF(layout.length * std::cos(layout.angle), layout.length * std::sin(layout.angle));
     for (int k = 1; k < LEADER_PLACES; ++k)
         layout.ends[k] = QPointF(places[k].length * std::cos(places[k].angle),
                                  places[k].length * std::sin(places[k].angle));

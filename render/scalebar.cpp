@@ -3,6 +3,7 @@
 #include "numtext/numtext.h"
 #include "render/drawingsurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,45 @@ QString scaleBarText(double distance)
     return text;
 }
 
+namespace {
+
+double kilometresPer10Mm(const DrawingSurface& surface, const ChartView& view)
+{
+    // At 111.1 km a degree; the surface is in millimetres.
+    return 1111 * view.heightDeg / surface.scaleHeight();
+}
+
+} // namespace
+
+QRectF scaleBarBox(DrawingSurface& surface, const ChartView& view)
+{
+    const ScaleMode mode = surface.scaleMode();
+    const QFont before = surface.font();
+    surface.setScaleMode(ScaleMode::Millimetre);
+    QFont font = view.font;
+    font.setPointSize(9);
+    surface.setFont(font);
+    const double km = kilometresPer10Mm(surface, view);
+    const double width =
+        std::max({10.0, surface.textWidth(scaleBarText(km) + QStringLiteral(" km")),
+                  surface.textWidth(scaleBarText(km / KM_PER_NM) + QStringLiteral(" NM"))});
+    const double bottom = 12 + surface.textHeight(u"NM");
+    // Millimetres to device units, then to the user scale.
+    const QPointF deviceTopLeft(surface.deviceX(10), surface.deviceY(5));
+    const QPointF deviceBottomRight(surface.deviceX(10 + width), surface.deviceY(bottom));
+    surface.setScaleMode(mode);
+    surface.setFont(before);
+    const double perX = surface.deviceLengthX(1);
+    const double perY = surface.deviceY(1) - surface.deviceY(0);
+    if (!(perX != 0) || !(perY != 0))
+        return {};
+    const auto user = [&](QPointF device) {
+        return QPointF(surface.scaleLeft() + device.x() / perX,
+                       surface.scaleTop() + device.y() / perY);
+    };
+    return QRectF(user(deviceTopLeft), user(deviceBottomRight)).normalized();
+}
+
 QFont drawScaleBar(DrawingSurface& surface, const ChartView& view)
 {
     const ScaleMode mode = surface.scaleMode();
@@ -47,9 +87,8 @@ QFont drawScaleBar(DrawingSurface& surface, const ChartView& view)
     surface.line(20, 9, 20, 11);
     surface.setDrawWidth(1);
 
-    // Kilometres covered by 10 mm of the page, at 111.1 km a degree.
-    const double pageHeightMm = surface.scaleHeight();
-    const double km = 1111 * view.heightDeg / pageHeightMm;
+    // Kilometres covered by 10 mm of the page.
+    const double km = kilometresPer10Mm(surface, view);
 
     surface.setCurrentX(10);
     surface.setCurrentY(5);

@@ -5,10 +5,12 @@
 #include "entry/setting.h"
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
+#include "navmath/projectpoint.h"
 #include "pdftext.h"
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
 #include "render/drawbox.h"
+#include "render/labelplacer.h"
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
@@ -161,31 +163,44 @@ void checkNoLineOverValues(const RecordingSurface& surface)
 
 const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
 
-// The airfields around Tokyo of the README's pictures, imported with the
-// default record format and picked as airports, nothing else picked, the
-// origin at Haneda.
-void pickTokyoAirfields()
+// The airports of a navaid file, imported with the default record format
+// and picked as airports, nothing else picked, the origin at (lat, lon);
+// with a radius, only those within that many degrees of the origin.
+// Returns how many were picked.
+qsizetype pickAirfields(const QString& path, double lat, double lon, double radiusDeg = 0)
 {
     for (PickListWindow* list :
          std::initializer_list<PickListWindow*>{&window<airportlist>(), &window<vorlist>()}) {
         moveAllToAll(*list);
         list->Cclear->click();
     }
-    QFile file(QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
     QList<NavaidEntry> entries;
-    QVERIFY(readRecordLines(file, [&entries](QByteArrayView line) {
-        if (std::optional<NavaidEntry> entry =
-                entryFromRecord(QString::fromUtf8(line), RecordLayout{}))
+    readRecordLines(file, [&](QByteArrayView line) {
+        std::optional<NavaidEntry> entry = entryFromRecord(QString::fromUtf8(line), RecordLayout{});
+        if (!entry)
+            return;
+        double x = 0, y = 0, dist = 0;
+        projectPoint(lat, lon, entry->latText.toDouble(), entry->lonText.toDouble(), x, y, dist);
+        if (radiusDeg <= 0 || dist <= radiusDeg)
             entries.push_back(*entry);
-    }));
-    QCOMPARE(entries.size(), 27);
+    });
     airportlist& airports = window<airportlist>();
     airports.appendToAll(entries);
     moveAllToPicked(airports);
-    chartState.originLat = 35.5523;
-    chartState.originLon = 139.78;
+    chartState.originLat = lat;
+    chartState.originLon = lon;
     fillProjectionTable();
+    return entries.size();
+}
+
+// The airfields around Tokyo of the README's pictures, the origin at Haneda.
+void pickTokyoAirfields()
+{
+    QCOMPARE(pickAirfields(QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt"), 35.5523, 139.78),
+             27);
 }
 
 // What the navaids put on a surface, one line per symbol, leader and label
@@ -343,6 +358,8 @@ private slots:
     void tokyoLabelsWhereTheirKindsPutThem();
     void tokyoLabelsKeptApart();
 
+    void printedChartsKeepLabelsApart_data();
+    void printedChartsKeepLabelsApart();
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
     void printedChartReadsOnPaper_data();
@@ -780,6 +797,117 @@ void TestChartCommands::tokyoLabelsKeptApart()
     // The same chart every time.
     press(window<navimap>().Cdrawdisplay);
     QCOMPARE(navaidDrawing(*m_drawings.back().surface), navaidDrawing(*m_drawings[1].surface));
+}
+
+void TestChartCommands::printedChartsKeepLabelsApart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    // What the chart may still hold at most: labels cut to their first line,
+    // label words over other words, words over symbols, leaders crossing.
+    QTest::addColumn<int>("mostCut");
+    QTest::addColumn<int>("mostOver");
+    QTest::addColumn<int>("mostOverSymbols");
+    QTest::addColumn<int>("mostCrossings");
+
+    const QString airports = QStringLiteral(KARTOVO_DATA_DIR "/airports.txt");
+    QTest::newRow("Tokyo") << QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt") << 35.5523
+                           << 139.78 << 0 << 0 << 0 << 0;
+    // 10-degree charts of the sample airports within 5 degrees of the
+    // origin. London and Los Angeles keep a few faults the placer does not
+    // resolve (a label over a symbol, two leaders crossing, one label over
+    // another): the figures hold them where they are.
+    QTest::newRow("London") << airports << 51.4706 << 359.5381 << 70 << 0 << 2 << 2;
+    QTest::newRow("Zurich") << airports << 47.4647 << 8.5492 << 70 << 0 << 0 << 0;
+    QTest::newRow("Los Angeles") << airports << 33.9425 << 241.5919 << 30 << 8 << 0 << 0;
+    QTest::newRow("Frankfurt") << airports << 50.0333 << 8.5706 << 60 << 0 << 0 << 0;
+}
+
+void TestChartCommands::printedChartsKeepLabelsApart()
+{
+    // "Keep labels apart" ticked, printed into a real PDF file and read back
+    // from it (poppler's word boxes): label words over other words (labels,
+    // edge values, the scale bar) or over symbols, leaders across one
+    // another, labels cut; every airport drawn.
+    QFETCH(QString, file);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(int, mostCut);
+    QFETCH(int, mostOver);
+    QFETCH(int, mostOverSymbols);
+    QFETCH(int, mostCrossings);
+    const qsizetype picked = pickAirfields(file, lat, lon, file.endsWith(u"/airports.txt") ? 5 : 0);
+    QVERIFY(picked > 0);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    setCheckBoxValue(*window<setting>().ckapart, 1);
+    const QString path =
+        QDir(m_dir.path()).absoluteFilePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
+    QFile::remove(path);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(path);
+    press(window<navimap>().Cdrawprinter);
+
+    const std::vector<PdfWord> words = pdfWords(path);
+    const PdfPage page = pdfPage(path);
+    QVERIFY(!words.empty());
+    // Symbols are the curved strokes; leaders the two-point lines drawn
+    // among them, thinner than the scale bar.
+    std::vector<QRectF> symbols;
+    std::vector<QLineF> leaders;
+    bool navaids = false;
+    for (const PdfPage::Stroke& stroke : page.strokes) {
+        if (stroke.curved) {
+            navaids = true;
+            symbols.push_back(stroke.bounds);
+        } else if (navaids && stroke.points.size() == 2 && stroke.width < 0.2) {
+            leaders.emplace_back(stroke.points[0], stroke.points[1]);
+        }
+    }
+    QCOMPARE(qsizetype(symbols.size()), qsizetype(leaders.size()));
+    // Boxes a hair smaller: lines of one label touch, as do labels set
+    // edge to edge.
+    const auto shrunk = [](const QRectF& r) { return r.adjusted(0.05, 0.05, -0.05, -0.05); };
+    const auto isValue = [&page](const PdfWord& w) {
+        for (const QRectF& white : page.whiteBoxes)
+            if (white.contains(w.box.center()))
+                return true;
+        return false;
+    };
+    int wordPairs = 0, overSymbols = 0, crossings = 0;
+    for (std::size_t a = 0; a < words.size(); ++a) {
+        const bool valueA = isValue(words[a]);
+        for (std::size_t b = a + 1; b < words.size(); ++b)
+            if (!(valueA && isValue(words[b])) && shrunk(words[a].box).intersects(words[b].box))
+                ++wordPairs;
+        if (valueA)
+            continue;
+        for (const QRectF& symbol : symbols)
+            overSymbols += shrunk(words[a].box).intersects(symbol);
+    }
+    for (std::size_t a = 0; a < leaders.size(); ++a)
+        for (std::size_t b = a + 1; b < leaders.size(); ++b)
+            crossings +=
+                segmentsCross(leaders[a].p1(), leaders[a].p2(), leaders[b].p1(), leaders[b].p2());
+    // A label cut to its first line lost the line with "Elev" (the sample
+    // airports) or its name (the Tokyo airfields).
+    const int cut = [&] {
+        int full = 0;
+        for (const PdfWord& w : words)
+            full += w.text == u"Elev";
+        return file.endsWith(u"/airports.txt") ? int(symbols.size()) - full : 0;
+    }();
+    const QString figures = QStringLiteral("%1 airports, %2 word pairs over each other, %3 words "
+                                           "over symbols, %4 leaders crossing, %5 cut")
+                                .arg(symbols.size())
+                                .arg(wordPairs)
+                                .arg(overSymbols)
+                                .arg(crossings)
+                                .arg(cut);
+    QVERIFY2(wordPairs <= mostOver && overSymbols <= mostOverSymbols && crossings <= mostCrossings
+                 && cut <= mostCut,
+             qPrintable(figures));
+    QVERIFY2(symbols.size() > 20, qPrintable(figures));
 }
 
 void TestChartCommands::realPrintIntoPdf_data()

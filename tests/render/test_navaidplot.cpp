@@ -67,11 +67,6 @@ Place place(double angleRad, double lengthMm)
     return Place(std::round(degrees * 10) / 10, std::round(lengthMm * 1000) / 1000);
 }
 
-Place place(const Leader& leader)
-{
-    return place(leader.angle, leader.length);
-}
-
 // The places the leaders of a drawing went to, in the order drawn.
 QList<Place> drawnPlaces(const RecordingSurface& surface)
 {
@@ -389,8 +384,7 @@ void TestNavaidPlot::labelsKeptApart_data()
         << true;
     // The own place lifted onto the bottom edge lies in the frame: taken.
     QTest::newRow("by the bottom edge: lifted, as ever")
-        << NavaidList{at("AB", 0, -138.5 + 2)} << QList<QRectF>{} << QList<Place>{own} << 0
-        << true;
+        << NavaidList{at("AB", 0, -138.5 + 2)} << QList<QRectF>{} << QList<Place>{own} << 0 << true;
     QTest::newRow("an edge value on the own place")
         << NavaidList{{"AB", "0", "0"}} << QList<QRectF>{{99, 135, 4, 2}} << QList<Place>{{7.5, 5}}
         << 0 << true;

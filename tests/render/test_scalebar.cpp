@@ -1,5 +1,5 @@
 // The scale bar: its bar and ticks in page millimetres, its values, its font,
-// and the surface given back as it was.
+// the box it covers, and the surface given back as it was.
 
 #include "recordingsurface.h"
 #include "render/scalebar.h"
@@ -74,7 +74,21 @@ void TestScaleBar::barValuesAndPlaces()
 
     RecordingSurface surface(pageHeightMm == 277 ? 190 : 277, pageHeightMm);
     surface.scale(-3.5, 5, 3.5, -5);
-    drawScaleBar(surface, ChartView{0, 0, heightDeg, heightDeg / pageHeightMm, surface.font()});
+    const ChartView view{0, 0, heightDeg, heightDeg / pageHeightMm, surface.font()};
+    // The box labels keep off, in page millimetres, holds all that is drawn.
+    const QRectF box = scaleBarBox(surface, view);
+    const double pageW = pageHeightMm == 277 ? 190 : 277;
+    const QRectF page(
+        QPointF((box.left() + 3.5) / 7 * pageW, (5 - box.bottom()) / 10 * pageHeightMm),
+        QPointF((box.right() + 3.5) / 7 * pageW, (5 - box.top()) / 10 * pageHeightMm));
+    QCOMPARE(surface.scaleMode(), ScaleMode::User);
+    drawScaleBar(surface, view);
+    const QRectF grown = page.adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
+    for (const RecordingSurface::Line& line : surface.lines)
+        QVERIFY(grown.contains(line.pageFrom) && grown.contains(line.pageTo));
+    for (const RecordingSurface::Text& text : surface.texts)
+        QVERIFY2(grown.contains(QRectF(text.page, QSizeF(2.25 * text.text.size(), 4.5))),
+                 qPrintable(text.text));
 
     QCOMPARE(surface.lines.size(), std::size_t(3));
     const QList<QPair<QPointF, QPointF>> expected = {
