@@ -10,8 +10,9 @@ KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-de
                   fonts-dejavu-core fontconfig)
 
 # What the test command needs on top: the format check's clang-format, and the
-# validator of the menu entries.
-KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils)
+# validator of the menu entries, and poppler's pdftotext, which reads the words of printed
+# pages back in the tests.
+KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils poppler-utils)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
