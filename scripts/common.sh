@@ -9,10 +9,11 @@ KARTOVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
                   fonts-dejavu-core fontconfig)
 
-# What the test command needs on top: the format check's clang-format, and the
-# validator of the menu entries, and poppler's pdftotext, which reads the words of printed
-# pages back in the tests.
-KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils poppler-utils)
+# What the test command needs on top: the format check's clang-format, the
+# validator of the menu entries, PROJ, the reference the projection is
+# checked against, and poppler's pdftotext, which reads the words of printed
+# pages back.
+KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils libproj-dev pkg-config poppler-utils)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
