@@ -50,6 +50,41 @@ std::int16_t labelFontSize(const QString& fieldText)
     return keptFontSize(*size);
 }
 
+void drawNavaidSymbol(DrawingSurface& surface, NavaidSymbol symbol, double x, double y,
+                      double radius, double yPerX)
+{
+    const double r = std::abs(radius);
+    // A dot: a small filled circle, a sixth of the symbol's radius.
+    const auto dot = [&](double cx, double cy) {
+        surface.setFillStyle(FillStyle::Solid);
+        surface.circle(cx, cy, r / 6);
+        surface.setFillStyle(FillStyle::Transparent);
+    };
+    switch (symbol) {
+    case NavaidSymbol::Circle:
+        surface.circle(x, y, radius);
+        return;
+    case NavaidSymbol::Vor: {
+        // Corners on the circle, two of them on the horizontal.
+        constexpr double STEP = 60 * DEG_TO_RAD;
+        for (int k = 0; k < 6; ++k)
+            surface.line(x + r * std::cos(k * STEP), y + r * yPerX * std::sin(k * STEP),
+                         x + r * std::cos((k + 1) * STEP),
+                         y + r * yPerX * std::sin((k + 1) * STEP));
+        dot(x, y);
+        return;
+    }
+    case NavaidSymbol::Ndb: {
+        constexpr int DOTS = 12;
+        constexpr double STEP = 360.0 / DOTS * DEG_TO_RAD;
+        for (int k = 0; k < DOTS; ++k)
+            dot(x + r * std::cos(k * STEP), y + r * yPerX * std::sin(k * STEP));
+        dot(x, y);
+        return;
+    }
+    }
+}
+
 QStringView firstLabelLine(QStringView label)
 {
     for (qsizetype i = 0; i < label.size(); ++i)
@@ -60,7 +95,8 @@ QStringView firstLabelLine(QStringView label)
 
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
-                     double leaderAngle, std::int16_t fontSize, std::span<const LabelChoice> places)
+                     double leaderAngle, std::int16_t fontSize, std::span<const LabelChoice> places,
+                     NavaidSymbol symbol)
 {
     // Only the size changes; typeface and style stay the surface's own.
     QFont font = view.font;
@@ -92,7 +128,11 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
         ++drawn;
         const double h = surface.textHeight(label);
 
-        surface.circle(x, y, symbolRadius);
+        if (symbol == NavaidSymbol::Circle)
+            surface.circle(x, y, symbolRadius);
+        else
+            drawNavaidSymbol(surface, symbol, x, y, symbolRadius, yUnitsPerXUnit(surface));
+        // The leader starts at the centre, whatever the symbol.
         surface.line(x, y, x + end.x(), y + end.y());
         const double xe = surface.currentX();
         const double ye = surface.currentY();
@@ -207,7 +247,7 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
             places = std::span<const LabelChoice>(choices).subspan(
                 firstOfKind[k], firstOfKind[k + 1] - firstOfKind[k]);
         font = drawNavaidList(surface, kind.picked, frame, view, radius, layouts[k].length,
-                              layouts[k].angle, layouts[k].fontSize, places);
+                              layouts[k].angle, layouts[k].fontSize, places, kind.symbol);
     }
     return font;
 }

@@ -38,11 +38,28 @@ struct NavaidFormat
     QString fontSize = QStringLiteral("6");   // points
 };
 
+// The symbol a navaid is drawn with, each of the circle's size: the circle
+// (every kind, and airports with aeronautical symbols), a hexagon with a
+// centre dot (a VOR), a circle of dots with a centre dot (an NDB).
+enum class NavaidSymbol
+{
+    Circle,
+    Vor,
+    Ndb
+};
+
 struct NavaidKindDrawing
 {
     const NavaidSource& picked;
     NavaidFormat format;
+    NavaidSymbol symbol = NavaidSymbol::Circle;
 };
+
+// Draws one symbol centred on (x, y), `radius` chart units along x and as
+// many device pixels along y (yPerX chart units of y for one of x). Leaves
+// the line style solid and FillStyle transparent.
+void drawNavaidSymbol(DrawingSurface& surface, NavaidSymbol symbol, double x, double y,
+                      double radius, double yPerX);
 
 // Label font sizes are kept within these: the platform's font metrics break
 // down far beyond the largest (on a 1200 dpi printer from about 1,500 points).
@@ -77,7 +94,8 @@ struct LabelSpacing
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
                      double leaderAngle, std::int16_t fontSize,
-                     std::span<const LabelChoice> places = {});
+                     std::span<const LabelChoice> places = {},
+                     NavaidSymbol symbol = NavaidSymbol::Circle);
 
 // Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
 // ticked, with the view's printScale turning page millimetres into chart
