@@ -129,6 +129,8 @@ private slots:
     void labelsKeptApart_data();
     void labelsKeptApart();
     void crowdAtOnePoint();
+    void symbolsPerKind_data();
+    void symbolsPerKind();
 };
 
 void TestNavaidPlot::symbolLeaderAndLabel()
@@ -482,6 +484,64 @@ void TestNavaidPlot::crowdAtOnePoint()
     Chart clear;
     drawNavaids(clear.surface, FRAME, clear.view, kinds, LabelSpacing{false, {}, {}});
     QCOMPARE(drawnPlaces(clear.surface), QList<Place>(55, Place(30, 5)));
+}
+
+void TestNavaidPlot::symbolsPerKind_data()
+{
+    QTest::addColumn<int>("symbol");
+    QTest::addColumn<int>("sides");   // lines of the symbol, before the leader
+    QTest::addColumn<int>("dots");    // filled circles of a sixth of a millimetre
+    QTest::addColumn<int>("circles"); // open circles of a millimetre
+    QTest::newRow("circle") << int(NavaidSymbol::Circle) << 0 << 0 << 1;
+    QTest::newRow("VOR: hexagon with a centre dot") << int(NavaidSymbol::Vor) << 6 << 1 << 0;
+    QTest::newRow("NDB: circle of dots") << int(NavaidSymbol::Ndb) << 0 << 13 << 0;
+}
+
+void TestNavaidPlot::symbolsPerKind()
+{
+    QFETCH(int, symbol);
+    QFETCH(int, sides);
+    QFETCH(int, dots);
+    QFETCH(int, circles);
+    Chart chart;
+    const NavaidList list{{"VOR\r\n112.2", "0", "0"}};
+    const NavaidFormat format{true, "5", "-30", "6"};
+    const std::array<NavaidKindDrawing, 1> kinds{
+        NavaidKindDrawing{list, format, static_cast<NavaidSymbol>(symbol)}};
+    drawNavaids(chart.surface, FRAME, chart.view, kinds);
+
+    const QPointF centre(95, 138.5);
+    int open = 0, filled = 0;
+    for (const RecordingSurface::Circle& c : chart.surface.circles) {
+        if (c.fill == FillStyle::Solid) {
+            ++filled;
+            QVERIFY(qAbs(c.pageRadius - 1.0 / 6) < 1e-9);
+            // On the symbol's circle, or its centre.
+            const double r = QLineF(c.pageCentre, centre).length();
+            QVERIFY2(r < 1e-9 || qAbs(r - 1) < 1e-9, qPrintable(show(c.pageCentre)));
+        } else {
+            ++open;
+            QCOMPARE(c.pageRadius, 1.0);
+        }
+    }
+    QCOMPARE(open, circles);
+    QCOMPARE(filled, dots);
+    // The hexagon's corners on the circle; the leader last, from the centre,
+    // ending where it always did, and the label there.
+    QCOMPARE(int(chart.surface.lines.size()), sides + 1);
+    for (int k = 0; k < sides; ++k) {
+        const RecordingSurface::Line& side = chart.surface.lines[k];
+        QVERIFY(qAbs(QLineF(side.pageFrom, centre).length() - 1) < 1e-9);
+        // The program's degree factor leaves the sides a hair off a millimetre.
+        QVERIFY(qAbs(QLineF(side.pageFrom, side.pageTo).length() - 1) < 1e-6);
+    }
+    const RecordingSurface::Line& leader = chart.surface.lines.back();
+    const QPointF end =
+        centre + QPointF(5 * std::cos(30 * DEG_TO_RAD), 5 * std::sin(30 * DEG_TO_RAD));
+    QVERIFY(near(leader.pageFrom, centre));
+    QVERIFY2(near(leader.pageTo, end, 1e-5), qPrintable(show(leader.pageTo)));
+    QVERIFY(near(chart.surface.texts[0].page, end, 1e-5));
+    QCOMPARE(chart.surface.fillStyle(), FillStyle::Transparent);
 }
 
 QTEST_MAIN(TestNavaidPlot)
