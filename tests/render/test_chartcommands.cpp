@@ -426,6 +426,12 @@ void TestChartCommands::init()
     vors.appendToAll({{"SPENS", "35.2", "139.1"}});
     moveAllToPicked(vors);
 
+    // The chart as the Parts draw it: every box added beyond them clear.
+    setting& settings = window<setting>();
+    for (QCheckBox* box : {settings.ckapart, settings.cksymbols, settings.ckhemisphere,
+                           settings.ckroundscale, settings.ckfitgrid})
+        setCheckBoxValue(*box, 0);
+
     m_drawings.clear();
     m_dialogs = std::make_unique<FakeDialogs>();
     recordDrawings(m_drawings);

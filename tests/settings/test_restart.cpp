@@ -110,7 +110,7 @@ QByteArray firstRunBytes()
 }
 
 // The extension block after the record of a first run closed at once: the
-// origin 0, 0 and "Keep labels apart" clear.
+// origin 0, 0 and "Keep labels apart" ticked, as it is at the first run.
 QByteArray firstRunBlock()
 {
     return QByteArray::fromHex("4b765874" // "KvXt"
@@ -118,7 +118,7 @@ QByteArray firstRunBlock()
                                "1200"     // 18 bytes of fields
                                "0000000000000000"
                                "0000000000000000"
-                               "0000");
+                               "0100");
 }
 
 // The block for an exact origin and a "Keep labels apart" value, as another
@@ -337,7 +337,7 @@ void checkDefaults(int group)
         QCOMPARE(s.laapt->text(), "30");
         QCOMPARE(s.lavor->text(), "-30");
         QCOMPARE(s.fsndb->text(), "6");
-        QCOMPARE(value(s.ckapart), 0);
+        QCOMPARE(value(s.ckapart), 1);
         break;
     }
 }
@@ -444,7 +444,7 @@ private slots:
         const QByteArray saved = fileBytes();
         QCOMPARE(int32At(saved, 44), wholeLat);
         QCOMPARE(int32At(saved, 48), wholeLon);
-        QCOMPARE(saved.mid(194), blockOf(lat, lon, 0));
+        QCOMPARE(saved.mid(194), blockOf(lat, lon, 1));
 
         startRun();
         QCOMPARE(chartState.originLat, lat);
@@ -521,7 +521,7 @@ private slots:
         QCOMPARE(chartState.originLat, restoredLat);
         QCOMPARE(chartState.originLon, restoredLon);
         endRun();
-        QCOMPARE(fileBytes().mid(194), blockOf(restoredLat, restoredLon, 0));
+        QCOMPARE(fileBytes().mid(194), blockOf(restoredLat, restoredLon, 1));
     }
 
     // Whether a run found the block or not, the record it writes is the same
@@ -548,11 +548,11 @@ private slots:
         putFile(first.left(194));
         startRun();
         QCOMPARE(chartState.originLat, 36.0);
-        QCOMPARE(value(window<setting>().ckapart), 0);
+        QCOMPARE(value(window<setting>().ckapart), 1);
         endRun();
         const QByteArray withoutBlock = fileBytes();
         QCOMPARE(withoutBlock.left(194).toHex(' '), first.left(194).toHex(' '));
-        QCOMPARE(withoutBlock.mid(194), blockOf(36, 140, 0));
+        QCOMPARE(withoutBlock.mid(194), blockOf(36, 140, 1));
     }
 
     // A damaged block is not read: the record's origin stands. The exit puts
@@ -588,13 +588,13 @@ private slots:
         startRun();
         QCOMPARE(chartState.originLat, 36.0);
         QCOMPARE(chartState.originLon, 140.0);
-        QCOMPARE(value(window<setting>().ckapart), 0);
+        QCOMPARE(value(window<setting>().ckapart), 1);
         QVERIFY(m_run->dialogs.messages.isEmpty());
         endRun();
 
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.left(194), bytes);
-        QCOMPARE(saved.mid(194, 26), blockOf(36, 140, 0));
+        QCOMPARE(saved.mid(194, 26), blockOf(36, 140, 1));
         QCOMPARE(saved.mid(194 + 26), damaged);
     }
 
@@ -607,7 +607,7 @@ private slots:
         QTest::addColumn<int>("restored");
         QTest::newRow("ticked, loaded") << 1 << true << true << 1;
         QTest::newRow("grey, loaded") << 2 << true << true << 2;
-        QTest::newRow("ticked, not loaded") << 1 << false << true << 0;
+        QTest::newRow("clear, not loaded: ticked as at the first run") << 0 << false << true << 1;
         QTest::newRow("ticked, not saved: as read, clear") << 1 << true << false << 0;
     }
 
@@ -618,7 +618,7 @@ private slots:
         QFETCH(bool, save);
         QFETCH(int, restored);
         startRun();
-        QCOMPARE(value(window<setting>().ckapart), 0);
+        QCOMPARE(value(window<setting>().ckapart), 1);
         tick(window<setting>().ckapart, left);
         tick(window<optionbox>().Cl[9], load ? 1 : 0);
         tick(window<optionbox>().C[9], save ? 1 : 0);
@@ -820,7 +820,7 @@ private slots:
         // right after the record.
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.size(), 194 + 26 + tail.size());
-        QCOMPARE(saved.mid(194, 26), blockOf(8, 0, 0));
+        QCOMPARE(saved.mid(194, 26), blockOf(8, 0, 1));
         QCOMPARE(saved.mid(194 + 26), tail);
         QCOMPARE(int32At(saved, 44), 8);
     }
