@@ -52,7 +52,8 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
     const QRectF scaleBarArea =
         scaleBar && chart.keepLabelsApart ? scaleBarBox(surface, chartView(chart, font)) : QRectF();
     QFont drawnWith = drawNavaids(surface, frame, chartView(chart, font), kinds,
-                                  LabelSpacing{chart.keepLabelsApart, valueBoxes, scaleBarArea});
+                                  LabelSpacing{chart.keepLabelsApart, valueBoxes, scaleBarArea},
+                                  content.drawnSymbols);
     if (scaleBar)
         drawnWith = chart.roundScaleBar ? drawRoundScaleBar(surface, chartView(chart, drawnWith))
                                         : drawScaleBar(surface, chartView(chart, drawnWith));

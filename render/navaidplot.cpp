@@ -96,7 +96,7 @@ QStringView firstLabelLine(QStringView label)
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
                      double leaderAngle, std::int16_t fontSize, std::span<const LabelChoice> places,
-                     NavaidSymbol symbol)
+                     NavaidSymbol symbol, std::vector<DrawnSymbol>* drawn, int kind)
 {
     // Only the size changes; typeface and style stay the surface's own.
     QFont font = view.font;
@@ -109,7 +109,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
     if (count <= 0)
         return font;
     const QPointF own(leaderLength * std::cos(leaderAngle), leaderLength * std::sin(leaderAngle));
-    std::size_t drawn = 0;
+    std::size_t placed = 0;
     for (int i = 0; i < count; ++i) {
         // Nothing at all of a navaid outside the frame, even where its
         // leader or label would reach into it.
@@ -119,19 +119,21 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
         const double x = at->x(), y = at->y();
         QString label = picked.label(i);
         QPointF end = own;
-        if (drawn < places.size()) {
-            const LabelChoice& place = places[drawn];
+        if (placed < places.size()) {
+            const LabelChoice& place = places[placed];
             end = place.end;
             if (place.shortened)
                 label = firstLabelLine(label).toString();
         }
-        ++drawn;
+        ++placed;
         const double h = surface.textHeight(label);
 
         if (symbol == NavaidSymbol::Circle)
             surface.circle(x, y, symbolRadius);
         else
             drawNavaidSymbol(surface, symbol, x, y, symbolRadius, yUnitsPerXUnit(surface));
+        if (drawn)
+            drawn->push_back({*at, kind, i});
         // The leader starts at the centre, whatever the symbol.
         surface.line(x, y, x + end.x(), y + end.y());
         const double xe = surface.currentX();
@@ -181,7 +183,8 @@ KindLayout kindLayout(const NavaidFormat& format, const ChartView& view)
 } // namespace
 
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
-                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing)
+                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing,
+                  std::vector<DrawnSymbol>* drawn)
 {
     const double radius = view.printScale * 1;
     std::vector<KindLayout> layouts;
@@ -247,7 +250,8 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
             places = std::span<const LabelChoice>(choices).subspan(
                 firstOfKind[k], firstOfKind[k + 1] - firstOfKind[k]);
         font = drawNavaidList(surface, kind.picked, frame, view, radius, layouts[k].length,
-                              layouts[k].angle, layouts[k].fontSize, places, kind.symbol);
+                              layouts[k].angle, layouts[k].fontSize, places, kind.symbol, drawn,
+                              static_cast<int>(k));
     }
     return font;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class DrawingSurface;
 
@@ -46,6 +47,15 @@ enum class NavaidSymbol
     Circle,
     Vor,
     Ndb
+};
+
+// A navaid symbol as a drawing placed it: chart position, the index of its
+// kind among the kinds drawn, and its index in the kind's picked list.
+struct DrawnSymbol
+{
+    QPointF chart;
+    int kind = 0;
+    int entry = 0;
 };
 
 struct NavaidKindDrawing
@@ -91,11 +101,13 @@ struct LabelSpacing
 // them, the n-th navaid drawn (in the frame) takes the n-th place: its leader
 // goes to that end, and a place that cuts the label prints its first line
 // only.
+// With `drawn`, each symbol drawn is added to it with `kind`.
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
                      double leaderAngle, std::int16_t fontSize,
                      std::span<const LabelChoice> places = {},
-                     NavaidSymbol symbol = NavaidSymbol::Circle);
+                     NavaidSymbol symbol = NavaidSymbol::Circle,
+                     std::vector<DrawnSymbol>* drawn = nullptr, int kind = 0);
 
 // Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
 // ticked, with the view's printScale turning page millimetres into chart
@@ -106,8 +118,10 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
 // together, keeping off one another, the symbols of every navaid drawn, the
 // value boxes and the scale bar; the further leaders are LEADER_STEP_MM of
 // the page longer each.
+// With `drawn`, every symbol drawn is added to it.
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
-                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {});
+                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {},
+                  std::vector<DrawnSymbol>* drawn = nullptr);
 
 // The first line of a label (the text before its first line break).
 QStringView firstLabelLine(QStringView label);
