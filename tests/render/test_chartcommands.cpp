@@ -26,9 +26,12 @@
 #include "tests/filesizelimit.h"
 #include "tests/shell/fakedialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
@@ -381,6 +384,9 @@ private slots:
     void printedChartsKeepLabelsApart();
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
+    void saveChartAs_data();
+    void saveChartAs();
+    void saveChartAsRefusesOtherEndings();
     void printedChartReadsOnPaper_data();
     void printedChartReadsOnPaper();
     void noPrinterWritesNumberedPdfFiles();
@@ -964,6 +970,99 @@ void TestChartCommands::printedChartsKeepLabelsApart()
                  && cut <= mostCut,
              qPrintable(figures));
     QVERIFY2(symbols.size() > 20, qPrintable(figures));
+}
+
+void TestChartCommands::saveChartAs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF") << "saved.pdf";
+    QTest::newRow("SVG") << "saved.svg";
+    QTest::newRow("PNG") << "saved.png";
+    QTest::newRow("ending in capitals") << "SAVED.PNG";
+}
+
+void TestChartCommands::saveChartAs()
+{
+    // The Draw Box's context menu writes the chart as it would print; a
+    // file of the name confirmed in the save dialog is written over, not
+    // numbered.
+    QFETCH(QString, name);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    OwnFolder folder(QStringLiteral("save-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(folder.entered());
+    {
+        QFile old(name);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+    }
+    press(window<navimap>().Cdrawdisplay);
+    drawbox& box = window<drawbox>();
+    QCOMPARE(box.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(box.actions().contains(box.saveChartAction));
+    QCOMPARE(box.saveChartAction->text(), QStringLiteral("Save chart as..."));
+    m_dialogs->messages.clear();
+    m_dialogs->saveAnswers = {name};
+    box.saveChartAction->trigger();
+
+    QCOMPARE(m_dialogs->saveDialogs, 1);
+    const QString path = QDir::current().absoluteFilePath(name);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(path));
+    QCOMPARE(filesHere(), QStringList{name});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == u"pdf") {
+        QVERIFY(bytes.startsWith("%PDF-"));
+        const QStringList lines = pdfText(path).split(u'\n');
+        QVERIFY(lines.contains("Haneda"));
+        QVERIFY(lines.contains("40.1"));
+    } else if (suffix == u"svg") {
+        // Vector paths and text, no picture inside.
+        QVERIFY(bytes.contains("<svg"));
+        QVERIFY(bytes.contains("<path") || bytes.contains("<polyline"));
+        QVERIFY(bytes.contains("<text"));
+        QVERIFY(bytes.contains("Haneda"));
+        QVERIFY(!bytes.contains("<image"));
+    } else {
+        // The A4 paper at 300 dpi.
+        QImage image;
+        QVERIFY(image.loadFromData(bytes, "PNG"));
+        QCOMPARE(image.size(), QSize(2480, 3508));
+        QCOMPARE(image.dotsPerMeterX(), 11811);
+        // Something drawn: not all white.
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; y += 7)
+            for (int x = 0; x < image.width() && !ink; x += 7)
+                ink = image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(ink);
+    }
+
+    // Cancelled: nothing written, nothing said.
+    m_dialogs->messages.clear();
+    box.saveChartAction->trigger();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(filesHere(), QStringList{name});
+}
+
+void TestChartCommands::saveChartAsRefusesOtherEndings()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    OwnFolder folder(QStringLiteral("save-other"));
+    QVERIFY(folder.entered());
+    press(window<navimap>().Cdrawdisplay);
+    m_dialogs->messages.clear();
+    m_dialogs->saveAnswers = {QStringLiteral("chart.jpg"), QStringLiteral("missing/chart.pdf")};
+    window<drawbox>().saveChartAction->trigger();
+    window<drawbox>().saveChartAction->trigger();
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QVERIFY2(m_dialogs->messages[0].text.contains("does not end in .pdf, .svg or .png"),
+             qPrintable(m_dialogs->messages[0].text));
+    QVERIFY2(m_dialogs->messages[1].text.startsWith("The chart was not saved: the file"),
+             qPrintable(m_dialogs->messages[1].text));
+    QVERIFY(filesHere().isEmpty());
 }
 
 void TestChartCommands::realPrintIntoPdf_data()
