@@ -8,6 +8,7 @@
 #include "navdata/picklist.h"
 #include "render/drawbox.h"
 #include "settings/optionbox.h"
+#include "settings/ownsettingsfile.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
@@ -110,7 +111,7 @@ QByteArray firstRunBytes()
 }
 
 // The extension block after the record of a first run closed at once: the
-// origin 0, 0 and "Keep labels apart" ticked, as it is at the first run.
+// origin 0, 0 and "Keep labels apart" clear.
 QByteArray firstRunBlock()
 {
     return QByteArray::fromHex("4b765874" // "KvXt"
@@ -118,11 +119,11 @@ QByteArray firstRunBlock()
                                "1200"     // 18 bytes of fields
                                "0000000000000000"
                                "0000000000000000"
-                               "0100");
+                               "0000");
 }
 
-// The block for an exact origin and a "Keep labels apart" value, as another
-// run would have left it.
+// The block for an exact origin and a "Keep labels apart" value, as a run of
+// an earlier version would have left it.
 QByteArray blockOf(double lat, double lon, std::int16_t apart)
 {
     QByteArray bytes = firstRunBlock();
@@ -134,6 +135,42 @@ QByteArray blockOf(double lat, double lon, std::int16_t apart)
     put(16, std::bit_cast<quint64>(lon), 8);
     put(24, quint16(apart), 2);
     return bytes;
+}
+
+// What kartovo.ini holds, by "Section/key".
+OwnSettings iniValues()
+{
+    return readOwnSettingsFile(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)).values;
+}
+
+// The exact origin as kartovo.ini holds it.
+OwnSettings iniOrigin(double lat, double lon)
+{
+    const auto text = [](double x) {
+        return QString::number(x, 'g', QLocale::FloatingPointShortest);
+    };
+    return {{"Coordinate/originLat", text(lat)}, {"Coordinate/originLon", text(lon)}};
+}
+
+// The boxes of the draw-settings window kartovo.ini keeps, with the values
+// they have at the first run.
+const OwnSettings FIRST_RUN_BOXES{{"Setting/keepLabelsApart", "1"},
+                                  {"Setting/aeronauticalSymbols", "1"},
+                                  {"Setting/hemisphereLetters", "1"},
+                                  {"Setting/roundScaleBar", "1"},
+                                  {"Setting/fitGrid", "1"}};
+
+OwnSettings withoutApart(OwnSettings values)
+{
+    for (const QString& key : FIRST_RUN_BOXES.keys())
+        values.remove(key);
+    return values;
+}
+
+OwnSettings withFirstRunBoxes(OwnSettings values)
+{
+    values.insert(FIRST_RUN_BOXES);
+    return values;
 }
 
 void putInt32(QByteArray& bytes, int offset, qint32 v)
@@ -369,8 +406,8 @@ private slots:
         endRun();
 
         const QByteArray bytes = fileBytes();
-        QCOMPARE(bytes.size(), 194 + 26);
-        QCOMPARE(bytes.mid(194).toHex(' '), firstRunBlock().toHex(' '));
+        QCOMPARE(bytes.size(), 194);
+        QCOMPARE(iniValues(), withFirstRunBoxes(iniOrigin(0, 0)));
         for (const ExpectedField& field : firstRunFields())
             QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
                      qPrintable(QStringLiteral("%1 at %2: %3, expected %4")
@@ -415,9 +452,9 @@ private slots:
         QVERIFY(chartState.tableStale);
     }
 
-    // The record holds the origin in whole degrees, halves to even; the block
-    // after it holds it exactly. A file with the record alone (as a writer
-    // that knows no block leaves it) gives the whole degrees.
+    // The record holds the origin in whole degrees, halves to even;
+    // kartovo.ini holds it exactly. The record alone, without kartovo.ini,
+    // gives the whole degrees.
     void originIsStoredInWholeDegreesAndExactly_data()
     {
         QTest::addColumn<double>("lat");
@@ -444,15 +481,17 @@ private slots:
         const QByteArray saved = fileBytes();
         QCOMPARE(int32At(saved, 44), wholeLat);
         QCOMPARE(int32At(saved, 48), wholeLon);
-        QCOMPARE(saved.mid(194), blockOf(lat, lon, 1));
+        QCOMPARE(saved.size(), 194);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
 
         startRun();
         QCOMPARE(chartState.originLat, lat);
         QCOMPARE(chartState.originLon, lon);
         endRun();
         QCOMPARE(fileBytes(), saved); // and saved again as it was
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
 
-        putFile(saved.left(194));
+        QVERIFY(QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
         startRun();
         QCOMPARE(chartState.originLat, double(wholeLat));
         QCOMPARE(chartState.originLon, double(wholeLon));
@@ -485,10 +524,10 @@ private slots:
         QVERIFY(window<navimap>().Cdrawdisplay->isEnabled());
     }
 
-    // Another program that writes the record alone leaves the block after it
-    // as it was: the origin it wrote wins over the stale exact one, and the
-    // next exit puts a block for that origin in place.
-    void originChangedByAnotherWriterWinsOverTheBlock_data()
+    // Another program that writes the record leaves kartovo.ini as it was:
+    // the origin it wrote wins over the stale exact one, and the next exit
+    // puts that origin into kartovo.ini.
+    void originChangedByAnotherWriterWinsOverKartovoIni_data()
     {
         QTest::addColumn<int>("otherLat");
         QTest::addColumn<int>("otherLon");
@@ -500,7 +539,7 @@ private slots:
         QTest::newRow("both changed") << 10 << 20 << 10.0 << 20.0;
     }
 
-    void originChangedByAnotherWriterWinsOverTheBlock()
+    void originChangedByAnotherWriterWinsOverKartovoIni()
     {
         QFETCH(int, otherLat);
         QFETCH(int, otherLon);
@@ -521,12 +560,13 @@ private slots:
         QCOMPARE(chartState.originLat, restoredLat);
         QCOMPARE(chartState.originLon, restoredLon);
         endRun();
-        QCOMPARE(fileBytes().mid(194), blockOf(restoredLat, restoredLon, 1));
+        QCOMPARE(fileBytes().size(), 194);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(restoredLat, restoredLon));
     }
 
-    // Whether a run found the block or not, the record it writes is the same
-    // to the byte; only the block after it differs.
-    void recordIsTheSameWithAndWithoutTheBlock()
+    // Whether a run found kartovo.ini or not, the record it writes is the
+    // same to the byte; only kartovo.ini differs.
+    void recordIsTheSameWithAndWithoutKartovoIni()
     {
         startRun();
         for (int g = 0; g < 10; ++g) {
@@ -538,27 +578,27 @@ private slots:
         window<setting>().ckapart->setChecked(true);
         endRun();
         const QByteArray first = fileBytes();
-        QCOMPARE(first.size(), 194 + 26);
+        QCOMPARE(first.size(), 194);
+        const OwnSettings own = iniValues();
+        QCOMPARE(own.value("Setting/keepLabelsApart"), QStringLiteral("1"));
 
         startRun();
         endRun();
-        const QByteArray withBlock = fileBytes();
-        QCOMPARE(withBlock, first);
+        QCOMPARE(fileBytes(), first);
+        QCOMPARE(iniValues(), own);
 
-        putFile(first.left(194));
+        QVERIFY(QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
         startRun();
         QCOMPARE(chartState.originLat, 36.0);
         QCOMPARE(value(window<setting>().ckapart), 1);
         endRun();
-        const QByteArray withoutBlock = fileBytes();
-        QCOMPARE(withoutBlock.left(194).toHex(' '), first.left(194).toHex(' '));
-        QCOMPARE(withoutBlock.mid(194), blockOf(36, 140, 1));
+        QCOMPARE(fileBytes().toHex(' '), first.toHex(' '));
+        QCOMPARE(iniValues(), withFirstRunBoxes(iniOrigin(36, 140)));
     }
 
-    // A damaged block is not read: the record's origin stands. The exit puts
-    // a sound block right after the record and keeps the damaged bytes after
-    // it, as it keeps any bytes it does not know.
-    void damagedBlockIsIgnoredAndRewritten_data()
+    // A damaged block is not read: the record's origin stands. The exit keeps
+    // the damaged bytes where they are, as it keeps any bytes it does not know.
+    void damagedBlockIsIgnoredAndKept_data()
     {
         QTest::addColumn<QByteArray>("damaged");
         const QByteArray sound = blockOf(35.5522, 139.7797, 1);
@@ -575,7 +615,7 @@ private slots:
         QTest::newRow("wrong length: 26, other bytes after") << longLength + "12345678";
     }
 
-    void damagedBlockIsIgnoredAndRewritten()
+    void damagedBlockIsIgnoredAndKept()
     {
         QFETCH(QByteArray, damaged);
         QByteArray bytes = firstRunBytes();
@@ -594,11 +634,59 @@ private slots:
 
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.left(194), bytes);
-        QCOMPARE(saved.mid(194, 26), blockOf(36, 140, 1));
-        QCOMPARE(saved.mid(194 + 26), damaged);
+        QCOMPARE(saved.mid(194), damaged);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(36, 140));
     }
 
     // "Keep labels apart" goes with the navaid format's "Load" and "save" boxes.
+    // The boxes of the second page go with the Option rows of what they
+    // change: symbols with the navaid format, hemisphere letters with the
+    // values, the round bar with the scale, the fitted grid with the
+    // interval.
+    void optionBoxesFollowTheirRows_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("symbols") << "cksymbols"
+                                 << "Setting/aeronauticalSymbols" << 9;
+        QTest::newRow("hemisphere letters") << "ckhemisphere"
+                                            << "Setting/hemisphereLetters" << 5;
+        QTest::newRow("round scale bar") << "ckroundscale"
+                                         << "Setting/roundScaleBar" << 6;
+        QTest::newRow("grid fit") << "ckfitgrid"
+                                  << "Setting/fitGrid" << 7;
+    }
+
+    void optionBoxesFollowTheirRows()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, key);
+        QFETCH(int, row);
+        const auto boxOf = [&box] { return window<setting>().findChild<QCheckBox*>(box); };
+        startRun();
+        QCOMPARE(value(boxOf()), 1);
+        tick(boxOf(), 0);
+        for (int g = 0; g < 10; ++g)
+            tick(window<optionbox>().C[g], g == row ? 1 : 0);
+        tick(window<optionbox>().Cl[row], 1);
+        endRun();
+        QCOMPARE(iniValues().value(key), QStringLiteral("0"));
+        // Keep labels apart shares the symbols' row.
+        for (const QString& other : FIRST_RUN_BOXES.keys())
+            QVERIFY2(other == key || (row == 9 && other == "Setting/keepLabelsApart")
+                         || !iniValues().contains(other),
+                     qPrintable(other));
+
+        startRun();
+        QCOMPARE(value(boxOf()), 0);
+        tick(window<optionbox>().Cl[row], 0);
+        endRun();
+
+        startRun();
+        QCOMPARE(value(boxOf()), 1);
+    }
+
     void keepLabelsApartFollowsTheNavaidFormatBoxes_data()
     {
         QTest::addColumn<int>("left");
@@ -607,8 +695,9 @@ private slots:
         QTest::addColumn<int>("restored");
         QTest::newRow("ticked, loaded") << 1 << true << true << 1;
         QTest::newRow("grey, loaded") << 2 << true << true << 2;
+        QTest::newRow("clear, loaded") << 0 << true << true << 0;
         QTest::newRow("clear, not loaded: ticked as at the first run") << 0 << false << true << 1;
-        QTest::newRow("ticked, not saved: as read, clear") << 1 << true << false << 0;
+        QTest::newRow("clear, not saved: ticked as at the first run") << 0 << true << false << 1;
     }
 
     void keepLabelsApartFollowsTheNavaidFormatBoxes()
@@ -623,10 +712,91 @@ private slots:
         tick(window<optionbox>().Cl[9], load ? 1 : 0);
         tick(window<optionbox>().C[9], save ? 1 : 0);
         endRun();
-        QCOMPARE(int16At(fileBytes(), 194 + 24), std::int16_t(save ? left : 0));
+        QCOMPARE(iniValues().value("Setting/keepLabelsApart"),
+                 save ? QString::number(left) : QString());
 
         startRun();
         QCOMPARE(value(window<setting>().ckapart), restored);
+    }
+
+    // A record followed by another program's bytes: they stay at byte 194
+    // through a run, kartovo.ini takes the exact origin, and the next run
+    // puts it back.
+    void peerBytesAfterTheRecordStayWhereTheyAre()
+    {
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1); // origin loaded
+        putFile(bytes + "PEERDATA!!");
+        startRun();
+        chartState.originLat = 35.5522;
+        chartState.originLon = 139.7797;
+        endRun();
+        QByteArray saved = fileBytes();
+        QCOMPARE(saved.size(), 204);
+        QCOMPARE(saved.indexOf("PEERDATA!!"), 194);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(35.5522, 139.7797));
+
+        startRun();
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(chartState.originLon, 139.7797);
+        endRun();
+        QCOMPARE(fileBytes(), saved);
+    }
+
+    // A file of an earlier version, with its block between the record and
+    // another program's bytes: the block's values come back once and move to
+    // kartovo.ini, the block goes, the bytes after it move back to byte 194;
+    // from then on kartovo.ini holds the values.
+    void oldBlockMovesToKartovoIniOnce()
+    {
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1);  // origin loaded
+        putInt16(bytes, 18, 1); // navaid format loaded
+        putInt32(bytes, 44, 36);
+        putInt32(bytes, 48, 140);
+        putFile(bytes + blockOf(35.5522, 139.7797, 1) + "PEERDATA!!");
+        QVERIFY(!QFile::exists(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
+
+        startRun();
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(chartState.originLon, 139.7797);
+        QCOMPARE(value(window<setting>().ckapart), 1);
+        endRun();
+        const QByteArray saved = fileBytes();
+        QCOMPARE(saved.left(194), bytes);
+        QCOMPARE(saved.mid(194), QByteArray("PEERDATA!!"));
+        QCOMPARE(iniValues(), withFirstRunBoxes(iniOrigin(35.5522, 139.7797)));
+
+        startRun();
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(value(window<setting>().ckapart), 1);
+        tick(window<setting>().ckapart, 0);
+        endRun();
+        QCOMPARE(fileBytes(), saved);
+        QCOMPARE(iniValues().value("Setting/keepLabelsApart"), QStringLiteral("0"));
+    }
+
+    // Where kartovo.ini cannot be written, the old block stays in kartovo.cfg
+    // so that its values are not lost; the user is told.
+    void oldBlockStaysWhileKartovoIniCannotBeWritten()
+    {
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1);
+        putInt32(bytes, 44, 36);
+        putInt32(bytes, 48, 140);
+        const QByteArray after = blockOf(35.5522, 139.7797, 1) + "PEERDATA!!";
+        putFile(bytes + after);
+        QVERIFY(QDir().mkdir(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
+
+        startRun();
+        QCOMPARE(m_run->dialogs.messages.size(), 1); // it cannot be read
+        QCOMPARE(chartState.originLat, 35.5522);
+        endRun();
+        QCOMPARE(m_run->dialogs.messages.size(), 2);
+        QVERIFY2(m_run->dialogs.messages[1].text.contains(
+                     QDir::current().absoluteFilePath(QString::fromLatin1(OWN_SETTINGS_FILE_NAME))),
+                 qPrintable(m_run->dialogs.messages[1].text));
+        QCOMPARE(fileBytes(), bytes + after);
     }
 
     void windowPositionsComeBackWhenClwindowIsTicked_data()
@@ -800,7 +970,7 @@ private slots:
         QVERIFY(m_run->dialogs.messages.isEmpty());
         endRun();
 
-        QCOMPARE(fileBytes().size(), 194 + 26);
+        QCOMPARE(fileBytes().size(), 194);
     }
 
     void longFileKeepsItsTailThroughARun()
@@ -816,12 +986,10 @@ private slots:
         chartState.originLat = 8;
         endRun();
 
-        // Another program's bytes follow the block, which takes the place
-        // right after the record.
+        // Another program's bytes stay right after the record.
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), 194 + 26 + tail.size());
-        QCOMPARE(saved.mid(194, 26), blockOf(8, 0, 1));
-        QCOMPARE(saved.mid(194 + 26), tail);
+        QCOMPARE(saved.size(), 194 + tail.size());
+        QCOMPARE(saved.mid(194), tail);
         QCOMPARE(int32At(saved, 44), 8);
     }
 
@@ -840,7 +1008,7 @@ private slots:
         endRun();
 
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), 194 + 26);
+        QCOMPARE(saved.size(), 194);
         QCOMPARE(int16At(saved, 56), std::int16_t(32767));
         QCOMPARE(int16At(saved, 58), std::int16_t(2));
         QCOMPARE(int16At(saved, 104), std::int16_t(32767));
