@@ -52,6 +52,8 @@ constexpr double NM_BAR_Y = 10;
 constexpr double KM_BAR_Y = 14;
 constexpr double TICK = 1;       // half a main tick's length
 constexpr double TEXT_GAP = 0.5; // between a tick's end and its label
+// Small enough that "100" fits between ticks 5 mm apart.
+constexpr int ROUND_BAR_FONT_POINTS = 7;
 
 double kmPerMm(const DrawingSurface& surface, const ChartView& view)
 {
@@ -97,7 +99,7 @@ QFont drawRoundScaleBar(DrawingSurface& surface, const ChartView& view)
     const double fontSize = surface.fontSize();
     surface.setScaleMode(ScaleMode::Millimetre);
     QFont font = view.font;
-    font.setPointSize(9);
+    font.setPointSize(ROUND_BAR_FONT_POINTS);
     surface.setFont(font);
 
     const double km = kmPerMm(surface, view);
@@ -150,7 +152,7 @@ QRectF scaleBarBox(DrawingSurface& surface, const ChartView& view, bool round)
     const QFont before = surface.font();
     surface.setScaleMode(ScaleMode::Millimetre);
     QFont font = view.font;
-    font.setPointSize(9);
+    font.setPointSize(round ? ROUND_BAR_FONT_POINTS : 9);
     surface.setFont(font);
     QRectF mm;
     if (round) {

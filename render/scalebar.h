@@ -20,8 +20,8 @@ QString scaleBarText(double distance);
 
 // The part of the page the scale bar and its texts cover, in the surface's
 // current coordinates, for labels to keep off. Measures its texts in the
-// view's font at 9 points and leaves the surface's scale and font as they
-// were.
+// view's font at the bar's size and leaves the surface's scale and font as
+// they were; `round` for the round bar.
 QRectF scaleBarBox(DrawingSurface& printerSurface, const ChartView& view, bool round = false);
 
 // Draws on the printer surface in millimetres, for the view's heightDeg, in
@@ -34,8 +34,8 @@ QFont drawScaleBar(DrawingSurface& printerSurface, const ChartView& view);
 // that fits in ROUND_BAR_MAX_MM of the page, with ticks at its divisions
 // labelled above it ("0 10 20 30 40 50 NM"), and under it a kilometre bar of
 // its own round length labelled below it; beside them the scale ratio. A
-// degree is 111.1 km, a nautical mile 1852 m. Same font, scale and
-// give-back as drawScaleBar.
+// degree is 111.1 km, a nautical mile 1852 m. In the view's font at 7 points;
+// the same scale and give-back as drawScaleBar. Returns the font drawn with.
 inline constexpr double ROUND_BAR_MAX_MM = 40;
 inline constexpr double METRES_PER_NM = 1852;
 

@@ -162,7 +162,19 @@ void TestScaleBar::roundBarOnTheTenDegreeChart()
 {
     RecordingSurface surface(190, 277);
     surface.scale(-3.5, 5, 3.5, -5);
-    drawRoundScaleBar(surface, ChartView{0, 0, 10, 10 / 277.0, surface.font()});
+    const ChartView view{0, 0, 10, 10 / 277.0, surface.font()};
+    // The box labels keep off, in page millimetres, holds all that is drawn.
+    const QRectF box = scaleBarBox(surface, view, true);
+    const QRectF page = QRectF(QPointF((box.left() + 3.5) / 7 * 190, (5 - box.bottom()) / 10 * 277),
+                               QPointF((box.right() + 3.5) / 7 * 190, (5 - box.top()) / 10 * 277))
+                            .adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
+    drawRoundScaleBar(surface, view);
+    for (const RecordingSurface::Line& line : surface.lines)
+        QVERIFY(page.contains(line.pageFrom) && page.contains(line.pageTo));
+    for (const RecordingSurface::Text& text : surface.texts)
+        QVERIFY2(page.contains(QRectF(
+                     text.page, QSizeF(text.fontSize / 4 * text.text.size(), text.fontSize / 2))),
+                 qPrintable(text.text));
     QCOMPARE(surface.textList(), (QStringList{"0", "10", "20", "30", "40", "50", " NM", "0", "20",
                                               "40", "60", "80", "100", " km", "1 : 4,010,000"}));
     // The NM bar: 50 NM of 2.166 NM a millimetre, from 10 mm; five
@@ -182,8 +194,9 @@ void TestScaleBar::roundBarOnTheTenDegreeChart()
     QVERIFY(surface.lines[7].pageFrom.y() > 10);
     // Labels centred on their ticks, above the NM bar and below the km bar.
     const RecordingSurface::Text& fifty = surface.texts[5];
-    QVERIFY(qAbs(fifty.page.x() + 2.25 - (10 + nmMm)) < 1e-9);
-    QVERIFY(fifty.page.y() + 4.5 < 10);
+    QCOMPARE(fifty.fontSize, 7.0);
+    QVERIFY(qAbs(fifty.page.x() + 0.25 * 7 - (10 + nmMm)) < 1e-9);
+    QVERIFY(fifty.page.y() + 0.5 * 7 < 10);
     QVERIFY(surface.texts[8].page.y() > surface.lines[7].pageFrom.y());
     QCOMPARE(surface.scaleMode(), ScaleMode::User);
 }
