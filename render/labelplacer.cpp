@@ -181,7 +181,7 @@ constexpr int DESCENT_SWEEPS = 4;
 // Places counted by the annealing and by the descent at most, per label and
 // for every chart.
 constexpr long FIRST_SCANS_PER_LABEL = 6;
-constexpr long FIRST_SCANS = 6000;
+constexpr long FIRST_SCANS = 4000;
 constexpr long ANNEAL_SCANS_PER_LABEL = 4;
 constexpr long ANNEAL_SCANS = 60000;
 constexpr long DESCENT_SCANS_PER_LABEL = 2;
@@ -571,7 +571,7 @@ private:
         // take too long to draw.
         const long budget = m_scans + ANNEAL_SCANS_PER_LABEL * count()
                             + std::clamp<long>(ANNEAL_SCANS * 250 / std::max(count(), 1),
-                                               ANNEAL_SCANS / 4, ANNEAL_SCANS);
+                                               ANNEAL_SCANS / 8, ANNEAL_SCANS);
         double temperature = START_TEMPERATURE;
         for (int stage = 0; stage < STAGES && !conflicted.empty(); ++stage) {
             // Each stage gets its share of the budget: two counts a move.
