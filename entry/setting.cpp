@@ -239,6 +239,11 @@ setting::setting()
     morePage->setAutoFillBackground(true);
     moreCaption = makeLabel(*morePage, "moreCaption", QStringLiteral("More options of the chart"),
                             {240, 240, 4095, 255});
+    QGroupBox* layers = makeFrame(*morePage, QStringLiteral("Chart layers"), {240, 600, 3735, 615});
+    const QString baseMapCaption = QStringLiteral("Base map");
+    ckbasemap = makeCheckBox(*layers, "ckbasemap", baseMapCaption, {120, 240, 1215, 255});
+    ckbasemap->setAccessibleName(baseMapCaption);
+    ckbasemap->setChecked(true);
     // The options added to the chart, each in a frame of its own.
     struct Option
     {
@@ -259,7 +264,7 @@ setting::setting()
     }};
     for (std::size_t i = 0; i < options.size(); ++i) {
         const Option& option = options[i];
-        QGroupBox* frame = makeFrame(*morePage, option.frame, {240, 600.0 + 720 * i, 3735, 615});
+        QGroupBox* frame = makeFrame(*morePage, option.frame, {240, 1320.0 + 720 * i, 3735, 615});
         option.box = makeCheckBox(*frame, option.name, option.caption, {120, 240, 2295, 255});
         option.box->setAccessibleName(option.caption);
         option.box->setChecked(true);
@@ -330,6 +335,7 @@ setting::setting()
         followText(*rows[i].fontSize, format.fontSize);
     }
     followBox(*ckapart, chartState.keepLabelsApart);
+    followBox(*ckbasemap, chartState.baseMap);
     followBox(*cksymbols, chartState.aeronauticalSymbols);
     followBox(*ckhemisphere, chartState.hemisphereLetters);
     followBox(*ckroundscale, chartState.roundScaleBar);

@@ -115,6 +115,8 @@ public:
     // Says under the interval buttons what the grid of the chart model
     // leaves out on paper.
     void showGridFit();
+    // In the "Chart layers" group of the second page; ticked at the first run.
+    QCheckBox* ckbasemap; // "Base map"
 
     // 0 the first page, 1 the second.
     int page() const;

@@ -78,6 +78,10 @@ struct ChartSettings
     // Grid lines no closer than the page shows apart ("Fit grid to page").
     bool fitGrid = false;
 
+    // The base map under everything else: sea coasts, lake shores and
+    // national borders ("Base map").
+    bool baseMap = false;
+
     // ---------------------------------------------------------------------
 
     // Chart units per millimetre of the printed page.

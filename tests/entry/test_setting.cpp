@@ -81,6 +81,8 @@ private slots:
                                          << "Round scale bar" << true;
         QTest::newRow("grid fitted to the page") << "ckfitgrid"
                                                  << "Fit grid to page" << true;
+        QTest::newRow("base map drawn") << "ckbasemap"
+                                        << "Base map" << true;
     }
 
     void controlsStartAsDesigned()
@@ -114,6 +116,31 @@ private slots:
         QCOMPARE(w.Olineint[1]->group()->buttons().size(), 4);
         QVERIFY(w.Olineint[1]->group() != w.Oauxdiv[1]->group());
         QVERIFY(w.Otakasakm->group() != w.Ohabakm->group());
+    }
+
+    // The box sits on the second page in a group of its own, wholly inside
+    // it, with its caption as its name; the model follows it.
+    void baseMapBoxOnTheSecondPage()
+    {
+        setting& w = shownActive<setting>();
+        QCheckBox* box = w.ckbasemap;
+        QCOMPARE(box->accessibleName(), box->text());
+        QWidget* group = box->parentWidget();
+        QCOMPARE(group->parentWidget(), w.morePage);
+        QVERIFY(group->rect().contains(box->geometry()));
+        QVERIFY(w.morePage->rect().contains(group->geometry()));
+        QVERIFY(!group->geometry().intersects(w.moreCaption->geometry()));
+        QVERIFY(chartState.baseMap);
+        w.showPage(1);
+        QVERIFY(box->isVisible());
+        clickOn(*box);
+        QVERIFY(!chartState.baseMap);
+        QVERIFY(setCheckBoxValue(*box, 2)); // grey is not ticked
+        QVERIFY(!chartState.baseMap);
+        QVERIFY(setCheckBoxValue(*box, 1));
+        QVERIFY(chartState.baseMap);
+        w.showPage(0);
+        QVERIFY(!box->isVisible());
     }
 
     // The box sits in the navaid format frame under its three rows, wholly
@@ -206,7 +233,8 @@ private slots:
 
         // The options of the page, each alone in a frame of the page, named
         // by its caption; the chart model follows each box.
-        const std::array<std::pair<QCheckBox*, bool*>, 4> options{{
+        const std::array<std::pair<QCheckBox*, bool*>, 5> options{{
+            {w.ckbasemap, &chartState.baseMap},
             {w.cksymbols, &chartState.aeronauticalSymbols},
             {w.ckhemisphere, &chartState.hemisphereLetters},
             {w.ckroundscale, &chartState.roundScaleBar},

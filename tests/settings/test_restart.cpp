@@ -160,17 +160,34 @@ const OwnSettings FIRST_RUN_BOXES{{"Setting/keepLabelsApart", "1"},
                                   {"Setting/roundScaleBar", "1"},
                                   {"Setting/fitGrid", "1"}};
 
+// kartovo.ini without the boxes it keeps: the draw-settings window's, the
+// "Chart layers" row's own boxes and its "Base map".
 OwnSettings withoutApart(OwnSettings values)
 {
     for (const QString& key : FIRST_RUN_BOXES.keys())
         values.remove(key);
+    for (const char* key : {"Option/chartLayersLoad", "Option/chartLayersSave", "Setting/baseMap"})
+        values.remove(QLatin1String(key));
     return values;
 }
 
+void insertFirstRunLayers(OwnSettings& values);
+
+// With the boxes as the first run has them.
 OwnSettings withFirstRunBoxes(OwnSettings values)
 {
     values.insert(FIRST_RUN_BOXES);
+    insertFirstRunLayers(values);
     return values;
+}
+
+// The "Chart layers" row as a first run leaves it: "Load" clear, "save" and
+// "Base map" ticked.
+void insertFirstRunLayers(OwnSettings& values)
+{
+    values.insert("Option/chartLayersLoad", "0");
+    values.insert("Option/chartLayersSave", "1");
+    values.insert("Setting/baseMap", "1");
 }
 
 void putInt32(QByteArray& bytes, int offset, qint32 v)
@@ -717,6 +734,46 @@ private slots:
 
         startRun();
         QCOMPARE(value(window<setting>().ckapart), restored);
+    }
+
+    // "Base map" follows the "Chart layers" row, whose boxes kartovo.ini
+    // keeps as the record keeps the others'.
+    void baseMapFollowsTheChartLayersRow_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("restored");
+        QTest::newRow("clear, loaded") << 0 << true << true << 0;
+        QTest::newRow("grey, loaded") << 2 << true << true << 2;
+        QTest::newRow("clear, not loaded: the first run's") << 0 << false << true << 1;
+        QTest::newRow("clear, not saved: as read, ticked") << 0 << true << false << 1;
+    }
+
+    void baseMapFollowsTheChartLayersRow()
+    {
+        QFETCH(int, left);
+        QFETCH(bool, load);
+        QFETCH(bool, save);
+        QFETCH(int, restored);
+        startRun();
+        QCOMPARE(value(window<setting>().ckbasemap), 1);
+        QCOMPARE(value(window<optionbox>().Cllayers), 0);
+        QCOMPARE(value(window<optionbox>().Cslayers), 1);
+        tick(window<setting>().ckbasemap, left);
+        tick(window<optionbox>().Cllayers, load ? 1 : 0);
+        tick(window<optionbox>().Cslayers, save ? 1 : 0);
+        endRun();
+        const OwnSettings own = iniValues();
+        QCOMPARE(own.value("Setting/baseMap"), save ? QString::number(left) : QString());
+        QCOMPARE(own.value("Option/chartLayersLoad"), QString::number(load ? 1 : 0));
+
+        startRun();
+        QCOMPARE(value(window<setting>().ckbasemap), restored);
+        QCOMPARE(chartState.baseMap, restored == 1);
+        // The row's boxes come back whatever they say.
+        QCOMPARE(value(window<optionbox>().Cllayers), load ? 1 : 0);
+        QCOMPARE(value(window<optionbox>().Cslayers), save ? 1 : 0);
     }
 
     // A record followed by another program's bytes: they stay at byte 194
