@@ -375,6 +375,8 @@ int setting::page() const
 void setting::showPage(int page)
 {
     morePage->setVisible(page == 1);
+    // The note belongs to the interval buttons of the first page.
+    Lgridfit->setVisible(page == 0);
     const QString caption = page == 1 ? QStringLiteral("<< Back") : QStringLiteral("More >>");
     cmore->setText(caption);
     cmore->setAccessibleName(caption);

@@ -230,6 +230,8 @@ private slots:
             QCOMPARE(w.childAt(onTop->geometry().center()), onTop);
         QWidget* over = w.childAt(w.Ttakasa->mapTo(&w, QPoint(2, 2)));
         QVERIFY(over == w.morePage || w.morePage->isAncestorOf(over));
+        // The grid note of the first page does not show through.
+        QVERIFY(!w.Lgridfit->isVisible());
 
         // The options of the page, each alone in a frame of the page, named
         // by its caption; the chart model follows each box.
@@ -258,6 +260,7 @@ private slots:
         clickOn(*w.cmore);
         QCOMPARE(w.page(), 0);
         QVERIFY(!w.morePage->isVisible());
+        QVERIFY(w.Lgridfit->isVisible());
         QCOMPARE(w.cmore->text(), QStringLiteral("More >>"));
     }
 
