@@ -7,7 +7,7 @@ KARTOVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # pick lists' sort makes its collation keys with ICU, the library behind Qt's
 # QCollator.
 KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-                  fonts-dejavu-core fontconfig)
+                  libgeographiclib-dev fonts-dejavu-core fontconfig)
 
 # What the test command needs on top: the format check's clang-format, and the
 # validator of the menu entries.
