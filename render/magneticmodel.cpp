@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QList>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -124,8 +125,8 @@ MagneticModel::Field MagneticModel::field(double latDeg, double lonDeg, double h
     // their derivatives by latC.
     const double x = std::sin(latC);
     const double y = std::cos(latC);
-    const int terms = index(maxDegree, maxDegree) + 1;
-    std::vector<double> P(terms, 0), dP(terms, 0);
+    constexpr int terms = index(maxDegree, maxDegree) + 1;
+    std::array<double, terms> P{}, dP{};
     P[0] = 1;
     for (int n = 1; n <= maxDegree; ++n) {
         const int nn = index(n, n), prev = index(n - 1, n - 1);
@@ -146,6 +147,16 @@ MagneticModel::Field MagneticModel::field(double latDeg, double lonDeg, double h
         }
     }
 
+    // cos(m lon) and sin(m lon) by the angle-sum recurrence.
+    std::array<double, maxDegree + 1> cosM{}, sinM{};
+    cosM[0] = 1;
+    cosM[1] = std::cos(lon);
+    sinM[1] = std::sin(lon);
+    for (int m = 2; m <= maxDegree; ++m) {
+        cosM[m] = cosM[m - 1] * cosM[1] - sinM[m - 1] * sinM[1];
+        sinM[m] = sinM[m - 1] * cosM[1] + cosM[m - 1] * sinM[1];
+    }
+
     const double dt = decimalYear - m_epoch;
     double north = 0, east = 0, down = 0;
     double ratio = REFERENCE_RADIUS / r;
@@ -156,11 +167,10 @@ MagneticModel::Field MagneticModel::field(double latDeg, double lonDeg, double h
             const int k = index(n, m);
             const double g = m_g[k] + dt * m_gDot[k];
             const double h = m_h[k] + dt * m_hDot[k];
-            const double cosM = std::cos(m * lon);
-            const double sinM = std::sin(m * lon);
-            north -= power * (g * cosM + h * sinM) * dP[k];
-            east += power * m * (g * sinM - h * cosM) * P[k];
-            down -= (n + 1) * power * (g * cosM + h * sinM) * P[k];
+            const double along = g * cosM[m] + h * sinM[m];
+            north -= power * along * dP[k];
+            east += power * m * (g * sinM[m] - h * cosM[m]) * P[k];
+            down -= (n + 1) * power * along * P[k];
         }
     }
     // At a pole the east component has no direction of its own; the limit

@@ -46,7 +46,7 @@ public:
 
 private:
     static constexpr int maxDegree = 12;
-    static int index(int n, int m) { return n * (n + 1) / 2 + m; }
+    static constexpr int index(int n, int m) { return n * (n + 1) / 2 + m; }
 
     double m_epoch = 0;
     QString m_name;
