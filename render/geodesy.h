@@ -3,16 +3,12 @@
 // GeographicLib's geodesic: the route's printed figures. The chart's own
 // geometry (projection, rings, scale) stays the sphere of a 111.1 km degree.
 
+#include "render/geopoint.h"
+
 #include <optional>
 #include <vector>
 
 inline constexpr double METRES_PER_NM = 1852;
-
-struct GeoPoint
-{
-    double lat = 0; // degrees, north positive
-    double lon = 0; // degrees east, any turn (a west longitude may be 360 minus it)
-};
 
 struct GeodesicLeg
 {

@@ -3,7 +3,7 @@
 // projectPoint, with the same rounded constants, so that a point projected and
 // taken back lands where it started to the last few bits.
 
-#include "render/geodesy.h"
+#include "render/geopoint.h"
 
 #include <optional>
 
