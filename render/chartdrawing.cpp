@@ -5,8 +5,14 @@
 #include "render/graticule.h"
 #include "render/navaidplot.h"
 #include "render/navmathlibrary.h"
+#include "render/routedrawing.h"
 #include "render/scalebar.h"
+#include "render/titleblock.h"
 
+#include "navmath/projectpoint.h"
+#include "numtext/numtext.h"
+
+#include <QStringList>
 #include <vector>
 
 ChartView chartView(const ChartSettings& chart, const QFont& font)
@@ -17,13 +23,52 @@ ChartView chartView(const ChartSettings& chart, const QFont& font)
 QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
                 const ChartContent& content, const QFont& font, bool onPaper)
 {
-    // Values blank out the lines under them; labels of navaids do not.
+    // The layers under the graticule, its font and lines untouched by them.
+    const bool route = chart.drawRoute && chart.route.size() >= 2;
+    if (chart.ringsEveryNm > 0) {
+        surface.setFontTransparent(true);
+        drawRangeRings(surface, frame, chart);
+    }
+    if (chart.isogonicLines && content.magneticModel) {
+        surface.setFontTransparent(true);
+        drawIsogonicLines(surface, frame, chart, *content.magneticModel);
+    }
+
+    // Values blank out the lines under them; labels of navaids do not. The
+    // route's legs go over the lines and under the values.
     surface.setFontTransparent(false);
     const GraticuleOptions options{chart.gridStepDeg, chart.auxDivision, chart.edgeLabels};
     // The routine is looked up once for the whole drawing.
     const std::vector<QRectF> valueBoxes =
-        drawGraticule(surface, frame, options, content.table, hanteiRoutine());
+        drawGraticule(surface, frame, options, content.table, hanteiRoutine(), [&] {
+            if (route)
+                drawRouteLegs(surface, frame, chart);
+        });
     surface.setFontTransparent(true);
+
+    // The title block's place is known before the navaids, so that their
+    // labels keep clear of it.
+    const bool titleBlock = onPaper && chart.titleBlock;
+    QStringList titleLines;
+    QRectF titleBox;
+    std::vector<QRectF> keepOff = valueBoxes;
+    if (titleBlock) {
+        titleLines = titleBlockLines(chart, content.magneticModel);
+        std::vector<QPointF> symbols;
+        for (std::size_t kind = 0; kind < content.picked.size(); ++kind) {
+            if (!chart.navaidFormats[kind].draw)
+                continue;
+            const NavaidSource& source = *content.picked[kind];
+            for (int i = 0; i < source.count(); ++i) {
+                double x = 0, y = 0, dist = 0;
+                projectPoint(chart.originLat, chart.originLon, leadingNumber(source.latText(i)),
+                             leadingNumber(source.lonText(i)), x, y, dist);
+                symbols.emplace_back(x, y);
+            }
+        }
+        titleBox = titleBlockBox(surface, frame, chart, titleLines, symbols);
+        keepOff.push_back(titleBox);
+    }
 
     // One font object goes through the drawing: the navaids and the scale bar
     // set its size, and what follows sees the size they left.
@@ -32,8 +77,20 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
         NavaidKindDrawing{*content.picked[1], chart.navaidFormats[1]},
         NavaidKindDrawing{*content.picked[2], chart.navaidFormats[2]}};
     QFont drawnWith = drawNavaids(surface, frame, chartView(chart, font), kinds,
-                                  LabelSpacing{chart.keepLabelsApart, valueBoxes});
+                                  LabelSpacing{chart.keepLabelsApart, keepOff});
+    if (route) {
+        surface.setFont(drawnWith);
+        drawLegLabels(surface, frame, chart, chartRouteLegs(chart, content.magneticModel),
+                      hasMagneticCourses(chart, content.magneticModel), chart.keepLabelsApart,
+                      keepOff);
+        surface.setFont(drawnWith);
+    }
     if (onPaper && chart.scaleBar)
         drawnWith = drawScaleBar(surface, chartView(chart, drawnWith));
+    if (titleBlock) {
+        surface.setFont(drawnWith);
+        drawTitleBlock(surface, chart, titleLines, titleBox);
+        surface.setFont(drawnWith);
+    }
     return drawnWith;
 }

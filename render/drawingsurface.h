@@ -28,6 +28,7 @@ enum class ScaleMode
 enum class DrawStyle
 {
     Solid = 0,
+    Dash = 1,
     Dot = 2
 };
 enum class FillStyle
@@ -110,6 +111,9 @@ public:
     // Ends the document (the printer sends the page); nothing may be drawn
     // afterwards.
     void endDoc();
+    // Ends the page and starts the next one of the same document, in
+    // millimetre mode; the text position goes back to (0, 0).
+    void newPage();
 
     // Device position of a point in current coordinates.
     double deviceX(double x) const { return (x - m_left) * m_toDeviceX; }
@@ -139,6 +143,7 @@ protected:
     // the old ones.
     virtual void penChanging() {}
     virtual void finishDocument() {}
+    virtual void startNewPage() {}
 
 private:
     void setUserScale(double left, double top, double width, double height);

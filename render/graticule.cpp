@@ -123,7 +123,7 @@ void drawAuxiliaryLines(ChordDrawer& drawer, const ProjectionTable& table, int n
 
 std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
                                   const GraticuleOptions& options, const ProjectionTable& table,
-                                  HanteiFn inFrame)
+                                  HanteiFn inFrame, const std::function<void()>& beforeValues)
 {
     ChordDrawer drawer(surface, frame, options.edges, table, inFrame);
     const int m = options.gridStepDeg;
@@ -155,5 +155,7 @@ std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& fra
                                  static_cast<std::int16_t>(180 - std::abs(i - 180)));
         }
     }
+    if (beforeValues)
+        beforeValues();
     return drawer.writeValues();
 }

@@ -107,6 +107,10 @@ void PainterSurface::applyPen()
         } else {
             pen.setStyle(Qt::DotLine);
         }
+    } else if (drawStyle() == DrawStyle::Dash) {
+        // Dashes of about 2 mm and gaps of 1 mm on paper, in units of the pen.
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern(m_paper ? QVector<qreal>{24, 12} : QVector<qreal>{6, 3});
     }
     m_painter.setPen(pen);
     m_penDirty = false;
@@ -220,4 +224,12 @@ void PainterSurface::finishDocument()
         flushLines();
         m_documentEnded = m_painter.end();
     }
+}
+
+void PainterSurface::startNewPage()
+{
+    if (!m_painter.isActive() || !m_paper)
+        return;
+    flushLines();
+    static_cast<QPagedPaintDevice&>(m_device).newPage();
 }
