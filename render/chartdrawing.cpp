@@ -76,8 +76,9 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
         NavaidKindDrawing{*content.picked[0], chart.navaidFormats[0]},
         NavaidKindDrawing{*content.picked[1], chart.navaidFormats[1]},
         NavaidKindDrawing{*content.picked[2], chart.navaidFormats[2]}};
-    QFont drawnWith = drawNavaids(surface, frame, chartView(chart, font), kinds,
-                                  LabelSpacing{chart.keepLabelsApart, keepOff});
+    QFont drawnWith =
+        drawNavaids(surface, frame, chartView(chart, font), kinds,
+                    LabelSpacing{chart.keepLabelsApart, keepOff}, content.drawnSymbols);
     if (route) {
         surface.setFont(drawnWith);
         drawLegLabels(surface, frame, chart, chartRouteLegs(chart, content.magneticModel),

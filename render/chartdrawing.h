@@ -7,12 +7,14 @@
 
 #include "render/chartframe.h"
 
+#include "render/navaidplot.h"
+
 #include <QFont>
 #include <array>
+#include <vector>
 
 class DrawingSurface;
 class MagneticModel;
-class NavaidSource;
 struct ChartSettings;
 struct ChartView;
 struct ProjectionTable;
@@ -24,6 +26,8 @@ struct ChartContent
     const ProjectionTable& table;
     // The picked airports, VORs and NDBs, in this order.
     std::array<const NavaidSource*, 3> picked;
+    // Where given, every navaid symbol drawn is added to it.
+    std::vector<DrawnSymbol>* drawnSymbols = nullptr;
     // The magnetic model of the variation; without one, courses are true
     // only and no isogonic line is drawn.
     const MagneticModel* magneticModel = nullptr;
