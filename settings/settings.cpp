@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/planningsettings.h"
+
 #include "entry/axisinput.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
@@ -298,6 +300,7 @@ void loadSettings()
     SettingsExtension& extension = theExtension();
     extension = SettingsExtension{};
     loadedGroups().fill(false);
+    loadPlanningSettings();
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -376,6 +379,13 @@ void saveSettings()
     }
 
     const QString error = writeSettingsFile(fileName, record, extension);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // Settings not saved are not saved in part: the planning rows stay
+        // as they were too.
         dialogs().message(nullptr, error, QStringLiteral("Kartovo"));
+        return;
+    }
+    const QString planningError = savePlanningSettings();
+    if (!planningError.isEmpty())
+        dialogs().message(nullptr, planningError, QStringLiteral("Kartovo"));
 }
