@@ -5,7 +5,7 @@
 #                            directory of its own executable and nowhere else
 #   PREFIX/bin/              kartovo and scenconv, symbolic links to the above
 #                            (the program's directory is that of the real file)
-#   PREFIX/share/kartovo/    sample data: airports.txt, sample.bgl
+#   PREFIX/share/kartovo/    sample data: airports.txt, sample.bgl; wmm2025.cof
 #   PREFIX/share/applications, PREFIX/share/icons/hicolor/scalable/apps
 #                            menu entries and their icons
 #
@@ -35,6 +35,7 @@ install(FILES ${desktop}/kartovo.desktop ${desktop}/scenconv.desktop
 install(FILES ${desktop}/kartovo.svg ${desktop}/kartovo-scenconv.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/data/airports.txt ${PROJECT_SOURCE_DIR}/data/sample.bgl
+              ${PROJECT_SOURCE_DIR}/data/wmm2025.cof
         DESTINATION ${KARTOVO_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
