@@ -1,127 +1,150 @@
 #include "settings/planningsettings.h"
 
 #include "entry/setting.h"
-#include "numtext/numtext.h"
 #include "render/routebox.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
 #include "shell/windowregistry.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
-#include <QSettings>
+#include <QLocale>
+#include <QSet>
 #include <cmath>
 #include <optional>
 
 namespace {
 
-const QString ROUTE_ROW = QStringLiteral("Route");
-const QString LAYERS_ROW = QStringLiteral("Chart layers");
+namespace keys {
+const QString draw = QStringLiteral("Route/draw");
+const QString count = QStringLiteral("Route/waypoints");
+// "Route/waypoint1" ...: "lat lon label", the label last, line breaks and all.
+QString waypoint(int n)
+{
+    return QStringLiteral("Route/waypoint%1").arg(n);
+}
+const QString rings = QStringLiteral("Chart layers/ringsEveryNm");
+const QString isogonic = QStringLiteral("Chart layers/isogonicLines");
+const QString title = QStringLiteral("Chart layers/titleBlock");
+const QString date = QStringLiteral("Chart layers/chartDate");
+} // namespace keys
 
-// More waypoints than any flight has: a damaged file cannot make the program
+// More waypoints than any flight has: a damaged file cannot make the start
 // read for long.
 constexpr int MAX_WAYPOINTS = 10000;
 
-QString exact(double value)
+QString numberText(double x)
 {
-    return QString::number(value, 'g', 17);
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
 }
 
-std::optional<double> number(const QVariant& value)
+std::optional<double> storedNumber(const QString& text)
 {
     bool ok = false;
-    const double n = value.toString().toDouble(&ok);
-    return ok && std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
+    const double x = text.toDouble(&ok);
+    return ok && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+}
+
+std::optional<std::int16_t> storedBox(const OwnSettings& values, const QString& key)
+{
+    bool ok = false;
+    const int value = values.value(key).toInt(&ok);
+    return ok && value >= 0 && value <= 1 ? std::optional<std::int16_t>(value) : std::nullopt;
+}
+
+std::optional<RouteWaypoint> storedWaypoint(const QString& text)
+{
+    const qsizetype latEnd = text.indexOf(u' ');
+    const qsizetype lonEnd = latEnd < 0 ? -1 : text.indexOf(u' ', latEnd + 1);
+    if (lonEnd < 0)
+        return std::nullopt;
+    const std::optional<double> lat = storedNumber(text.left(latEnd));
+    const std::optional<double> lon = storedNumber(text.mid(latEnd + 1, lonEnd - latEnd - 1));
+    // A waypoint off the earth is left out.
+    if (!lat || !lon || std::abs(*lat) > 90 || std::abs(*lon) > 360)
+        return std::nullopt;
+    return RouteWaypoint{text.mid(lonEnd + 1), *lat, *lon};
+}
+
+// The planning keys the file held at start: those are written again at exit
+// whatever their value, so that a route cleared or a box cleared replaces
+// what was stored. Keys never stored are written only once they leave their
+// first-run value, so that a run that plans nothing leaves the file as it
+// would be without planning.
+QSet<QString>& storedKeys()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+void put(OwnSettings& values, const QString& key, const QString& value, const QString& firstRun)
+{
+    if (value != firstRun || storedKeys().contains(key))
+        values[key] = value;
 }
 
 } // namespace
 
-void loadPlanningSettings()
+void restorePlanningSettings(const OwnSettings& values)
 {
-    if (!QFile::exists(PLANNING_SETTINGS_FILE))
-        return;
-    QSettings file(PLANNING_SETTINGS_FILE, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError)
-        return;
+    storedKeys().clear();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key().startsWith(QStringLiteral("Route/"))
+            || it.key().startsWith(QStringLiteral("Chart layers/")))
+            storedKeys().insert(it.key());
 
-    file.beginGroup(ROUTE_ROW);
-    std::vector<RouteWaypoint> route;
-    const int count = std::min(file.beginReadArray(QStringLiteral("waypoints")), MAX_WAYPOINTS);
-    for (int i = 0; i < count; ++i) {
-        file.setArrayIndex(i);
-        const std::optional<double> lat = number(file.value(QStringLiteral("lat")));
-        const std::optional<double> lon = number(file.value(QStringLiteral("lon")));
-        // A waypoint off the earth is left out; the others keep their order.
-        if (!lat || !lon || std::abs(*lat) > 90 || std::abs(*lon) > 360)
-            continue;
-        route.push_back({file.value(QStringLiteral("label")).toString(), *lat, *lon});
+    bool ok = false;
+    const int count = std::clamp(values.value(keys::count).toInt(&ok), 0, MAX_WAYPOINTS);
+    if (ok) {
+        std::vector<RouteWaypoint> route;
+        for (int n = 1; n <= count; ++n)
+            if (const std::optional<RouteWaypoint> waypoint =
+                    storedWaypoint(values.value(keys::waypoint(n))))
+                route.push_back(*waypoint);
+        chartState.drawRoute = storedBox(values, keys::draw) == 1 && route.size() >= 2;
+        chartState.route = std::move(route);
+        whenLoaded<routebox>([](routebox& box) { box.showRoute(); });
     }
-    file.endArray();
-    const bool draw = file.value(QStringLiteral("draw"), false).toBool() && route.size() >= 2;
-    file.endGroup();
-    chartState.route = std::move(route);
-    chartState.drawRoute = draw;
-    whenLoaded<routebox>([](routebox& box) { box.showRoute(); });
 
-    file.beginGroup(LAYERS_ROW);
-    const std::optional<double> rings = number(file.value(QStringLiteral("ringsEveryNm")));
-    const QVariant isogonic = file.value(QStringLiteral("isogonicLines"));
-    const QVariant title = file.value(QStringLiteral("titleBlock"));
-    const QDate date =
-        QDate::fromString(file.value(QStringLiteral("chartDate")).toString(), Qt::ISODate);
-    file.endGroup();
+    const std::optional<double> rings = storedNumber(values.value(keys::rings));
+    const std::optional<std::int16_t> isogonic = storedBox(values, keys::isogonic);
+    const std::optional<std::int16_t> title = storedBox(values, keys::title);
+    const QDate date = QDate::fromString(values.value(keys::date), Qt::ISODate);
     if (date.isValid())
         chartState.chartDate = date;
-    whenLoaded<setting>([=](setting& window) {
+    whenLoaded<setting>([=](setting& s) {
         if (rings && *rings >= 0)
-            window.Trings->setText(QString::number(*rings, 'g', 10));
-        if (isogonic.isValid())
-            setCheckBoxValue(*window.ckisogonic, isogonic.toBool() ? 1 : 0);
-        if (title.isValid())
-            setCheckBoxValue(*window.cktitle, title.toBool() ? 1 : 0);
+            s.Trings->setText(numberText(*rings));
+        if (isogonic)
+            setCheckBoxValue(*s.ckisogonic, *isogonic);
+        if (title)
+            setCheckBoxValue(*s.cktitle, *title);
         if (date.isValid()) {
             chartState.chartDate = date;
-            window.showChartDate();
+            s.showChartDate();
         }
     });
 }
 
-QString savePlanningSettings()
+void savePlanningSettings(OwnSettings& values)
 {
-    QSettings file(PLANNING_SETTINGS_FILE, QSettings::IniFormat);
-    file.remove(ROUTE_ROW);
-    file.beginGroup(ROUTE_ROW);
-    file.setValue(QStringLiteral("draw"), chartState.drawRoute);
-    file.beginWriteArray(QStringLiteral("waypoints"), int(chartState.route.size()));
+    put(values, keys::draw, QString::number(chartState.drawRoute ? 1 : 0), QStringLiteral("0"));
+    put(values, keys::count, QString::number(chartState.route.size()), QStringLiteral("0"));
     for (std::size_t i = 0; i < chartState.route.size(); ++i) {
         const RouteWaypoint& waypoint = chartState.route[i];
-        file.setArrayIndex(int(i));
-        file.setValue(QStringLiteral("label"), waypoint.label);
-        file.setValue(QStringLiteral("lat"), exact(waypoint.lat));
-        file.setValue(QStringLiteral("lon"), exact(waypoint.lon));
+        values[keys::waypoint(int(i) + 1)] =
+            numberText(waypoint.lat) + u' ' + numberText(waypoint.lon) + u' ' + waypoint.label;
     }
-    file.endArray();
-    file.endGroup();
-
-    // The draw-settings window's values as the chart model holds them: the
-    // model follows its controls. A run that never loaded the window changed
-    // none of them, and the row stays as it was.
-    if (isLoaded<setting>()) {
-        const ChartSettings& chart = chartState;
-        file.beginGroup(LAYERS_ROW);
-        file.setValue(QStringLiteral("ringsEveryNm"), exact(chart.ringsEveryNm));
-        file.setValue(QStringLiteral("isogonicLines"), chart.isogonicLines);
-        file.setValue(QStringLiteral("titleBlock"), chart.titleBlock);
-        if (chart.chartDate.isValid())
-            file.setValue(QStringLiteral("chartDate"), chart.chartDate.toString(Qt::ISODate));
-        file.endGroup();
-    }
-    file.sync();
-    if (file.status() != QSettings::NoError)
-        return QStringLiteral("The settings file %1 could not be written: the route and the "
-                              "chart layers are not kept.")
-            .arg(
-                QDir::toNativeSeparators(QDir::current().absoluteFilePath(PLANNING_SETTINGS_FILE)));
-    return QString();
+    // The draw-settings window's values as the chart model holds them (the
+    // model follows its controls). A run that never loaded the window changed
+    // none of them, and the file keeps what it holds.
+    if (!isLoaded<setting>())
+        return;
+    put(values, keys::rings, numberText(chartState.ringsEveryNm), QStringLiteral("0"));
+    put(values, keys::isogonic, QString::number(chartState.isogonicLines ? 1 : 0),
+        QStringLiteral("0"));
+    put(values, keys::title, QString::number(chartState.titleBlock ? 1 : 0), QStringLiteral("1"));
+    if (chartState.chartDate.isValid())
+        put(values, keys::date, chartState.chartDate.toString(Qt::ISODate),
+            QDate::currentDate().toString(Qt::ISODate));
 }

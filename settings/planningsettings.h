@@ -1,21 +1,20 @@
 #pragma once
-// The settings of flight planning, kept in kartovo.ini beside the settings
-// file (INI, UTF-8), in rows of their own:
-//   [Route]        the waypoints, each with its label and its own latitude
-//                  and longitude (so that a route outlives a changed pick
+// The settings of flight planning among the program's own values in
+// kartovo.ini, in sections of their own:
+//   [Route]        the waypoints, each with its own latitude and longitude
+//                  and its label (so that a route outlives a changed pick
 //                  list), and "Draw route";
 //   [Chart layers] "Rings every", "Isogonic lines", "Title block" and the
 //                  chart date.
-// Other rows of the file are left as they are.
+// They have no flags in the settings record: they are put back whenever the
+// file holds them and saved at every exit.
 
-#include <QString>
+#include "settings/ownsettingsfile.h"
 
-inline const QString PLANNING_SETTINGS_FILE = QStringLiteral("kartovo.ini");
+// Start-up: puts back what `values` hold; a value that is missing or cannot
+// be read leaves its setting at its first-run value, and a waypoint that
+// cannot be read is left out.
+void restorePlanningSettings(const OwnSettings& values);
 
-// Start-up: puts back what the file holds; a row or value that is missing or
-// cannot be read leaves its setting at its first-run value.
-void loadPlanningSettings();
-
-// Shut-down: writes both rows. Empty, or the reason the file could not be
-// written, naming it.
-QString savePlanningSettings();
+// Shut-down: the route and the chart layers as they stand now.
+void savePlanningSettings(OwnSettings& values);

@@ -25,7 +25,7 @@ void restart()
 
 void putIni(const QByteArray& text)
 {
-    QFile file(PLANNING_SETTINGS_FILE);
+    QFile file(QString::fromLatin1(OWN_SETTINGS_FILE_NAME));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(text), text.size());
 }
@@ -115,11 +115,9 @@ private slots:
 
     void damagedRowsAreReadAsFarAsTheyCanBe()
     {
-        putIni("[Route]\ndraw=true\nwaypoints\\size=4\n"
-               "waypoints\\1\\label=A\nwaypoints\\1\\lat=35\nwaypoints\\1\\lon=139\n"
-               "waypoints\\2\\label=Off the earth\nwaypoints\\2\\lat=95\nwaypoints\\2\\lon=139\n"
-               "waypoints\\3\\label=No number\nwaypoints\\3\\lat=x\nwaypoints\\3\\lon=139\n"
-               "waypoints\\4\\label=B\nwaypoints\\4\\lat=36\nwaypoints\\4\\lon=140\n"
+        putIni("[Route]\ndraw=1\nwaypoints=4\nwaypoint1=35 139 A\n"
+               "waypoint2=95 139 Off the earth\nwaypoint3=x 139 No number\n"
+               "waypoint4=36 140 B\n"
                "[Chart%20layers]\nringsEveryNm=-5\nchartDate=tomorrow\n");
         startRun();
         QCOMPARE(chartState.route.size(), std::size_t(2));
