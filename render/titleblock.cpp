@@ -14,9 +14,10 @@
 
 namespace {
 
-// Page millimetres: the block's inner margin and its distance from the frame.
+// Page millimetres: the block's inner margin and its distance from the frame,
+// which leaves room for the values along the edges.
 constexpr double BLOCK_PADDING_MM = 1.5;
-constexpr double BLOCK_INSET_MM = 2;
+constexpr double BLOCK_INSET_MM = 5;
 constexpr double LOG_FONT_POINTS = 9;
 constexpr double LOG_ROW_MM = 8;
 
@@ -69,7 +70,8 @@ QStringList titleBlockLines(const ChartSettings& chart, const MagneticModel* mod
         lines << QStringLiteral("VAR %1 (%2)")
                      .arg(variationText(
                               model->declination(chart.originLat, chart.originLon, 0, year), 1),
-                          model->name());
+                          // "WMM-2025" in the file, as charts write it.
+                          QString(model->name()).remove(u'-'));
     QStringList files;
     for (const QString& file : chart.navaidFiles)
         files << QFileInfo(file).fileName();

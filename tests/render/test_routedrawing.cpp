@@ -298,7 +298,7 @@ void TestRouteDrawing::titleBlock()
     QCOMPARE(lines.value(1), QStringLiteral("Azimuthal equidistant about 35°33'N 139°47'E"));
     QCOMPARE(lines.value(2), QStringLiteral("1 : 14 500 000"));
     QCOMPARE(lines.value(3), QStringLiteral("2026-05-14"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^VAR [0-9]\\.[0-9]°W \\(.*2025.*\\)$"))
+    QVERIFY2(QRegularExpression(QStringLiteral("^VAR [0-9]\\.[0-9]°W \\(WMM2025\\)$"))
                  .match(lines.value(4))
                  .hasMatch(),
              qPrintable(lines.value(4)));

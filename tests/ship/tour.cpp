@@ -214,7 +214,7 @@ void routeTour(QWidget& bar)
     QWidget& settings = waitForWindow(QStringLiteral("setting"));
     press(settings, QStringLiteral("cmore"));
     press(settings, QStringLiteral("ckisogonic"));
-    control<QLineEdit>(settings, QStringLiteral("Trings")).setText(QStringLiteral("25"));
+    control<QLineEdit>(settings, QStringLiteral("Trings")).setText(QStringLiteral("50"));
     shoot(settings, QStringLiteral("route-settings"));
     press(settings, QStringLiteral("cclose"));
     route.hide();
