@@ -10,7 +10,6 @@
 #include "render/titleblock.h"
 
 #include "navmath/projectpoint.h"
-#include "numtext/numtext.h"
 
 #include <QStringList>
 #include <vector>
@@ -59,10 +58,11 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
             if (!chart.navaidFormats[kind].draw)
                 continue;
             const NavaidSource& source = *content.picked[kind];
-            for (int i = 0; i < source.count(); ++i) {
+            const std::span<const double> lats = source.latitudes();
+            const std::span<const double> lons = source.longitudes();
+            for (std::size_t i = 0; i < lats.size() && i < lons.size(); ++i) {
                 double x = 0, y = 0, dist = 0;
-                projectPoint(chart.originLat, chart.originLon, leadingNumber(source.latText(i)),
-                             leadingNumber(source.lonText(i)), x, y, dist);
+                projectPoint(chart.originLat, chart.originLon, lats[i], lons[i], x, y, dist);
                 symbols.emplace_back(x, y);
             }
         }
