@@ -256,6 +256,11 @@ setting::setting()
     morePage->setAutoFillBackground(true);
     moreCaption = makeLabel(*morePage, "moreCaption", QStringLiteral("More options of the chart"),
                             {240, 240, 4095, 255});
+    QGroupBox* layers = makeFrame(*morePage, QStringLiteral("Chart layers"), {240, 600, 3735, 615});
+    const QString baseMapCaption = QStringLiteral("Base map");
+    ckbasemap = makeCheckBox(*layers, "ckbasemap", baseMapCaption, {120, 240, 1215, 255});
+    ckbasemap->setAccessibleName(baseMapCaption);
+    ckbasemap->setChecked(true);
     makeMorePage();
     morePage->hide();
     cmore = makeCommandButton(*this, "cmore", QStringLiteral("More >>"), {6480, 4560, 975, 495});
@@ -320,6 +325,7 @@ setting::setting()
         followText(*rows[i].fontSize, format.fontSize);
     }
     followBox(*ckapart, chartState.keepLabelsApart);
+    followBox(*ckbasemap, chartState.baseMap);
 
     connect(Command1, &QPushButton::clicked, this,
             [this] { dialogs().printerSetup(this, printer()); });
@@ -328,7 +334,7 @@ setting::setting()
 
 void setting::makeMorePage()
 {
-    QGroupBox* rings = makeFrame(*morePage, QStringLiteral("Range rings"), {240, 720, 4095, 735});
+    QGroupBox* rings = makeFrame(*morePage, QStringLiteral("Range rings"), {240, 1320, 4095, 735});
     Lrings = makeLabel(*rings, "Lrings", QStringLiteral("Rings every"), {240, 360, 1215, 255});
     Trings = makeTextBox(*rings, "Trings", QStringLiteral("0"), {1560, 360, 975, 270});
     makeLabel(*rings, "Lringsunit", QStringLiteral("NM (0 = none)"), {2640, 360, 1335, 255});
@@ -337,7 +343,7 @@ void setting::makeMorePage()
     makeNumericField(*Trings, KeyFilter::Decimal);
 
     QGroupBox* variation =
-        makeFrame(*morePage, QStringLiteral("Magnetic variation"), {240, 1680, 4095, 1335});
+        makeFrame(*morePage, QStringLiteral("Magnetic variation"), {240, 2160, 4095, 1335});
     const QString isogonicCaption = QStringLiteral("Isogonic lines");
     ckisogonic = makeCheckBox(*variation, "ckisogonic", isogonicCaption, {240, 360, 2295, 255});
     ckisogonic->setAccessibleName(isogonicCaption);
@@ -348,7 +354,7 @@ void setting::makeMorePage()
     labelFor(*Ldate, *Tdate);
     Ldatenote = makeLabel(*variation, "Ldatenote", QString(), {240, 1020, 3735, 255});
 
-    QGroupBox* paper = makeFrame(*morePage, QStringLiteral("Paper"), {240, 3240, 4095, 735});
+    QGroupBox* paper = makeFrame(*morePage, QStringLiteral("Paper"), {240, 3600, 4095, 735});
     const QString titleCaption = QStringLiteral("Title block");
     cktitle = makeCheckBox(*paper, "cktitle", titleCaption, {240, 360, 2295, 255});
     cktitle->setAccessibleName(titleCaption);

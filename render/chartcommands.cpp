@@ -2,6 +2,7 @@
 
 #include "entry/setting.h"
 #include "navdata/picklist.h"
+#include "render/basemapdata.h"
 #include "render/chartdrawing.h"
 #include "render/drawbox.h"
 #include "render/magneticmodel.h"
@@ -77,6 +78,39 @@ const ChartSettings& currentChart()
     return currentChartSettings();
 }
 
+// Why the base map could not be read, once per run: told after the drawing
+// that went without it (a message during the drawing would stop it).
+QString baseMapFailure;
+bool baseMapFailureTold = false;
+// The base map's file when a test names one.
+QString baseMapFileOverride;
+
+// The base map's data when the model draws it; read at its first use.
+const BaseMapData* baseMapFor(const ChartSettings& chart)
+{
+    if (!chart.baseMap)
+        return nullptr;
+    QString error;
+    const QString path = baseMapFileOverride.isEmpty() ? dataFile(QLatin1String(BASE_MAP_FILE_NAME))
+                                                       : baseMapFileOverride;
+    const BaseMapData* data = loadedBaseMap(path, &error);
+    if (!data && !baseMapFailureTold)
+        baseMapFailure = error;
+    return data;
+}
+
+void tellBaseMapFailure()
+{
+    if (baseMapFailure.isEmpty())
+        return;
+    const QString text =
+        QStringLiteral("The base map could not be read, and the chart is drawn without it:\n%1")
+            .arg(baseMapFailure);
+    baseMapFailure.clear();
+    baseMapFailureTold = true;
+    dialogs().message(&window<navimap>(), text, QStringLiteral("Base map"));
+}
+
 // The chart on a surface whose user scale shows the frame, with the picked
 // lists of the three pick-list windows; the run's font object takes the
 // size the drawing leaves.
@@ -86,8 +120,11 @@ void drawCurrentChart(DrawingSurface& surface, const ChartFrame& frame, const Ch
     const PickedEntries airports(window<airportlist>());
     const PickedEntries vors(window<vorlist>());
     const PickedEntries ndbs(window<ndblist>());
-    const ChartContent content{
-        projectionTable(), {&airports, &vors, &ndbs}, drawnSymbols, shippedMagneticModel()};
+    const ChartContent content{projectionTable(),
+                               {&airports, &vors, &ndbs},
+                               drawnSymbols,
+                               baseMapFor(chart),
+                               shippedMagneticModel()};
     chartState.chartFont = drawChart(surface, frame, chart, content, chartState.chartFont, onPaper);
 }
 
@@ -409,6 +446,7 @@ void drawOnBox(drawbox& box, bool display)
     }
     box.setImage(canvas);
     drawing = false;
+    tellBaseMapFailure();
 }
 
 } // namespace
@@ -462,6 +500,7 @@ void printChart()
     }
     if (!report.isEmpty())
         dialogs().message(&bar, report, QStringLiteral("Print"));
+    tellBaseMapFailure();
 }
 
 QString fallbackPdfPath()
@@ -474,6 +513,13 @@ namespace chartcommands_testing {
 void setSurfaceMaker(SurfaceMaker maker)
 {
     surfaceMaker = std::move(maker);
+}
+
+void setBaseMapFile(const QString& path)
+{
+    baseMapFileOverride = path;
+    baseMapFailure.clear();
+    baseMapFailureTold = false;
 }
 
 } // namespace chartcommands_testing

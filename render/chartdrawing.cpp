@@ -1,5 +1,6 @@
 #include "render/chartdrawing.h"
 
+#include "render/basemap.h"
 #include "render/chartsettings.h"
 #include "render/drawingsurface.h"
 #include "render/graticule.h"
@@ -22,6 +23,9 @@ ChartView chartView(const ChartSettings& chart, const QFont& font)
 QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
                 const ChartContent& content, const QFont& font, bool onPaper)
 {
+    // The earth goes under everything else.
+    if (chart.baseMap && content.baseMap)
+        drawBaseMap(surface, frame, chart.originLat, chart.originLon, *content.baseMap);
     // The layers under the graticule, its font and lines untouched by them.
     const bool route = chart.drawRoute && chart.route.size() >= 2;
     if (chart.ringsEveryNm > 0) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class DrawingSurface;
+struct BaseMapData;
 class MagneticModel;
 struct ChartSettings;
 struct ChartView;
@@ -28,6 +29,8 @@ struct ChartContent
     std::array<const NavaidSource*, 3> picked;
     // Where given, every navaid symbol drawn is added to it.
     std::vector<DrawnSymbol>* drawnSymbols = nullptr;
+    // The base map's data; none when it is not drawn or could not be read.
+    const BaseMapData* baseMap = nullptr;
     // The magnetic model of the variation; without one, courses are true
     // only and no isogonic line is drawn.
     const MagneticModel* magneticModel = nullptr;
@@ -37,11 +40,13 @@ struct ChartContent
 // page scale, with the font of the surface drawn on.
 ChartView chartView(const ChartSettings& chart, const QFont& font);
 
-// On a surface whose user scale shows `frame`, in this order: range rings,
+// On a surface whose user scale shows `frame`, in this order: the base map
+// when the model has it and the content holds its data, range rings,
 // isogonic lines, the graticule's lines, the route's legs, the graticule's
 // opaque values (points tested by the library's hantei), the navaids (labels
 // keeping off the values where the model asks), the legs' labels, and on
-// paper the scale bar and the title block when the model has them. `font` is the font object of the
-// surface; returns the font the drawing left it with (the last size set).
+// paper the scale bar and the title block when the model has them. `font` is
+// the font of the surface; returns the font the drawing left it with (the
+// last size set).
 QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
                 const ChartContent& content, const QFont& font, bool onPaper);

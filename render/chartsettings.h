@@ -75,6 +75,10 @@ struct ChartSettings
     // and the edge values ("Keep labels apart").
     bool keepLabelsApart = false;
 
+    // The base map under everything else: sea coasts, lake shores and
+    // national borders ("Base map").
+    bool baseMap = false;
+
     // The planned route: its waypoints in order, each with its own
     // coordinates, and whether the legs are drawn ("Draw route"), each as the
     // projected geodesic with its courses and distance beside its middle.

@@ -77,6 +77,8 @@ QStringList titleBlockLines(const ChartSettings& chart, const MagneticModel* mod
         files << QFileInfo(file).fileName();
     if (!files.isEmpty())
         lines << QStringLiteral("Navaids: ") + files.join(QStringLiteral(", "));
+    if (chart.baseMap)
+        lines << QStringLiteral("Coasts and borders: GSHHG 2.3.7");
     return lines;
 }
 

@@ -25,7 +25,8 @@ QString geoText(double lat, double lon);
 QString chartTitle(const ChartSettings& chart);
 
 // The lines of the title block: title, projection and origin, scale ratio,
-// chart date, variation at the origin, data sources.
+// chart date, variation at the origin, data sources (navaid files by name,
+// the base map's source when the model draws it).
 QStringList titleBlockLines(const ChartSettings& chart, const MagneticModel* model);
 
 // The title block's box at the bottom corner of the frame holding fewer of

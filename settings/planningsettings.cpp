@@ -23,10 +23,11 @@ QString waypoint(int n)
 {
     return QStringLiteral("Route/waypoint%1").arg(n);
 }
-const QString rings = QStringLiteral("Chart layers/ringsEveryNm");
-const QString isogonic = QStringLiteral("Chart layers/isogonicLines");
-const QString title = QStringLiteral("Chart layers/titleBlock");
-const QString date = QStringLiteral("Chart layers/chartDate");
+// The draw-settings window's, in its section.
+const QString rings = QStringLiteral("Setting/ringsEveryNm");
+const QString isogonic = QStringLiteral("Setting/isogonicLines");
+const QString title = QStringLiteral("Setting/titleBlock");
+const QString date = QStringLiteral("Setting/chartDate");
 } // namespace keys
 
 // More waypoints than any flight has: a damaged file cannot make the start
@@ -85,13 +86,13 @@ void put(OwnSettings& values, const QString& key, const QString& value, const QS
 
 } // namespace
 
-void restorePlanningSettings(const OwnSettings& values)
+void restoreRouteSettings(const OwnSettings& values)
 {
     storedKeys().clear();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (it.key().startsWith(QStringLiteral("Route/"))
-            || it.key().startsWith(QStringLiteral("Chart layers/")))
-            storedKeys().insert(it.key());
+    for (const QString& key : values.keys())
+        if (key.startsWith(QStringLiteral("Route/")) || key == keys::rings || key == keys::isogonic
+            || key == keys::title || key == keys::date)
+            storedKeys().insert(key);
 
     bool ok = false;
     const int count = std::clamp(values.value(keys::count).toInt(&ok), 0, MAX_WAYPOINTS);
@@ -105,7 +106,10 @@ void restorePlanningSettings(const OwnSettings& values)
         chartState.route = std::move(route);
         whenLoaded<routebox>([](routebox& box) { box.showRoute(); });
     }
+}
 
+void restoreLayerSettings(const OwnSettings& values)
+{
     const std::optional<double> rings = storedNumber(values.value(keys::rings));
     const std::optional<std::int16_t> isogonic = storedBox(values, keys::isogonic);
     const std::optional<std::int16_t> title = storedBox(values, keys::title);
@@ -126,7 +130,7 @@ void restorePlanningSettings(const OwnSettings& values)
     });
 }
 
-void savePlanningSettings(OwnSettings& values)
+void saveRouteSettings(OwnSettings& values)
 {
     put(values, keys::draw, QString::number(chartState.drawRoute ? 1 : 0), QStringLiteral("0"));
     put(values, keys::count, QString::number(chartState.route.size()), QStringLiteral("0"));
@@ -135,6 +139,10 @@ void savePlanningSettings(OwnSettings& values)
         values[keys::waypoint(int(i) + 1)] =
             numberText(waypoint.lat) + u' ' + numberText(waypoint.lon) + u' ' + waypoint.label;
     }
+}
+
+void saveLayerSettings(OwnSettings& values)
+{
     // The draw-settings window's values as the chart model holds them (the
     // model follows its controls). A run that never loaded the window changed
     // none of them, and the file keeps what it holds.

@@ -59,7 +59,7 @@ std::unique_ptr<RecordingSurface> print(const ChartSettings& chart)
     const NavaidList airports{{"RJTT\r\nHaneda", "35.5523", "139.78"}};
     const NavaidList none;
     drawChart(*surface, frame, chart,
-              ChartContent{projectionTable(), {&airports, &none, &none}, nullptr, &wmm()},
+              ChartContent{projectionTable(), {&airports, &none, &none}, nullptr, nullptr, &wmm()},
               surface->font(), true);
     return surface;
 }
@@ -303,6 +303,11 @@ void TestRouteDrawing::titleBlock()
                  .hasMatch(),
              qPrintable(lines.value(4)));
     QCOMPARE(lines.value(5), QStringLiteral("Navaids: tokyo-airports.txt"));
+    QCOMPARE(lines.size(), 6);
+    chart.baseMap = true;
+    QCOMPARE(titleBlockLines(chart, &wmm()).value(6),
+             QStringLiteral("Coasts and borders: GSHHG 2.3.7"));
+    chart.baseMap = false;
     chart.originLabel = QStringLiteral("RJTT\r\nTokyo Haneda");
     QCOMPARE(chartTitle(chart), QStringLiteral("RJTT"));
     QCOMPARE(geoText(-33.95, 360 - 151.18), QStringLiteral("33°57'S 151°11'W"));

@@ -5,6 +5,7 @@
 #include "entry/setting.h"
 #include "navdata/picklist.h"
 #include "render/routebox.h"
+#include "settings/optionbox.h"
 #include "settings/planningsettings.h"
 #include "settingsruns.h"
 #include "shell/checkboxvalue.h"
@@ -92,6 +93,9 @@ private slots:
         QCOMPARE(checkBoxValue(*s.ckisogonic), 0);
         QCOMPARE(checkBoxValue(*s.cktitle), 1);
         QCOMPARE(chartState.chartDate, QDate::currentDate());
+        // The "Chart layers" row of the Option window keeps them.
+        setCheckBoxValue(*window<optionbox>().Cllayers, 1);
+        setCheckBoxValue(*window<optionbox>().Cslayers, 1);
         s.Trings->setText(QStringLiteral("25"));
         setCheckBoxValue(*s.ckisogonic, 1);
         setCheckBoxValue(*s.cktitle, 0);
@@ -118,7 +122,7 @@ private slots:
         putIni("[Route]\ndraw=1\nwaypoints=4\nwaypoint1=35 139 A\n"
                "waypoint2=95 139 Off the earth\nwaypoint3=x 139 No number\n"
                "waypoint4=36 140 B\n"
-               "[Chart%20layers]\nringsEveryNm=-5\nchartDate=tomorrow\n");
+               "[Option]\nchartLayersLoad=1\n[Setting]\nringsEveryNm=-5\nchartDate=tomorrow\n");
         startRun();
         QCOMPARE(chartState.route.size(), std::size_t(2));
         QCOMPARE(chartState.route[1].label, QStringLiteral("B"));
