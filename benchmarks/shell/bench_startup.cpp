@@ -1,5 +1,5 @@
 // Start-up of the chart program to its bar on the screen, against plain Qt
-// programs of the same shape started in the same run: a window of seven
+// programs of the same shape started in the same run: a window of eight
 // command buttons like the bar (the anchor) and the same window empty.
 //
 // Each run starts the real program as a user would, on the offscreen
@@ -11,9 +11,9 @@
 //          the printer page in between).
 // The kartovo cases take turns with both anchors run after run, so that the
 // ratios come from the same moments of the machine's load; the ratios are
-// those of the medians, and x_seven_best that of the fastest runs.
+// those of the medians, and x_eight_best that of the fastest runs.
 //
-// Target: shown at most 1.1 x the seven-button window. The cases differ in
+// Target: shown at most 1.1 x the eight-button window. The cases differ in
 // the settings file found in the working folder: none (the first run), the
 // one a first run leaves when it is closed (every "Load" box clear: only the
 // option window's boxes come back), and that file with every "Load" box
@@ -150,7 +150,7 @@ double median(std::vector<double> values)
 }
 
 const std::vector<std::string> EMPTY_WINDOW = {KARTOVO_STARTUP_ANCHOR, "empty"};
-const std::vector<std::string> SEVEN_BUTTONS = {KARTOVO_STARTUP_ANCHOR, "seven"};
+const std::vector<std::string> EIGHT_BUTTONS = {KARTOVO_STARTUP_ANCHOR, "eight"};
 const std::vector<std::string> KARTOVO = {KARTOVO_PROGRAM};
 
 enum class SettingsCase
@@ -202,31 +202,31 @@ void BM_Kartovo(benchmark::State& state, SettingsCase settings, Until until)
     QTemporaryDir anchorFolder;
     const std::string anchorPath = anchorFolder.path().toStdString();
     startUp(KARTOVO, path, until);
-    startUp(SEVEN_BUTTONS, anchorPath, until);
+    startUp(EIGHT_BUTTONS, anchorPath, until);
 
-    std::vector<double> kartovo, seven, empty;
+    std::vector<double> kartovo, eight, empty;
     for (auto _ : state) {
         empty.push_back(startUp(EMPTY_WINDOW, anchorPath, until));
-        seven.push_back(startUp(SEVEN_BUTTONS, anchorPath, until));
+        eight.push_back(startUp(EIGHT_BUTTONS, anchorPath, until));
         kartovo.push_back(startUp(KARTOVO, path, until));
         state.SetIterationTime(kartovo.back());
     }
     const double k = median(kartovo);
     state.counters["median_ms"] = k * 1000;
-    state.counters["seven_ms"] = median(seven) * 1000;
+    state.counters["eight_ms"] = median(eight) * 1000;
     state.counters["empty_ms"] = median(empty) * 1000;
-    state.counters["x_seven"] = k / median(seven);
+    state.counters["x_eight"] = k / median(eight);
     state.counters["x_empty"] = k / median(empty);
     // The fastest runs, where the machine's other load took the least.
-    state.counters["x_seven_best"] = *std::min_element(kartovo.begin(), kartovo.end())
-                                     / *std::min_element(seven.begin(), seven.end());
+    state.counters["x_eight_best"] = *std::min_element(kartovo.begin(), kartovo.end())
+                                     / *std::min_element(eight.begin(), eight.end());
 }
 
 BENCHMARK_CAPTURE(BM_Anchor, empty_window, &EMPTY_WINDOW)
     ->Iterations(ITERATIONS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Anchor, seven_buttons, &SEVEN_BUTTONS)
+BENCHMARK_CAPTURE(BM_Anchor, eight_buttons, &EIGHT_BUTTONS)
     ->Iterations(ITERATIONS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
