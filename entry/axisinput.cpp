@@ -9,6 +9,7 @@
 #include "shell/originconfirm.h"
 #include "shell/twips.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -85,8 +86,8 @@ axisinput::axisinput()
 
     for (QLineEdit* field : {Tlat, Tlon, Ttakasa, Thaba})
         makeNumericField(*field, KeyFilter::Decimal);
-    onLostFocus(*Tlat, [this] { latitudeLeft(); });
-    onLostFocus(*Tlon, [this] { longitudeLeft(); });
+    onNumberEntered(*Tlat, [this] { latitudeLeft(); });
+    onNumberEntered(*Tlon, [this] { longitudeLeft(); });
     m_range = std::make_unique<RangeFields>(
         RangeFields::Controls{Ttakasa, Otakasadeg, Otakasakm, Otakasanm, Thaba, Ohabadeg, Ohabakm,
                               Ohabanm},
@@ -94,6 +95,17 @@ axisinput::axisinput()
 
     connect(cchange, &QPushButton::clicked, this, [this] { confirm(); });
     connect(ccancel, &QPushButton::clicked, this, &QWidget::hide);
+
+    // Return presses OK and Escape Cancel, wherever the focus is in the window.
+    const auto pressOnKeys = [this](QPushButton* button, QList<QKeySequence> keys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+    };
+    pressOnKeys(cchange, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    pressOnKeys(ccancel, {QKeySequence(Qt::Key_Escape)});
 }
 
 axisinput::~axisinput()
@@ -104,13 +116,13 @@ axisinput::~axisinput()
 void axisinput::activated()
 {
     const LatitudeEntry lat = latitudeEntry(chartState.originLat);
-    Tlat->setText(coordinateText(lat.degrees));
+    writeNumberText(*Tlat, coordinateText(lat.degrees));
     (lat.north ? Onorth : Osouth)->setChecked(true);
     // The latitude as shown, rounded to four decimals.
     entryLat = leadingNumber(Tlat->text());
 
     const LongitudeEntry lon = longitudeEntry(chartState.originLon);
-    Tlon->setText(coordinateText(lon.degrees));
+    writeNumberText(*Tlon, coordinateText(lon.degrees));
     (lon.east ? Oeast : Owest)->setChecked(true);
     entryLon = leadingNumber(Tlon->text());
 
@@ -124,21 +136,24 @@ void axisinput::activated()
 void axisinput::latitudeLeft()
 {
     entryLat = limitedLatitude(leadingNumber(Tlat->text()));
-    Tlat->setText(coordinateText(entryLat));
+    writeNumberText(*Tlat, coordinateText(entryLat));
     // The width in chart units stays; its number in degrees of longitude
     // follows the new latitude, written here in the coordinate form.
     if (Ohabadeg->isChecked())
-        Thaba->setText(coordinateText(widthIn(RangeUnit::Deg, entryWidthDeg, entryLat)));
+        writeNumberText(*Thaba, coordinateText(widthIn(RangeUnit::Deg, entryWidthDeg, entryLat)));
 }
 
 void axisinput::longitudeLeft()
 {
     entryLon = limitedLongitude(leadingNumber(Tlon->text()));
-    Tlon->setText(coordinateText(entryLon));
+    writeNumberText(*Tlon, coordinateText(entryLon));
 }
 
 void axisinput::confirm()
 {
+    // Return presses OK with the focus still in a field: it takes its number
+    // first, as leaving it would.
+    takeEnteredNumbers(*this);
     const double lat = originLatitude({entryLat, Onorth->isChecked()});
     const double lon = originLongitude({entryLon, Oeast->isChecked()});
 

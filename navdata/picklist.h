@@ -86,13 +86,42 @@ public:
 protected:
     explicit PickListWindow(const PickListLayout& layout);
 
+    // The window can be made larger than its form: the two lists share the
+    // extra width and take the extra height; the buttons keep their places
+    // beside, between and below the lists.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend void moveFoundToPicked(PickListWindow& window);
 
     void setToOrigin();
     void find(const QString& text);
 
+    // Parts of the width added to the form's: the left list takes the
+    // smaller half of an odd number of pixels.
+    enum class Share
+    {
+        None,
+        LeftHalf,
+        RightHalf,
+        Whole,
+    };
+    // How a control follows the window's growth: the parts of the extra
+    // width it moves and grows by, and whether it moves down or grows by
+    // the extra height.
+    struct Follower
+    {
+        QWidget* control;
+        QRect formPlace;
+        Share moveX;
+        Share growX;
+        bool moveDown;
+        bool growDown;
+    };
+
     ListFilter* m_filter;
+    QSize m_formSize;
+    std::vector<Follower> m_followers;
 };
 
 class airportlist final : public PickListWindow

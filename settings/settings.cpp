@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "entry/axisinput.h"
+#include "entry/numericfield.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
@@ -99,7 +100,7 @@ std::array<QWidget*, SETTINGS_WINDOW_COUNT> positionedWindows()
 
 void restoreNumber(QLineEdit& field, std::int16_t stored)
 {
-    field.setText(plainNumberText(stored));
+    writeNumberText(field, plainNumberText(stored));
 }
 
 std::int16_t fieldNumber(const QLineEdit& field)

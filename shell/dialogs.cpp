@@ -1,18 +1,36 @@
 #include "shell/dialogs.h"
 
+#include "shell/datafolder.h"
+
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
+
+// The folder the import last opened a file from in this run.
+QString& lastOpenFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 class RealDialogs final : public Dialogs
 {
 public:
-    QString openFile(QWidget* parent) override { return QFileDialog::getOpenFileName(parent); }
+    QString openFile(QWidget* parent) override
+    {
+        const std::unique_ptr<QFileDialog> dialog = makeImportOpenDialog(parent);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return {};
+        lastOpenFolder() = dialog->directory().absolutePath();
+        return dialog->selectedFiles().constFirst();
+    }
 
     void printerSetup(QWidget* parent, QPrinter& printer) override
     {
@@ -28,6 +46,26 @@ public:
 Dialogs* replacementDialogs = nullptr;
 
 } // namespace
+
+std::unique_ptr<QFileDialog> makeImportOpenDialog(QWidget* parent)
+{
+    const QString start = lastOpenFolder().isEmpty() ? QDir::currentPath() : lastOpenFolder();
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), start);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // The side bar is the program's own dialog's: a desktop's dialog takes
+    // no places from the program.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    const QString samples = sampleDataFolder();
+    if (!samples.isEmpty()) {
+        QList<QUrl> places = dialog->sidebarUrls();
+        const QUrl place = QUrl::fromLocalFile(samples);
+        if (!places.contains(place))
+            places.append(place);
+        dialog->setSidebarUrls(places);
+    }
+    return dialog;
+}
 
 std::unique_ptr<QPrintDialog> makePrinterSetupDialog(QPrinter& printer, QWidget* parent)
 {

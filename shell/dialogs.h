@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QFileDialog;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
@@ -29,6 +30,11 @@ public:
 // setting up prints nothing. Printer, paper, orientation and an output file
 // stay for the user to choose.
 std::unique_ptr<QPrintDialog> makePrinterSetupDialog(QPrinter& printer, QWidget* parent);
+
+// The open dialog of the import: one file, starting in the folder last
+// opened from in this run or else the current folder, with the folder of
+// the shipped sample data in its side bar.
+std::unique_ptr<QFileDialog> makeImportOpenDialog(QWidget* parent);
 
 // The dialogs in force: the real ones unless a test has handed in its own.
 Dialogs& dialogs();

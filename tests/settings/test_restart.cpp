@@ -833,7 +833,12 @@ private slots:
         setting& s = window<setting>();
         f.Tidopos->setText("123456789");
         s.llapt->setText("99999");
-        s.lavor->setText("-70000");
+        // Typed, and the program closed before the field was left, which
+        // would make it -90.
+        showWindow(s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.lavor->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s.lavor, QStringLiteral("-70000"));
         s.fsndb->setText("7");
         chartState.originLat = 1e12;
         chartState.originLon = 45;
