@@ -306,6 +306,13 @@ void PickListWindow::appendToAll(NavaidEntries&& entries)
     List1[2]->appendItems(std::move(entries.lonTexts));
 }
 
+void PickListWindow::appendToPicked(NavaidEntries&& entries)
+{
+    List2[0]->appendItems(std::move(entries.labels));
+    List2[1]->appendItems(std::move(entries.latTexts));
+    List2[2]->appendItems(std::move(entries.lonTexts));
+}
+
 void PickListWindow::showImportReport(const QString& text)
 {
     importReport->setText(text);

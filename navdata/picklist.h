@@ -80,6 +80,8 @@ public:
     // The same, the lists handed over (without a copy when the all-list is
     // empty).
     void appendToAll(NavaidEntries&& entries);
+    // Adds entries at the end of the picked list, in their order.
+    void appendToPicked(NavaidEntries&& entries);
     // Shows the words that say what an import into this window did.
     void showImportReport(const QString& text);
 

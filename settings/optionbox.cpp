@@ -34,6 +34,8 @@ constexpr double ROW_STEP = 360;
 constexpr double BOX_HEIGHT = 255;
 constexpr double LOAD_BOX_WIDTH = 255;
 constexpr double WINDOWS_ROW_TOP = 4080;
+// The pick lists' row, below the window positions'.
+constexpr double LISTS_ROW_TOP = WINDOWS_ROW_TOP + ROW_STEP;
 constexpr double BOTTOM_MARGIN = 120;
 
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
@@ -63,10 +65,11 @@ optionbox::optionbox()
     setWindowTitle(QStringLiteral("Option"));
     useFormLook(*this);
     setWindowGeometryTwips(*this, 3675, 1830, 5190, 4485);
-    // The window positions' row stands below the line, near the bottom edge;
-    // a window frame taller than the one the size was made for would cut it
-    // off, so the client area grows to hold it.
-    const int neededHeight = twipsToPixels(WINDOWS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
+    // The rows of the window positions and the pick lists stand below the
+    // line, near the bottom edge; a window frame taller than the one the
+    // size was made for would cut them off, so the client area grows to hold
+    // them.
+    const int neededHeight = twipsToPixels(LISTS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
     if (height() < neededHeight)
         resize(width(), neededHeight);
 
@@ -97,6 +100,11 @@ optionbox::optionbox()
     Cswindow = makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
                        SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, 0);
     nameRow(*Clwindow, *Cswindow);
+    Cllist = makeBox(this, QStringLiteral("Cllist"), QString(), LOAD_COLUMN_LEFT, LISTS_ROW_TOP,
+                     LOAD_BOX_WIDTH, 1);
+    Cslist = makeBox(this, QStringLiteral("Cslist"), QStringLiteral("  Pick lists"),
+                     SAVE_COLUMN_LEFT, LISTS_ROW_TOP, 1215, 1);
+    nameRow(*Cllist, *Cslist);
 
     Cclose = new QPushButton(QStringLiteral("Close"), this);
     Cclose->setObjectName(QStringLiteral("Cclose"));

@@ -24,5 +24,7 @@ public:
     QFrame* Line1;
     QCheckBox* Clwindow; // "Load" of the window positions
     QCheckBox* Cswindow; // "save" of the window positions
+    QCheckBox* Cllist;   // "Load" of the pick lists, ticked at the first run
+    QCheckBox* Cslist;   // "save" of the pick lists, ticked at the first run
     QPushButton* Cclose;
 };

@@ -13,6 +13,12 @@
 // read and written with it: the origin as it was, which follows the Origin
 // row and comes back only where it rounds to the record's whole degrees, and
 // the "Keep labels apart" box, which follows the navaid format row.
+//
+// Beside it, kartovo.ini keeps the boxes of the option window's "Pick lists"
+// row and the sizes of the Draw Box and the pick-list windows, which follow
+// the window positions' row; kartovo-lists.txt keeps the pick lists
+// themselves. With the Origin row's "Load" box ticked, start-up confirms the
+// origin put back (see startUp).
 
 #include "settings/settingsrecord.h"
 
@@ -29,6 +35,15 @@ void loadSettings();
 bool settingsGroupLoaded(SettingsGroup group);
 
 // Shut-down, before any window is unloaded: refreshes each group whose "save"
-// box is ticked and writes kartovo.cfg. A file that cannot be written is
-// reported in a message naming it and the reason; the program still closes.
-void saveSettings();
+// box is ticked and writes kartovo.cfg, kartovo.ini and, with the pick lists'
+// "save" box ticked, the pick lists to kartovo-lists.txt. A file that cannot
+// be written is reported in a message naming it and the reason; the program
+// still closes.
+//
+// Where a row's "Load" box was ticked in this run (nothing of it was put
+// back at start), its "save" box is ticked and what it would store differs
+// from what is stored, the user is asked once whether to save over it. "Save"
+// saves everything; "Don't save" keeps those rows' stored values and saves
+// the rest (the boxes among it); "Cancel" saves nothing and gives false: the
+// program does not close. A first run, without a settings file, never asks.
+bool saveSettings();

@@ -14,10 +14,9 @@ bool holdsSampleData(const QString& folder)
 
 } // namespace
 
-QString sampleDataFolder(const QString& programFolder)
+QString dataFolderFor(const QString& programDir)
 {
-    const QString installed =
-        QDir::cleanPath(programFolder + QStringLiteral("/../../share/kartovo"));
+    const QString installed = QDir::cleanPath(programDir + QStringLiteral("/../../share/kartovo"));
     if (holdsSampleData(installed))
         return installed;
     // The build tree's program finds the source tree's data folder.
@@ -27,7 +26,8 @@ QString sampleDataFolder(const QString& programFolder)
     return {};
 }
 
-QString sampleDataFolder()
+QString dataFolder()
 {
-    return sampleDataFolder(QCoreApplication::applicationDirPath());
+    // The folder of the real file, also when started through a link in bin/.
+    return dataFolderFor(QCoreApplication::applicationDirPath());
 }

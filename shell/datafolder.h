@@ -1,14 +1,13 @@
 #pragma once
-// Where the sample data shipped with the program lies.
+// Where the data shipped with the program lies.
 
 #include <QString>
 
-// The folder of the shipped sample data: PREFIX/share/kartovo beside the
-// installed program (PREFIX/lib/kartovo), or the data/ folder of the source
-// tree for a program run from its build tree. The empty text when neither
-// holds the sample airports. `programFolder` is the folder of the program's
-// own executable.
-QString sampleDataFolder(const QString& programFolder);
+// share/kartovo of the installation the running program belongs to (the
+// program lives in PREFIX/lib/kartovo, the data in PREFIX/share/kartovo); in a
+// build tree, where there is no such folder, the data/ folder of the sources
+// the program was built from. Empty when neither holds the sample airports.
+QString dataFolder();
 
-// The same for the running program.
-QString sampleDataFolder();
+// The same for a program in `programDir`.
+QString dataFolderFor(const QString& programDir);

@@ -41,6 +41,23 @@ public:
     {
         QMessageBox::warning(parent, title, text);
     }
+
+    SaveAnswer saveQuestion(QWidget* parent, const QString& text, const QString& title) override
+    {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+        QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+        QPushButton* dontSave =
+            box.addButton(QStringLiteral("Don't save"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == save)
+            return SaveAnswer::Save;
+        if (box.clickedButton() == dontSave)
+            return SaveAnswer::DontSave;
+        return SaveAnswer::Cancel;
+    }
 };
 
 Dialogs* replacementDialogs = nullptr;
@@ -56,7 +73,7 @@ std::unique_ptr<QFileDialog> makeImportOpenDialog(QWidget* parent)
     // The side bar is the program's own dialog's: a desktop's dialog takes
     // no places from the program.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    const QString samples = sampleDataFolder();
+    const QString samples = dataFolder();
     if (!samples.isEmpty()) {
         QList<QUrl> places = dialog->sidebarUrls();
         const QUrl place = QUrl::fromLocalFile(samples);

@@ -10,6 +10,14 @@ class QPrintDialog;
 class QPrinter;
 class QWidget;
 
+// The answers to a question whether to save.
+enum class SaveAnswer
+{
+    Save,
+    DontSave,
+    Cancel,
+};
+
 class Dialogs
 {
 public:
@@ -22,6 +30,15 @@ public:
     virtual void printerSetup(QWidget* parent, QPrinter& printer) = 0;
     // A message box with an OK button.
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
+    // A question with the buttons "Save", "Don't save" and "Cancel"; closing
+    // the box is Cancel.
+    virtual SaveAnswer saveQuestion(QWidget* parent, const QString& text, const QString& title)
+    {
+        (void)parent;
+        (void)text;
+        (void)title;
+        return SaveAnswer::Save;
+    }
 };
 
 // The platform's print dialog made into the printer-setup dialog: captioned

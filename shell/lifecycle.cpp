@@ -7,6 +7,8 @@
 #include "settings/settings.h"
 #include "shell/chartstate.h"
 #include "shell/dialogs.h"
+#include "shell/navimap.h"
+#include "shell/originconfirm.h"
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 
@@ -55,6 +57,10 @@ RangeBeforeLoad startUpWithoutPage()
 
     // May replace origin and range and select other buttons in the windows.
     loadSettings();
+    // A restart carries on where the last run ended: the origin put back is
+    // ready to be drawn.
+    if (settingsGroupLoaded(SettingsGroup::Origin))
+        confirmOrigin(window<navimap>(), chartState.originLat, chartState.originLon);
 
     // Read after the settings load, which may have selected other buttons.
     // The draw-settings window, when the load did not refer to it, would
@@ -206,12 +212,14 @@ void startUpShowing(QWidget& bar)
     bar.show();
 }
 
-void shutDown()
+bool shutDown()
 {
     // The save reads the range.
     if (PageAfterFirstPaint* pending = pendingPage())
         pending->measure();
     // Before any window is unloaded: the save reads their controls.
-    saveSettings();
+    if (!saveSettings())
+        return false;
     unloadWindows();
+    return true;
 }

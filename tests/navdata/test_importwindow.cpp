@@ -274,7 +274,7 @@ void TestImportWindow::openDialogOffersTheSampleData()
     const std::unique_ptr<QFileDialog> dialog = makeImportOpenDialog(nullptr);
     QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
-    const QString samples = sampleDataFolder();
+    const QString samples = dataFolder();
     QVERIFY(QFileInfo::exists(samples + QStringLiteral("/airports.txt")));
     QVERIFY(dialog->sidebarUrls().contains(QUrl::fromLocalFile(samples)));
 
@@ -282,7 +282,7 @@ void TestImportWindow::openDialogOffersTheSampleData()
     QVERIFY(QDir().mkpath(QStringLiteral("usr/lib/kartovo")));
     QVERIFY(QDir().mkpath(QStringLiteral("usr/share/kartovo")));
     writeFile("usr/share/kartovo/airports.txt", "1,2,ALPHA\n");
-    QCOMPARE(sampleDataFolder(QDir::current().absoluteFilePath(QStringLiteral("usr/lib/kartovo"))),
+    QCOMPARE(dataFolderFor(QDir::current().absoluteFilePath(QStringLiteral("usr/lib/kartovo"))),
              QDir::current().absoluteFilePath(QStringLiteral("usr/share/kartovo")));
 }
 

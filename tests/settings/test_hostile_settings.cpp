@@ -366,11 +366,13 @@ private slots:
         r.originLat = 12;
         const QByteArray old = packSettingsRecord(r) + QByteArray("tail");
         putFile(old);
+        QFile::remove(QStringLiteral("kartovo.ini"));
 
         startRun(true);
         QCOMPARE(chartState.originLat, 12.0);
         chartState.originLat = 34; // a change the save would write
         window<setting>();
+        setCheckBoxValue(*window<optionbox>().Cslist, 0);
 
         bool closed = false;
         {
@@ -383,13 +385,27 @@ private slots:
         QVERIFY(!isLoaded<setting>());
         QVERIFY(!isLoaded<optionbox>());
         delete &window<navimap>();
-        QCOMPARE(m_run->dialogs.messages.size(), 1);
+        // Our own settings file beside it is small; whether it still fits
+        // the limit depends on what the platform writes on the way (a lock
+        // file): if it does not, it is named too, and kept as it was.
+        const QString iniMessage =
+            QStringLiteral("The settings could not be saved to %1: it could not be written.")
+                .arg(QDir::current().absoluteFilePath(QStringLiteral("kartovo.ini")));
+        QVERIFY(!m_run->dialogs.messages.isEmpty());
         QCOMPARE(m_run->dialogs.messages[0].text,
                  QStringLiteral("The settings could not be saved to %1: File too large")
                      .arg(QDir::current().absoluteFilePath(settingsFileName)));
+        const bool iniWritten = m_run->dialogs.messages.size() == 1;
+        if (!iniWritten) {
+            QCOMPARE(m_run->dialogs.messages.size(), 2);
+            QCOMPARE(m_run->dialogs.messages[1].text, iniMessage);
+        }
         QCOMPARE(fileBytes(), old);
-        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{settingsFileName});
+        // The pick lists are not kept in this run.
+        QStringList files{settingsFileName};
+        if (iniWritten)
+            files << QStringLiteral("kartovo.ini");
+        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System), files);
     }
 };
 

@@ -76,6 +76,11 @@ private slots:
         QTest::newRow("Clwindow") << "Clwindow" << QString() << 360 << 4080 << 255 << 0;
         QTest::newRow("Cswindow") << "Cswindow"
                                   << "  Windows position" << 840 << 4080 << 1815 << 0;
+        // The pick lists' row, beyond the window's form: both boxes ticked
+        // at the first run.
+        QTest::newRow("Cllist") << "Cllist" << QString() << 360 << 4440 << 255 << 1;
+        QTest::newRow("Cslist") << "Cslist"
+                                << "  Pick lists" << 840 << 4440 << 1215 << 1;
     }
 
     void boxes()
@@ -112,7 +117,9 @@ private slots:
         }
         QCOMPARE(box.Clwindow->objectName(), QStringLiteral("Clwindow"));
         QCOMPARE(box.Cswindow->objectName(), QStringLiteral("Cswindow"));
-        QCOMPARE(box.findChildren<QCheckBox*>().size(), 22);
+        QCOMPARE(box.Cllist->objectName(), QStringLiteral("Cllist"));
+        QCOMPARE(box.Cslist->objectName(), QStringLiteral("Cslist"));
+        QCOMPARE(box.findChildren<QCheckBox*>().size(), 24);
     }
 
     void optionShowsCloseHidesBoxesKeep()

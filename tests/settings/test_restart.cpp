@@ -410,9 +410,11 @@ private slots:
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("group %1").arg(g)));
         }
-        // Restored or not, nothing enables drawing before an origin is confirmed.
-        QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
-        QVERIFY(chartState.tableStale);
+        // A restored origin is confirmed at start, as OK confirms one; no
+        // other group enables drawing.
+        QCOMPARE(window<navimap>().Cdrawdisplay->isEnabled(), loaded == 0);
+        QCOMPARE(window<navimap>().Cdrawprinter->isEnabled(), loaded == 0);
+        QCOMPARE(chartState.tableStale, loaded != 0);
     }
 
     // The record holds the origin in whole degrees, halves to even; the block

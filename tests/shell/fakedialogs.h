@@ -26,6 +26,9 @@ public:
     // as the dialog does when accepted; nothing when not set (cancelled).
     std::function<void(QPrinter&)> printerChoices;
     QList<Message> messages;
+    // Answers of the save question, one per call; Save when none is left.
+    QList<SaveAnswer> saveAnswers;
+    QList<Message> saveQuestions;
 
     QString openFile(QWidget*) override
     {
@@ -40,5 +43,10 @@ public:
     void message(QWidget*, const QString& text, const QString& title) override
     {
         messages.append({text, title});
+    }
+    SaveAnswer saveQuestion(QWidget*, const QString& text, const QString& title) override
+    {
+        saveQuestions.append({text, title});
+        return saveAnswers.isEmpty() ? SaveAnswer::Save : saveAnswers.takeFirst();
     }
 };
