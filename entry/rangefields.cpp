@@ -36,7 +36,7 @@ double takeTyped(QLineEdit& field)
 void fitRangeToPage(double& height, double& width)
 {
     readPageMetrics();
-    fitRangeToPage(height, width, chartState.pageHeightMm, chartState.pageWidthMm);
+    fitRangeToPage(height, width, chartState.page.heightMm, chartState.page.widthMm);
 }
 
 RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& heldWidth,
@@ -104,7 +104,7 @@ void RangeFields::heightEntered()
 {
     m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
     readPageMetrics();
-    m_width = pageWidthFor(m_height, chartState.pageHeightMm, chartState.pageWidthMm);
+    m_width = pageWidthFor(m_height, chartState.page.heightMm, chartState.page.widthMm);
     writeNumberText(*m_controls.Thaba, widthText(widthUnit()));
 }
 
@@ -112,7 +112,7 @@ void RangeFields::widthEntered()
 {
     m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
     readPageMetrics();
-    m_height = pageHeightFor(m_width, chartState.pageHeightMm, chartState.pageWidthMm);
+    m_height = pageHeightFor(m_width, chartState.page.heightMm, chartState.page.widthMm);
     writeNumberText(*m_controls.Ttakasa, heightText(heightUnit()));
 }
 

@@ -4,25 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// A folder counts when it holds the sample airports.
-bool holdsSampleData(const QString& folder)
-{
-    return QFileInfo(QDir(folder).filePath(QStringLiteral("airports.txt"))).isFile();
-}
-
-} // namespace
-
 QString dataFolderFor(const QString& programDir)
 {
-    const QString installed = QDir::cleanPath(programDir + QStringLiteral("/../../share/kartovo"));
-    if (holdsSampleData(installed))
-        return installed;
-    // The build tree's program finds the source tree's data folder.
-    const QString sourceTree = QDir::cleanPath(QStringLiteral(KARTOVO_SOURCE_DATA_DIR));
-    if (holdsSampleData(sourceTree))
-        return sourceTree;
+    // The relative path from the program's folder to the data, as installed.
+    const QDir installed(QDir(programDir).filePath(QStringLiteral(KARTOVO_PROGRAM_TO_DATA)));
+    if (installed.exists())
+        return installed.canonicalPath();
+    const QDir sources(QStringLiteral(KARTOVO_SOURCE_DATA_DIR));
+    if (sources.exists())
+        return sources.canonicalPath();
     return {};
 }
 
@@ -30,4 +20,10 @@ QString dataFolder()
 {
     // The folder of the real file, also when started through a link in bin/.
     return dataFolderFor(QCoreApplication::applicationDirPath());
+}
+
+QString dataFile(const QString& name)
+{
+    const QString folder = dataFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
