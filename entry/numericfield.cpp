@@ -182,13 +182,14 @@ protected:
     }
 
 private:
-    // A text the user edits is taken on leaving; one set by neither the user
-    // nor the program (an assistive tool sets the text as a whole, which
-    // marks nothing as edited) is taken now.
+    // A text the user edits in the field that has the focus is taken on
+    // leaving. Any other new text is taken now: one set by an assistive tool
+    // (which sets the text as a whole and marks nothing as edited), or one
+    // dropped on a field without the focus, which no leaving would take.
     void textChanged(const QString& text)
     {
         m_shown = text;
-        if (m_writing || m_field.isModified())
+        if (m_writing || (m_field.isModified() && m_field.hasFocus()))
             return;
         takeIfNew();
     }

@@ -41,7 +41,8 @@ void writeNumberText(QLineEdit& field, const QString& text);
 // passing through a field changes nothing. A text that reaches a field from
 // outside the program without the user's editing (an assistive tool's
 // "set text") is taken at once, as it would be on leaving: such a field
-// need not ever have the focus. The field was made a number field first.
+// need not ever have the focus; so is a text dropped on a field without the
+// focus. The field was made a number field first.
 void onNumberEntered(QLineEdit& field, std::function<void()> take);
 
 // Takes the number of every field of the window that holds a text not yet

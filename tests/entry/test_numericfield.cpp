@@ -205,7 +205,7 @@ private slots:
         QFETCH(bool, accepted);
         QLineEdit* edit = shownField(windowName, field);
         QVERIFY(edit);
-        edit->clear();
+        writeNumberText(*edit, QString());
         QMimeData data;
         data.setText(dropped);
         const QPoint at(2, edit->height() / 2);
@@ -219,6 +219,28 @@ private slots:
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(edit, &drop);
         QCOMPARE(edit->text(), accepted ? dropped : QString());
+    }
+
+    // A number dropped on a field without the focus is taken at once: no
+    // leaving of the field would come to take it before OK.
+    void droppedOnAFieldWithoutTheFocusIsTaken()
+    {
+        axisinput& w = shownActive<axisinput>();
+        w.Onorth->setFocus();
+        writeNumberText(*w.Ttakasa, QString());
+        QMimeData data;
+        data.setText(QStringLiteral("120"));
+        const QPoint at(2, w.Ttakasa->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Ttakasa, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Ttakasa, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Ttakasa, &drop);
+        QVERIFY(!w.Ttakasa->hasFocus());
+        QCOMPARE(w.Ttakasa->text(), QStringLiteral(" 120"));
+        w.cchange->click();
+        QCOMPARE(chartState.heightDeg, 120.0);
     }
 
     // The desktop's editing keys work from a keyboard (control characters)
