@@ -1,81 +1,74 @@
 #include "settings/listsettings.h"
 
-#include <QString>
-
 namespace {
 
-const QString FLAGS_GROUP = QStringLiteral("PickLists");
-const QString SIZES_GROUP = QStringLiteral("WindowSizes");
+const QString LOAD_KEY = QStringLiteral("Option/pickListsLoad");
+const QString SAVE_KEY = QStringLiteral("Option/pickListsSave");
+const QString DRAW_BOX = QStringLiteral("DrawBox");
 const std::array<QString, 3> PICK_LIST_WINDOWS = {
-    QStringLiteral("airportlist"), QStringLiteral("vorlist"), QStringLiteral("ndblist")};
-const QString DRAW_BOX = QStringLiteral("drawbox");
+    QStringLiteral("AirportList"), QStringLiteral("VorList"), QStringLiteral("NdbList")};
 
 // Larger than any screen, in twips.
 constexpr int MAX_SIZE_TWIPS = 1440 * 1000;
 
-std::optional<std::int16_t> readFlag(QSettings& ini, const QString& key)
+std::optional<std::int16_t> readFlag(const QMap<QString, QString>& values, const QString& key)
 {
     bool ok = false;
-    const int value = ini.value(key).toInt(&ok);
+    const int value = values.value(key).toInt(&ok);
     if (!ok || value < 0 || value > 2)
         return std::nullopt;
     return std::int16_t(value);
 }
 
-std::optional<SizeTwips> readSize(QSettings& ini, const QString& window)
+std::optional<SizeTwips> readSize(const QMap<QString, QString>& values, const QString& window)
 {
     bool widthOk = false;
     bool heightOk = false;
-    const int width = ini.value(window + QStringLiteral("Width")).toInt(&widthOk);
-    const int height = ini.value(window + QStringLiteral("Height")).toInt(&heightOk);
+    const int width = values.value(window + QStringLiteral("/width")).toInt(&widthOk);
+    const int height = values.value(window + QStringLiteral("/height")).toInt(&heightOk);
     if (!widthOk || !heightOk || width <= 0 || height <= 0 || width > MAX_SIZE_TWIPS
         || height > MAX_SIZE_TWIPS)
         return std::nullopt;
     return SizeTwips{width, height};
 }
 
-void writeSize(QSettings& ini, const QString& window, const std::optional<SizeTwips>& size)
+void writeSize(QMap<QString, QString>& values, const QString& window,
+               const std::optional<SizeTwips>& size)
 {
+    const QString width = window + QStringLiteral("/width");
+    const QString height = window + QStringLiteral("/height");
     if (!size) {
-        ini.remove(window + QStringLiteral("Width"));
-        ini.remove(window + QStringLiteral("Height"));
+        values.remove(width);
+        values.remove(height);
         return;
     }
-    ini.setValue(window + QStringLiteral("Width"), size->width);
-    ini.setValue(window + QStringLiteral("Height"), size->height);
+    values[width] = QString::number(size->width);
+    values[height] = QString::number(size->height);
 }
 
 } // namespace
 
-ListSettings readListSettings(QSettings& ini)
+ListSettings readListSettings(const QMap<QString, QString>& values)
 {
     ListSettings settings;
-    ini.beginGroup(FLAGS_GROUP);
-    const std::optional<std::int16_t> load = readFlag(ini, QStringLiteral("Load"));
-    const std::optional<std::int16_t> save = readFlag(ini, QStringLiteral("Save"));
-    ini.endGroup();
+    const std::optional<std::int16_t> load = readFlag(values, LOAD_KEY);
+    const std::optional<std::int16_t> save = readFlag(values, SAVE_KEY);
     if (load && save) {
         settings.loadFlag = *load;
         settings.saveFlag = *save;
         settings.flagsStored = true;
     }
-    ini.beginGroup(SIZES_GROUP);
-    settings.drawBox = readSize(ini, DRAW_BOX);
+    settings.drawBox = readSize(values, DRAW_BOX);
     for (std::size_t k = 0; k < PICK_LIST_WINDOWS.size(); ++k)
-        settings.pickListWindows[k] = readSize(ini, PICK_LIST_WINDOWS[k]);
-    ini.endGroup();
+        settings.pickListWindows[k] = readSize(values, PICK_LIST_WINDOWS[k]);
     return settings;
 }
 
-void writeListSettings(QSettings& ini, const ListSettings& settings)
+void writeListSettings(QMap<QString, QString>& values, const ListSettings& settings)
 {
-    ini.beginGroup(FLAGS_GROUP);
-    ini.setValue(QStringLiteral("Load"), int(settings.loadFlag));
-    ini.setValue(QStringLiteral("Save"), int(settings.saveFlag));
-    ini.endGroup();
-    ini.beginGroup(SIZES_GROUP);
-    writeSize(ini, DRAW_BOX, settings.drawBox);
+    values[LOAD_KEY] = QString::number(settings.loadFlag);
+    values[SAVE_KEY] = QString::number(settings.saveFlag);
+    writeSize(values, DRAW_BOX, settings.drawBox);
     for (std::size_t k = 0; k < PICK_LIST_WINDOWS.size(); ++k)
-        writeSize(ini, PICK_LIST_WINDOWS[k], settings.pickListWindows[k]);
-    ini.endGroup();
+        writeSize(values, PICK_LIST_WINDOWS[k], settings.pickListWindows[k]);
 }

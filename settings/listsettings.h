@@ -1,15 +1,18 @@
 #pragma once
-// What the pick lists' row of the option window and the window sizes keep in
-// kartovo.ini, the settings file of our own beside kartovo.cfg: the row's
-// "Load" and "save" boxes, and the user-given sizes of the Draw Box and the
+// What the pick lists' row of the option window and the window sizes keep
+// among our own settings in kartovo.ini: the row's "Load" and "save" boxes,
+// and the sizes of the Draw Box (where the user gave it one) and of the
 // pick-list windows, which follow the window positions' row.
+//
+// The values are texts by "Section/key", as kartovo.ini holds them:
+// Option/pickListsLoad, Option/pickListsSave, and width and height in twips
+// of the client area under DrawBox, AirportList, VorList and NdbList.
 
-#include <QSettings>
+#include <QMap>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
-
-inline constexpr char OWN_SETTINGS_FILE_NAME[] = "kartovo.ini";
 
 // A window's client size in twips.
 struct SizeTwips
@@ -37,9 +40,9 @@ struct ListSettings
     bool operator==(const ListSettings&) const = default;
 };
 
-// The values found in `ini`; a value missing or out of its range keeps its
-// first-run value (a size: none).
-ListSettings readListSettings(QSettings& ini);
+// The values found among `values`; one missing or out of its range keeps
+// its first-run value (a size: none).
+ListSettings readListSettings(const QMap<QString, QString>& values);
 
-// Puts the values into `ini`; a size that is none is removed.
-void writeListSettings(QSettings& ini, const ListSettings& settings);
+// Puts the values among `values`; a size that is none is taken out.
+void writeListSettings(QMap<QString, QString>& values, const ListSettings& settings);

@@ -47,7 +47,9 @@ SettingsExtension& theExtension()
 }
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
-const QString ownFileName = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
+// Our own settings beside the record. Only the pick lists' row and the
+// window sizes are kept there so far, read and written here whole.
+const QString ownFileName = QStringLiteral("kartovo.ini");
 const QString listsFileName = QString::fromLatin1(PICK_LIST_FILE_NAME);
 const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
@@ -450,6 +452,31 @@ QString rowName(const QCheckBox& saveBox)
     return colon < 0 ? caption : caption.mid(colon + 3);
 }
 
+// The values of kartovo.ini by "Section/key"; none without the file.
+QMap<QString, QString> readOwnValues()
+{
+    QMap<QString, QString> values;
+    if (!QFileInfo::exists(ownFileName))
+        return values;
+    const QSettings ini(ownFileName, QSettings::IniFormat);
+    for (const QString& key : ini.allKeys())
+        values[key] = ini.value(key).toString();
+    return values;
+}
+
+// Makes the file hold the values, read from it and changed, and no others.
+bool writeOwnValues(const QMap<QString, QString>& values)
+{
+    QSettings ini(ownFileName, QSettings::IniFormat);
+    for (const QString& key : ini.allKeys())
+        if (!values.contains(key))
+            ini.remove(key);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        ini.setValue(it.key(), it.value());
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -470,10 +497,7 @@ void loadSettings()
 
     // Our own settings: the pick lists' row, following its stored "Load"
     // box like the groups of the record, and the window sizes.
-    if (QFileInfo::exists(ownFileName)) {
-        QSettings ini(ownFileName, QSettings::IniFormat);
-        loaded.lists = readListSettings(ini);
-    }
+    loaded.lists = readListSettings(readOwnValues());
     whenLoaded<optionbox>([lists = loaded.lists](optionbox& box) {
         setCheckBoxValue(*box.Cllist, lists.loadFlag);
         setCheckBoxValue(*box.Cslist, lists.saveFlag);
@@ -632,10 +656,9 @@ bool saveSettings()
     if (!error.isEmpty())
         errors << error;
     {
-        QSettings ini(ownFileName, QSettings::IniFormat);
-        writeListSettings(ini, lists);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
+        QMap<QString, QString> values = readOwnValues();
+        writeListSettings(values, lists);
+        if (!writeOwnValues(values))
             errors << QStringLiteral("The settings could not be saved to %1: it could not be "
                                      "written.")
                           .arg(QDir::toNativeSeparators(QFileInfo(ownFileName).absoluteFilePath()));
