@@ -14,7 +14,6 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -108,9 +107,11 @@ private slots:
         QVERIFY2(bridge.isConnected(), "Qt's bridge is not on the accessibility bus");
         m_program = bridge.baseService();
 
-        QDBusInterface bus(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                           QStringLiteral("org.a11y.Bus"), QDBusConnection::sessionBus());
-        const QDBusMessage address = bus.call(QStringLiteral("GetAddress"));
+        // Where the accessibility bus is, as a tool asks the session bus.
+        const QDBusMessage address =
+            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
         QCOMPARE(address.type(), QDBusMessage::ReplyMessage);
         m_tool = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
             address.arguments().value(0).toString(), QStringLiteral("tool")));
