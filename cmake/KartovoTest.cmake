@@ -18,6 +18,8 @@ function(kartovo_add_test name)
   cmake_parse_arguments(ARG "" "RUNNER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  # Above every layer: a test sees the whole source tree.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ARG_RUNNER)
     add_test(NAME ${name} COMMAND ${ARG_RUNNER} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)

@@ -10,9 +10,11 @@ KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-de
                   fonts-dejavu-core fontconfig)
 
 # What the test command needs on top: the format check's clang-format, the
-# validator of the menu entries, and the X display, D-Bus session and AT-SPI
-# bus on which the accessibility test runs (scripts/a11y-session).
-KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils xvfb xauth dbus at-spi2-core)
+# validator of the menu entries, PROJ, the reference the projection is
+# checked against, and the X display, D-Bus session and AT-SPI bus on which
+# the accessibility test runs (scripts/a11y-session).
+KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils libproj-dev pkg-config xvfb xauth dbus
+                       at-spi2-core)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
