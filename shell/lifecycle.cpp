@@ -29,11 +29,13 @@ double coordinateField(QLineEdit* axisinput::*field, const char* initial)
 }
 
 // The height the range had before the settings load, and whether the load
-// put the range back; the width follows from the page unless it did.
+// put the range back; the width follows from the page unless it did. And
+// whether it put an origin back, which is confirmed with the page.
 struct RangeBeforeLoad
 {
     double heightDeg;
     bool restored;
+    bool originRestored;
 };
 
 // Everything of start-up but the measure of the page. The width of the
@@ -58,9 +60,11 @@ RangeBeforeLoad startUpWithoutPage()
     // May replace origin and range and select other buttons in the windows.
     loadSettings();
     // A restart carries on where the last run ended: the origin put back is
-    // ready to be drawn.
-    if (settingsGroupLoaded(SettingsGroup::Origin))
-        confirmOrigin(window<navimap>(), chartState.originLat, chartState.originLon);
+    // ready to be drawn. The bar comes up with Display and Print enabled;
+    // the table is filled with the page, before any press is handled.
+    const bool originRestored = settingsGroupLoaded(SettingsGroup::Origin);
+    if (originRestored)
+        enableDrawingButtons();
 
     // Read after the settings load, which may have selected other buttons.
     // The draw-settings window, when the load did not refer to it, would
@@ -73,16 +77,19 @@ RangeBeforeLoad startUpWithoutPage()
         chartState.gridStepDeg = GRID_STEPS[setting::INITIAL_LINE_INTERVAL];
         chartState.auxDivision = AUX_DIVISIONS[setting::INITIAL_AUX_DIVISION];
     }
-    return {heightDeg, settingsGroupLoaded(SettingsGroup::Range)};
+    return {heightDeg, settingsGroupLoaded(SettingsGroup::Range), originRestored};
 }
 
 // The page, and the width of the range on it as the coordinate window's
-// height gives it, unless the settings load put the range back.
+// height gives it, unless the settings load put the range back; then the
+// origin the load put back confirmed as OK confirms one.
 void measurePage(const RangeBeforeLoad& range)
 {
     readPageMetrics();
     if (!range.restored)
         chartState.widthDeg = range.heightDeg * chartState.page.widthMm / chartState.page.heightMm;
+    if (range.originRestored)
+        confirmOrigin(window<navimap>(), chartState.originLat, chartState.originLon);
 }
 
 // Events that bring a window up on the screen. None of the program's own
