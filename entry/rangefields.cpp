@@ -35,8 +35,8 @@ double takeTyped(QLineEdit& field)
 
 void fitRangeToPage(double& height, double& width)
 {
-    readPageMetrics();
-    fitRangeToPage(height, width, chartState.page.heightMm, chartState.page.widthMm);
+    const PageMetrics& page = readPageMetrics();
+    fitRangeToPage(height, width, page.heightMm, page.widthMm);
 }
 
 RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& heldWidth,
@@ -83,6 +83,8 @@ RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& h
 
 void RangeFields::showRange()
 {
+    // A range the page has not given its width yet gets it now.
+    pageMetrics();
     writeNumberText(*m_controls.Ttakasa, heightText(heightUnit()));
     writeNumberText(*m_controls.Thaba, widthText(widthUnit()));
 }
@@ -103,16 +105,16 @@ RangeUnit RangeFields::widthUnit() const
 void RangeFields::heightEntered()
 {
     m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
-    readPageMetrics();
-    m_width = pageWidthFor(m_height, chartState.page.heightMm, chartState.page.widthMm);
+    const PageMetrics& page = readPageMetrics();
+    m_width = pageWidthFor(m_height, page.heightMm, page.widthMm);
     writeNumberText(*m_controls.Thaba, widthText(widthUnit()));
 }
 
 void RangeFields::widthEntered()
 {
     m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
-    readPageMetrics();
-    m_height = pageHeightFor(m_width, chartState.page.heightMm, chartState.page.widthMm);
+    const PageMetrics& page = readPageMetrics();
+    m_height = pageHeightFor(m_width, page.heightMm, page.widthMm);
     writeNumberText(*m_controls.Ttakasa, heightText(heightUnit()));
 }
 

@@ -419,6 +419,7 @@ void printChart()
                 target.notStarted();
             } else {
                 chartState.chartFont = surface->font();
+                pageMetrics(); // the range gets its width if it had none yet
                 ChartSettings chart = currentChart();
                 chart.page = printedPage();
                 const ChartFrame frame = computeFrame(chart);

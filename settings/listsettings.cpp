@@ -37,9 +37,13 @@ void writeSize(QMap<QString, QString>& values, const QString& window,
 {
     const QString width = window + QStringLiteral("/width");
     const QString height = window + QStringLiteral("/height");
+    // No size is written as empty texts where one was kept (the file keeps
+    // the keys it holds), and not at all where none was.
     if (!size) {
-        values.remove(width);
-        values.remove(height);
+        if (values.contains(width) || values.contains(height)) {
+            values[width] = QString();
+            values[height] = QString();
+        }
         return;
     }
     values[width] = QString::number(size->width);

@@ -44,5 +44,6 @@ struct ListSettings
 // its first-run value (a size: none).
 ListSettings readListSettings(const QMap<QString, QString>& values);
 
-// Puts the values among `values`; a size that is none is taken out.
+// Puts the values among `values`; a size that is none is written empty
+// where `values` held one, and left out where it held none.
 void writeListSettings(QMap<QString, QString>& values, const ListSettings& settings);

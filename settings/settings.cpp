@@ -9,12 +9,14 @@
 #include "render/drawbox.h"
 #include "settings/listsettings.h"
 #include "settings/optionbox.h"
+#include "settings/ownsettingsfile.h"
 #include "settings/picklistfile.h"
 #include "settings/settingsfile.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
 #include "shell/dialogs.h"
 #include "shell/navimap.h"
+#include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
@@ -24,7 +26,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSettings>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -37,19 +39,25 @@ SettingsRecord& theRecord()
     return record;
 }
 
-// The run's extension block, kept like the record: what was read at start
-// (zeros without a sound block), refreshed with the groups its fields belong
-// to, written at exit after the record.
-SettingsExtension& theExtension()
+// The run's own settings, kept like the record: what kartovo.ini (or, once,
+// an old block in kartovo.cfg) held at start, refreshed with the rows the
+// values follow, written at exit into kartovo.ini.
+OwnSettings& theOwnSettings()
 {
-    static SettingsExtension extension;
-    return extension;
+    static OwnSettings values;
+    return values;
+}
+
+// kartovo.ini could not be read at start: it is not written over at exit,
+// so that nothing in it is lost, and an old block in kartovo.cfg stays.
+bool& ownSettingsUnread()
+{
+    static bool unread = false;
+    return unread;
 }
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
-// Our own settings beside the record. Only the pick lists' row and the
-// window sizes are kept there so far, read and written here whole.
-const QString ownFileName = QStringLiteral("kartovo.ini");
+const QString ownFileName = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
 const QString listsFileName = QString::fromLatin1(PICK_LIST_FILE_NAME);
 const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
@@ -59,7 +67,6 @@ std::array<bool, SETTINGS_GROUP_COUNT>& loadedGroups()
     static std::array<bool, SETTINGS_GROUP_COUNT> loaded{};
     return loaded;
 }
-
 // What the last load found and put back beyond the groups of the record.
 struct LoadedAtStart
 {
@@ -179,24 +186,15 @@ void restorePosition(const WindowPosition& position)
     });
 }
 
-// `e` is the extension block read with the record, nothing when the file
-// held none: its fields then leave their controls as they are. Controls of
-// a window not loaded yet get their values when it is; only the interval
-// and auxiliary-line buttons, whose selection is carried to the chart state
-// as it is made, load their window at once.
-void restoreGroup(SettingsGroup group, const SettingsRecord& r,
-                  const std::optional<SettingsExtension>& e)
+// Controls of a window not loaded yet get their values when it is; only the
+// interval and auxiliary-line buttons, whose selection is carried to the
+// chart state as it is made, load their window at once.
+void restoreGroup(SettingsGroup group, const SettingsRecord& r)
 {
     switch (group) {
     case SettingsGroup::Origin:
         chartState.originLat = r.originLat;
         chartState.originLon = r.originLon;
-        // The exact origin only where it rounds to the record's: a record
-        // that another program changed since wins over the block.
-        if (e && exactOriginFitsRecord(*e, r)) {
-            chartState.originLat = e->originLat;
-            chartState.originLon = e->originLon;
-        }
         break;
     case SettingsGroup::ImportKind:
         whenLoaded<Filedialog>([code = r.importKind](Filedialog& f) {
@@ -247,7 +245,7 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r,
         selectOption(window<setting>().Oauxdiv, r.auxDivision);
         break;
     case SettingsGroup::NavaidFormat:
-        whenLoaded<setting>([r, e](setting& s) {
+        whenLoaded<setting>([r](setting& s) {
             setCheckBoxValue(*s.ckapt, r.symbols[0]);
             setCheckBoxValue(*s.ckvor, r.symbols[1]);
             setCheckBoxValue(*s.ckndb, r.symbols[2]);
@@ -258,21 +256,17 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r,
                 restoreNumber(*fields[3 + k], r.leaderAngles[k]);
                 restoreNumber(*fields[6 + k], r.fontSizes[k]);
             }
-            if (e)
-                setCheckBoxValue(*s.ckapart, e->keepLabelsApart);
         });
         break;
     }
 }
 
-void refreshGroup(SettingsGroup group, SettingsRecord& r, SettingsExtension& e)
+void refreshGroup(SettingsGroup group, SettingsRecord& r)
 {
     switch (group) {
     case SettingsGroup::Origin:
         r.originLat = toRecordInt32(chartState.originLat);
         r.originLon = toRecordInt32(chartState.originLon);
-        e.originLat = chartState.originLat;
-        e.originLon = chartState.originLon;
         break;
     case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
@@ -321,10 +315,90 @@ void refreshGroup(SettingsGroup group, SettingsRecord& r, SettingsExtension& e)
         r.leaderLengths = {fieldNumber(*s.llapt), fieldNumber(*s.llvor), fieldNumber(*s.llndb)};
         r.leaderAngles = {fieldNumber(*s.laapt), fieldNumber(*s.lavor), fieldNumber(*s.landb)};
         r.fontSizes = {fieldNumber(*s.fsapt), fieldNumber(*s.fsvor), fieldNumber(*s.fsndb)};
-        e.keepLabelsApart = checkBoxValue(*s.ckapart);
         break;
     }
     }
+}
+
+// ---- What is the program's own and not the record's: kartovo.ini --------
+//
+// One entry per group of keys, in the section of the window they belong to:
+// the Option row whose "Load" and "save" boxes they follow, how the current
+// values are taken at exit and how stored ones are put back at start. A new
+// setting of the program's own is one more entry here; a new Option row one
+// more SettingsGroup.
+
+namespace keys {
+const QString originLat = QStringLiteral("Coordinate/originLat");
+const QString originLon = QStringLiteral("Coordinate/originLon");
+const QString keepLabelsApart = QStringLiteral("Setting/keepLabelsApart");
+} // namespace keys
+
+struct OwnGroup
+{
+    SettingsGroup row;
+    void (*save)(OwnSettings& values);
+    // Runs after the record's groups are put back.
+    void (*restore)(const OwnSettings& values, const SettingsRecord& record);
+};
+
+// Numbers as the shortest text that reads back as the same double.
+QString numberText(double x)
+{
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> storedNumber(const OwnSettings& values, const QString& key)
+{
+    bool ok = false;
+    const double x = values.value(key).toDouble(&ok);
+    return ok ? std::optional<double>(x) : std::nullopt;
+}
+
+// A check box's value 0, 1 or 2; anything else leaves the box as it is.
+std::optional<std::int16_t> storedBoxValue(const OwnSettings& values, const QString& key)
+{
+    bool ok = false;
+    const int value = values.value(key).toInt(&ok);
+    return ok && value >= 0 && value <= 2 ? std::optional<std::int16_t>(value) : std::nullopt;
+}
+
+const OwnGroup OWN_GROUPS[] = {
+    // The origin to the last digit, which the record keeps in whole degrees.
+    // It comes back only where it rounds to the record's: a record that
+    // another program changed since wins.
+    {SettingsGroup::Origin,
+     [](OwnSettings& values) {
+         values[keys::originLat] = numberText(chartState.originLat);
+         values[keys::originLon] = numberText(chartState.originLon);
+     },
+     [](const OwnSettings& values, const SettingsRecord& record) {
+         const std::optional<double> lat = storedNumber(values, keys::originLat);
+         const std::optional<double> lon = storedNumber(values, keys::originLon);
+         if (lat && lon && exactOriginFitsRecord(*lat, *lon, record)) {
+             chartState.originLat = *lat;
+             chartState.originLon = *lon;
+         }
+     }},
+    {SettingsGroup::NavaidFormat,
+     [](OwnSettings& values) {
+         values[keys::keepLabelsApart] = QString::number(checkBoxValue(*window<setting>().ckapart));
+     },
+     [](const OwnSettings& values, const SettingsRecord&) {
+         if (const std::optional<std::int16_t> apart =
+                 storedBoxValue(values, keys::keepLabelsApart))
+             whenLoaded<setting>(
+                 [value = *apart](setting& s) { setCheckBoxValue(*s.ckapart, value); });
+     }},
+};
+
+// The values an earlier version kept in its block after the record, under
+// the keys they have now.
+OwnSettings fromOldBlock(const SettingsExtension& block)
+{
+    return {{keys::originLat, numberText(block.originLat)},
+            {keys::originLon, numberText(block.originLon)},
+            {keys::keepLabelsApart, QString::number(block.keepLabelsApart)}};
 }
 
 // Only a ticked box counts; grey does not.
@@ -424,23 +498,26 @@ void restoreWindowSizes(const ListSettings& lists)
     restoreSize<ndblist>(lists.pickListWindows[2]);
 }
 
+// Whether the save would change what is stored for `group`: its bytes in
+// the record, or the values of our own that follow its row.
 bool groupDiffers(SettingsGroup group, const SettingsRecord& stored, const SettingsRecord& current,
-                  const SettingsExtension& storedExtension,
-                  const SettingsExtension& currentExtension)
+                  const OwnSettings& storedOwn, const OwnSettings& currentOwn)
 {
     const auto [from, to] = GROUP_BYTES[std::size_t(group)];
     if (packSettingsRecord(stored).mid(from, to - from)
         != packSettingsRecord(current).mid(from, to - from))
         return true;
-    switch (group) {
-    case SettingsGroup::Origin:
-        return storedExtension.originLat != currentExtension.originLat
-               || storedExtension.originLon != currentExtension.originLon;
-    case SettingsGroup::NavaidFormat:
-        return storedExtension.keepLabelsApart != currentExtension.keepLabelsApart;
-    default:
-        return false;
+    for (const OwnGroup& own : OWN_GROUPS) {
+        if (own.row != group)
+            continue;
+        // The keys the row writes.
+        OwnSettings written;
+        own.save(written);
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            if (storedOwn.value(it.key()) != currentOwn.value(it.key()))
+                return true;
     }
+    return false;
 }
 
 // The name of a row in the question at Close: its caption without the
@@ -450,31 +527,6 @@ QString rowName(const QCheckBox& saveBox)
     const QString caption = saveBox.text().trimmed();
     const qsizetype colon = caption.indexOf(QLatin1String(" : "));
     return colon < 0 ? caption : caption.mid(colon + 3);
-}
-
-// The values of kartovo.ini by "Section/key"; none without the file.
-QMap<QString, QString> readOwnValues()
-{
-    QMap<QString, QString> values;
-    if (!QFileInfo::exists(ownFileName))
-        return values;
-    const QSettings ini(ownFileName, QSettings::IniFormat);
-    for (const QString& key : ini.allKeys())
-        values[key] = ini.value(key).toString();
-    return values;
-}
-
-// Makes the file hold the values, read from it and changed, and no others.
-bool writeOwnValues(const QMap<QString, QString>& values)
-{
-    QSettings ini(ownFileName, QSettings::IniFormat);
-    for (const QString& key : ini.allKeys())
-        if (!values.contains(key))
-            ini.remove(key);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        ini.setValue(it.key(), it.value());
-    ini.sync();
-    return ini.status() == QSettings::NoError;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -489,21 +541,19 @@ void loadSettings()
 {
     SettingsRecord& record = theRecord();
     record = SettingsRecord{};
-    SettingsExtension& extension = theExtension();
-    extension = SettingsExtension{};
+    OwnSettings& own = theOwnSettings();
+    own.clear();
+    ownSettingsUnread() = false;
     loadedGroups().fill(false);
     LoadedAtStart& loaded = loadedAtStart();
     loaded = LoadedAtStart{};
-
-    // Our own settings: the pick lists' row, following its stored "Load"
-    // box like the groups of the record, and the window sizes.
-    loaded.lists = readListSettings(readOwnValues());
-    whenLoaded<optionbox>([lists = loaded.lists](optionbox& box) {
+    // The pick lists' row has its first-run boxes until the file says
+    // otherwise.
+    whenLoaded<optionbox>([](optionbox& box) {
+        const ListSettings& lists = loadedAtStart().lists;
         setCheckBoxValue(*box.Cllist, lists.loadFlag);
         setCheckBoxValue(*box.Cslist, lists.saveFlag);
     });
-    if (loaded.lists.flagsStored && isSet(loaded.lists.loadFlag))
-        loaded.pickLists = restorePickLists();
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -514,8 +564,23 @@ void loadSettings()
         return;
     loaded.settingsFile = true;
     record = *read.record;
-    if (read.extension)
-        extension = *read.extension;
+
+    // Our own values: kartovo.ini's; a file written by an earlier version
+    // still holds them in its old block, which the save then drops. The file
+    // is read whenever it is there: the pick lists' row keeps its very boxes
+    // in it, and a lists' file that went missing is to be told.
+    OwnSettingsRead ownRead = readOwnSettingsFile(ownFileName);
+    if (!ownRead.error.isEmpty()) {
+        ownSettingsUnread() = true;
+        dialogs().message(nullptr, ownRead.error, QStringLiteral("Kartovo"));
+    }
+    if (ownRead.error.isEmpty() && QFileInfo::exists(ownFileName))
+        own = std::move(ownRead.values);
+    else if (read.extension)
+        own = fromOldBlock(*read.extension);
+    loaded.lists = readListSettings(own);
+    if (loaded.lists.flagsStored && isSet(loaded.lists.loadFlag))
+        loaded.pickLists = restorePickLists();
 
     // The boxes always come back; a value outside 0..2 leaves its box as it is.
     whenLoaded<optionbox>([record](optionbox& box) {
@@ -532,9 +597,12 @@ void loadSettings()
     // left them at the end of the previous run.
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.loadFlags[group])) {
-            restoreGroup(SettingsGroup(group), record, read.extension);
+            restoreGroup(SettingsGroup(group), record);
             loadedGroups()[group] = true;
         }
+    for (const OwnGroup& group : OWN_GROUPS)
+        if (isSet(record.loadFlags[int(group.row)]))
+            group.restore(own, record);
 
     // Positions are taken as stored. A window whose title bar they put off
     // every screen is brought onto one when it is shown, or here when it is
@@ -563,8 +631,10 @@ bool settingsGroupLoaded(SettingsGroup group)
 bool saveSettings()
 {
     SettingsRecord& record = theRecord();
-    SettingsExtension& extension = theExtension();
+    OwnSettings& own = theOwnSettings();
     const LoadedAtStart& loaded = loadedAtStart();
+    // The range saved has the width of the page, measured now if it was not.
+    pageMetrics();
 
     optionbox& box = window<optionbox>();
     const OptionBoxes boxes = optionBoxes(box);
@@ -580,10 +650,13 @@ bool saveSettings()
 
     // What the save would store, to see what it would write over.
     SettingsRecord current = record;
-    SettingsExtension currentExtension = extension;
+    OwnSettings currentOwn = own;
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.saveFlags[group]))
-            refreshGroup(SettingsGroup(group), current, currentExtension);
+            refreshGroup(SettingsGroup(group), current);
+    for (const OwnGroup& group : OWN_GROUPS)
+        if (isSet(record.saveFlags[int(group.row)]))
+            group.save(currentOwn);
     ListSettings currentSizes = lists;
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();
@@ -610,8 +683,7 @@ bool saveSettings()
         };
         for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
             if (newlyLoaded(loadedGroups()[group], record.loadFlags[group], record.saveFlags[group])
-                && groupDiffers(SettingsGroup(group), record, current, extension,
-                                currentExtension)) {
+                && groupDiffers(SettingsGroup(group), record, current, own, currentOwn)) {
                 keepGroup[group] = true;
                 overwritten << rowName(*boxes.save[group]);
             }
@@ -644,31 +716,34 @@ bool saveSettings()
 
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.saveFlags[group]) && !keepGroup[group])
-            refreshGroup(SettingsGroup(group), record, extension);
+            refreshGroup(SettingsGroup(group), record);
+    for (const OwnGroup& group : OWN_GROUPS)
+        if (isSet(record.saveFlags[int(group.row)]) && !keepGroup[int(group.row)])
+            group.save(own);
     if (isSet(record.saveWindowsFlag) && !keepWindows) {
         record.windows = current.windows;
         lists.drawBox = currentSizes.drawBox;
         lists.pickListWindows = currentSizes.pickListWindows;
     }
+    writeListSettings(own, lists);
 
-    QStringList errors;
-    const QString error = writeSettingsFile(fileName, record, extension);
-    if (!error.isEmpty())
-        errors << error;
-    {
-        QMap<QString, QString> values = readOwnValues();
-        writeListSettings(values, lists);
-        if (!writeOwnValues(values))
-            errors << QStringLiteral("The settings could not be saved to %1: it could not be "
-                                     "written.")
-                          .arg(QDir::toNativeSeparators(QFileInfo(ownFileName).absoluteFilePath()));
-    }
-    if (currentLists && !keepLists) {
-        const QString listsError = writePickListFile(listsFileName, pickListsOfWindows());
-        if (!listsError.isEmpty())
-            errors << listsError;
-    }
-    for (const QString& text : errors)
-        dialogs().message(nullptr, text, MESSAGE_TITLE);
+    // Our own values first: an old block in kartovo.cfg is dropped only once
+    // they are safe in kartovo.ini. A kartovo.ini that could not be read at
+    // start is left as it is.
+    QString ownError;
+    if (ownSettingsUnread())
+        ownError = QStringLiteral("The settings file %1 was left as it was: it could not be read "
+                                  "at start.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(ownFileName).absoluteFilePath()));
+    else
+        ownError = writeOwnSettingsFile(ownFileName, own);
+    const QString error =
+        writeSettingsFile(fileName, record, ownError.isEmpty() ? OldBlock::Drop : OldBlock::Keep);
+    QString listsError;
+    if (currentLists && !keepLists)
+        listsError = writePickListFile(listsFileName, pickListsOfWindows());
+    for (const QString& failure : {ownError, error, listsError})
+        if (!failure.isEmpty())
+            dialogs().message(nullptr, failure, MESSAGE_TITLE);
     return true;
 }
