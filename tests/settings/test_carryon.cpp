@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,9 @@ private slots:
         QTRY_COMPARE(drawn.image().size(), QSize(500, 400));
         QVERIFY(drawn.userSized());
         const QList<TextList> lists = listsOf(apt);
+        const auto pickedLats = apt.pickedLatitudes();
+        const std::vector<double> lats(pickedLats.begin(), pickedLats.end());
+        QCOMPARE(lats.size(), std::size_t(2));
         const QSize listSize = apt.size();
         endRun();
 
@@ -126,6 +130,9 @@ private slots:
         QVERIFY(window<navimap>().Cdrawprinter->isEnabled());
         airportlist& again = window<airportlist>();
         QCOMPARE(listsOf(again), lists);
+        // The numbers the chart reads come back with the texts.
+        const auto againLats = again.pickedLatitudes();
+        QCOMPARE(std::vector<double>(againLats.begin(), againLats.end()), lats);
         QCOMPARE(again.size(), listSize);
         press(window<navimap>().Cdrawdisplay);
         QCOMPARE(window<drawbox>().size(), QSize(500, 400));
