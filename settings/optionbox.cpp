@@ -34,8 +34,9 @@ constexpr double ROW_STEP = 360;
 constexpr double BOX_HEIGHT = 255;
 constexpr double LOAD_BOX_WIDTH = 255;
 constexpr double WINDOWS_ROW_TOP = 4080;
-// The pick lists' row, below the window positions'.
-constexpr double LISTS_ROW_TOP = WINDOWS_ROW_TOP + ROW_STEP;
+constexpr double LAYERS_ROW_TOP = WINDOWS_ROW_TOP + ROW_STEP;
+// The pick lists' row, below the chart layers'.
+constexpr double LISTS_ROW_TOP = LAYERS_ROW_TOP + ROW_STEP;
 constexpr double BOTTOM_MARGIN = 120;
 
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
@@ -65,10 +66,10 @@ optionbox::optionbox()
     setWindowTitle(QStringLiteral("Option"));
     useFormLook(*this);
     setWindowGeometryTwips(*this, 3675, 1830, 5190, 4485);
-    // The rows of the window positions and the pick lists stand below the
-    // line, near the bottom edge; a window frame taller than the one the
-    // size was made for would cut them off, so the client area grows to hold
-    // them.
+    // The window positions' row stands below the line, and the rows of the
+    // chart layers and the pick lists below it, near the bottom edge: the
+    // client area grows to hold them (also where a window frame is taller
+    // than the one the size was made for).
     const int neededHeight = twipsToPixels(LISTS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
     if (height() < neededHeight)
         resize(width(), neededHeight);
@@ -100,6 +101,11 @@ optionbox::optionbox()
     Cswindow = makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
                        SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, 0);
     nameRow(*Clwindow, *Cswindow);
+    Cllayers = makeBox(this, QStringLiteral("Cllayers"), QString(), LOAD_COLUMN_LEFT,
+                       LAYERS_ROW_TOP, LOAD_BOX_WIDTH, 0);
+    Cslayers = makeBox(this, QStringLiteral("Cslayers"), QStringLiteral("  Chart layers"),
+                       SAVE_COLUMN_LEFT, LAYERS_ROW_TOP, 1575, 1);
+    nameRow(*Cllayers, *Cslayers);
     Cllist = makeBox(this, QStringLiteral("Cllist"), QString(), LOAD_COLUMN_LEFT, LISTS_ROW_TOP,
                      LOAD_BOX_WIDTH, 1);
     Cslist = makeBox(this, QStringLiteral("Cslist"), QStringLiteral("  Pick lists"),

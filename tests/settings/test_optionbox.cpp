@@ -76,11 +76,15 @@ private slots:
         QTest::newRow("Clwindow") << "Clwindow" << QString() << 360 << 4080 << 255 << 0;
         QTest::newRow("Cswindow") << "Cswindow"
                                   << "  Windows position" << 840 << 4080 << 1815 << 0;
-        // The pick lists' row, beyond the window's form: both boxes ticked
-        // at the first run.
-        QTest::newRow("Cllist") << "Cllist" << QString() << 360 << 4440 << 255 << 1;
+        // The layers added to the chart, one row lower.
+        QTest::newRow("Cllayers") << "Cllayers" << QString() << 360 << 4440 << 255 << 0;
+        QTest::newRow("Cslayers") << "Cslayers"
+                                  << "  Chart layers" << 840 << 4440 << 1575 << 1;
+        // The pick lists' row, one row lower still: both boxes ticked at the
+        // first run.
+        QTest::newRow("Cllist") << "Cllist" << QString() << 360 << 4800 << 255 << 1;
         QTest::newRow("Cslist") << "Cslist"
-                                << "  Pick lists" << 840 << 4440 << 1215 << 1;
+                                << "  Pick lists" << 840 << 4800 << 1215 << 1;
     }
 
     void boxes()
@@ -117,9 +121,12 @@ private slots:
         }
         QCOMPARE(box.Clwindow->objectName(), QStringLiteral("Clwindow"));
         QCOMPARE(box.Cswindow->objectName(), QStringLiteral("Cswindow"));
+        QCOMPARE(box.Cllayers->objectName(), QStringLiteral("Cllayers"));
+        QCOMPARE(box.Cslayers->objectName(), QStringLiteral("Cslayers"));
+        QCOMPARE(box.Cllayers->accessibleName(), QStringLiteral("Load Chart layers"));
         QCOMPARE(box.Cllist->objectName(), QStringLiteral("Cllist"));
         QCOMPARE(box.Cslist->objectName(), QStringLiteral("Cslist"));
-        QCOMPARE(box.findChildren<QCheckBox*>().size(), 24);
+        QCOMPARE(box.findChildren<QCheckBox*>().size(), 26);
     }
 
     void optionShowsCloseHidesBoxesKeep()
