@@ -1,5 +1,7 @@
 #include "settings/picklistfile.h"
 
+#include "settings/plainfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -193,13 +195,17 @@ PickListsRead unpackPickLists(QByteArrayView bytes)
 
 PickListsRead readPickListFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    // Opened as a plain file: a pipe of that name would hold the start-up.
+    const PlainFileForReading plain(path);
+    if (plain.missing())
         return {.problem = QStringLiteral("%1 is missing").arg(shownName(path))};
-    if (!info.isFile() || info.size() > MAX_FILE_SIZE)
+    if (!plain.isOpen())
+        return {.problem =
+                    QStringLiteral("%1 cannot be read: %2").arg(shownName(path), plain.error())};
+    if (plain.size() > MAX_FILE_SIZE)
         return {.problem = QStringLiteral("%1 is no pick-list file").arg(shownName(path))};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!file.open(plain.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {
             .problem =
                 QStringLiteral("%1 cannot be read: %2").arg(shownName(path), file.errorString())};

@@ -3,8 +3,10 @@
 
 #include "settings/picklistfile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,6 +98,14 @@ private slots:
         QVERIFY(read.lists && *read.lists == lists);
         QVERIFY(writePickListFile(dir.filePath(QStringLiteral("none/x.txt")), lists)
                     .startsWith(QStringLiteral("The pick lists could not be saved to ")));
+        // A pipe of that name is refused at once: the start does not wait
+        // for a writer.
+        const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const PickListsRead fromPipe = readPickListFile(pipe);
+        QVERIFY(!fromPipe.lists);
+        QVERIFY2(fromPipe.problem.contains(QStringLiteral("cannot be read")),
+                 qPrintable(fromPipe.problem));
     }
 };
 
