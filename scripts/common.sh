@@ -5,9 +5,9 @@ KARTOVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the build, the tests and the programs need. libicu-dev: the
 # pick lists' sort makes its collation keys with ICU, the library behind Qt's
-# QCollator.
+# QCollator. qt6-svg-dev: "Save chart as..." writes SVG drawings.
 KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-                  fonts-dejavu-core fontconfig)
+                  qt6-svg-dev fonts-dejavu-core fontconfig)
 
 # What scripts/base-map-data needs to make data/basemap.kbm again: GMT, which
 # dumps GSHHG's lines as text, and GSHHG's crude, low and intermediate

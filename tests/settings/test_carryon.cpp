@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(chartState.originLat, 0.0);
         tick(window<optionbox>().Cl[0]);
         tick(window<optionbox>().Cl[6]); // the scale box: unchanged, so not named
-        m_run->dialogs.saveAnswers << SaveAnswer(answer);
+        m_run->dialogs.saveQuestionAnswers << SaveAnswer(answer);
         const bool closed = window<navimap>().close();
 
         QCOMPARE(m_run->dialogs.saveQuestions.size(), 1);

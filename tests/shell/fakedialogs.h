@@ -26,8 +26,11 @@ public:
     // as the dialog does when accepted; nothing when not set (cancelled).
     std::function<void(QPrinter&)> printerChoices;
     QList<Message> messages;
+    // Answers of the save dialog, one per call; the empty text cancels.
+    QStringList saveAnswers;
+    int saveDialogs = 0;
     // Answers of the save question, one per call; Save when none is left.
-    QList<SaveAnswer> saveAnswers;
+    QList<SaveAnswer> saveQuestionAnswers;
     QList<Message> saveQuestions;
 
     QString openFile(QWidget*) override
@@ -40,6 +43,11 @@ public:
         if (printerChoices)
             printerChoices(printer);
     }
+    QString saveChartFile(QWidget*) override
+    {
+        ++saveDialogs;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
     void message(QWidget*, const QString& text, const QString& title) override
     {
         messages.append({text, title});
@@ -47,6 +55,6 @@ public:
     SaveAnswer saveQuestion(QWidget*, const QString& text, const QString& title) override
     {
         saveQuestions.append({text, title});
-        return saveAnswers.isEmpty() ? SaveAnswer::Save : saveAnswers.takeFirst();
+        return saveQuestionAnswers.isEmpty() ? SaveAnswer::Save : saveQuestionAnswers.takeFirst();
     }
 };
