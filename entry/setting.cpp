@@ -38,9 +38,9 @@ constexpr TwipsRect unitPlace(int row)
 void limitAngle(QLineEdit& field)
 {
     if (leadingNumber(field.text()) > 90)
-        field.setText(QStringLiteral("90"));
+        writeNumberText(field, QStringLiteral("90"));
     if (leadingNumber(field.text()) < -90)
-        field.setText(QStringLiteral("-90"));
+        writeNumberText(field, QStringLiteral("-90"));
 }
 
 QByteArray indexedName(const char* name, std::size_t index)
@@ -239,7 +239,7 @@ setting::setting()
         makeNumericField(*row.length, KeyFilter::Decimal);
         makeNumericField(*row.angle, KeyFilter::SignedDecimal);
         makeNumericField(*row.fontSize, KeyFilter::Decimal);
-        onLostFocus(*row.angle, [field = row.angle] { limitAngle(*field); });
+        onNumberEntered(*row.angle, [field = row.angle] { limitAngle(*field); });
     }
     // One row further down, under the row boxes; ticked at start.
     const QString apartCaption = QStringLiteral("Keep labels apart");

@@ -12,6 +12,7 @@
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,8 +93,15 @@ Filedialog::Filedialog()
 
     Oairport->setChecked(true);
     Odemic->setChecked(true);
-    for (QLineEdit* field : {Tidopos, Tkeidopos, Tfield})
+    for (QLineEdit* field : {Tidopos, Tkeidopos, Tfield}) {
         makeNumericField(*field, KeyFilter::Digits);
+        // Return in a field presses Import.
+        auto* import = new QAction(field);
+        import->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        import->setShortcutContext(Qt::WidgetShortcut);
+        field->addAction(import);
+        connect(import, &QAction::triggered, Cfileopen, &QPushButton::click);
+    }
 
     connect(Cfileopen, &QPushButton::clicked, this, &Filedialog::importFile);
     connect(Cselect, &QPushButton::clicked, this, [this] {

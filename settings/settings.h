@@ -23,6 +23,12 @@
 // once: without a kartovo.ini the values come from the block, and the save
 // writes them to kartovo.ini and drops the block, the bytes after it moving
 // back to byte 194.
+//
+// kartovo.ini also keeps the boxes of the option window's "Pick lists" row
+// and the sizes of the Draw Box and the pick-list windows, which follow the
+// window positions' row; kartovo-lists.txt keeps the pick lists themselves.
+// With the Origin row's "Load" box ticked, start-up confirms the origin put
+// back (see startUp).
 
 #include "settings/settingsrecord.h"
 
@@ -39,8 +45,16 @@ void loadSettings();
 bool settingsGroupLoaded(SettingsGroup group);
 
 // Shut-down, before any window is unloaded: refreshes each group whose "save"
-// box is ticked and writes kartovo.ini, then kartovo.cfg. A file that cannot
-// be written is reported in a message naming it and the reason; the program
-// still closes. An old block stays in kartovo.cfg until kartovo.ini holds its
-// values.
-void saveSettings();
+// box is ticked and writes kartovo.ini, then kartovo.cfg and, with the pick
+// lists' "save" box ticked, the pick lists to kartovo-lists.txt. A file that
+// cannot be written is reported in a message naming it and the reason; the
+// program still closes. An old block stays in kartovo.cfg until kartovo.ini
+// holds its values.
+//
+// Where a row's "Load" box was ticked in this run (nothing of it was put
+// back at start), its "save" box is ticked and what it would store differs
+// from what is stored, the user is asked once whether to save over it. "Save"
+// saves everything; "Don't save" keeps those rows' stored values and saves
+// the rest (the boxes among it); "Cancel" saves nothing and gives false: the
+// program does not close. A first run, without a settings file, never asks.
+bool saveSettings();

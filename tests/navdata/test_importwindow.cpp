@@ -1,14 +1,18 @@
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
 #include "shell/activation.h"
+#include "shell/datafolder.h"
+#include "shell/dialogs.h"
 #include "shell/navimap.h"
 #include "shell/windowregistry.h"
 #include "tests/navdata/failingdevice.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QBuffer>
+#include <QFileDialog>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -68,6 +72,8 @@ private slots:
     void fileButtonShowsTheWindow();
     void recordSelectShowsThePickList();
     void fieldsTakeDigitsOnly();
+    void returnInAFieldPressesImport();
+    void openDialogOffersTheSampleData();
 
     void importsTheDefaultExample();
     void importsTheSpaceExample();
@@ -237,6 +243,47 @@ void TestImportWindow::fieldsTakeDigitsOnly()
         QTest::keyClicks(field, QStringLiteral("1-.a 2,3"));
         QCOMPARE(field->text(), QStringLiteral("123"));
     }
+}
+
+void TestImportWindow::returnInAFieldPressesImport()
+{
+    FakeDialogs fake;
+    Filedialog& w = window<Filedialog>();
+    showWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (QLineEdit* field : {w.Tidopos, w.Tkeidopos, w.Tfield}) {
+        fake.openAnswers = QStringList{writeFile("apt.txt", "1,2,ALPHA\n")};
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY2(fake.openAnswers.isEmpty(), qPrintable(field->objectName()));
+    }
+    QCOMPARE(window<airportlist>().List1[0]->count(), 3);
+    // Elsewhere in the window Return presses nothing.
+    fake.openAnswers = QStringList{QStringLiteral("unused")};
+    w.Ovor->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.Ovor, Qt::Key_Return);
+    QCOMPARE(fake.openAnswers.size(), 1);
+}
+
+// The open dialog of Import starts in the current folder and has the
+// folder of the shipped sample data among the places of its side bar; the
+// test program, like the chart program in the build tree, finds the source
+// tree's data folder.
+void TestImportWindow::openDialogOffersTheSampleData()
+{
+    const std::unique_ptr<QFileDialog> dialog = makeImportOpenDialog(nullptr);
+    QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    const QString samples = dataFolder();
+    QVERIFY(QFileInfo::exists(samples + QStringLiteral("/airports.txt")));
+    QVERIFY(dialog->sidebarUrls().contains(QUrl::fromLocalFile(samples)));
+
+    // Installed, the program finds share/kartovo beside its lib/kartovo.
+    QVERIFY(QDir().mkpath(QStringLiteral("usr/lib/kartovo")));
+    QVERIFY(QDir().mkpath(QStringLiteral("usr/share/kartovo")));
+    writeFile("usr/share/kartovo/airports.txt", "1,2,ALPHA\n");
+    QCOMPARE(dataFolderFor(QDir::current().absoluteFilePath(QStringLiteral("usr/lib/kartovo"))),
+             QDir::current().absoluteFilePath(QStringLiteral("usr/share/kartovo")));
 }
 
 void TestImportWindow::importsTheDefaultExample()

@@ -138,9 +138,17 @@ QByteArray blockOf(double lat, double lon, std::int16_t apart)
 }
 
 // What kartovo.ini holds, by "Section/key".
+// The values of the rows these tests look at: the pick lists' row and the
+// window sizes, which kartovo.ini keeps too, have tests of their own.
 OwnSettings iniValues()
 {
-    return readOwnSettingsFile(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)).values;
+    OwnSettings values = readOwnSettingsFile(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)).values;
+    values.removeIf([](const auto& value) {
+        return value.key().startsWith(QLatin1String("Option/pickLists"))
+               || value.key().endsWith(QLatin1String("/width"))
+               || value.key().endsWith(QLatin1String("/height"));
+    });
+    return values;
 }
 
 // The exact origin as kartovo.ini holds it.
@@ -464,9 +472,11 @@ private slots:
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("group %1").arg(g)));
         }
-        // Restored or not, nothing enables drawing before an origin is confirmed.
-        QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
-        QVERIFY(chartState.tableStale);
+        // A restored origin is confirmed at start, as OK confirms one; no
+        // other group enables drawing.
+        QCOMPARE(window<navimap>().Cdrawdisplay->isEnabled(), loaded == 0);
+        QCOMPARE(window<navimap>().Cdrawprinter->isEnabled(), loaded == 0);
+        QCOMPARE(chartState.tableStale, loaded != 0);
     }
 
     // The record holds the origin in whole degrees, halves to even;
@@ -1058,7 +1068,12 @@ private slots:
         setting& s = window<setting>();
         f.Tidopos->setText("123456789");
         s.llapt->setText("99999");
-        s.lavor->setText("-70000");
+        // Typed, and the program closed before the field was left, which
+        // would make it -90.
+        showWindow(s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.lavor->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s.lavor, QStringLiteral("-70000"));
         s.fsndb->setText("7");
         chartState.originLat = 1e12;
         chartState.originLon = 45;

@@ -79,12 +79,18 @@ void shoot(QWidget& window, const QString& name, bool withFrame = true)
 }
 
 // Chooses the file in an open or save dialog and takes it, as a user who
-// clicks the file's name (or types it) and then Open or Save.
-void chooseFile(QWidget& modal, const QString& path, const QString& shot)
+// clicks the file's name (or types it) and then Open or Save. `openedShot`
+// names a picture of the dialog as it opens, before the folder is changed.
+void chooseFile(QWidget& modal, const QString& path, const QString& shot,
+                const QString& openedShot = QString())
 {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     if (!dialog)
         driver::fail(QStringLiteral("a file dialog was expected, not ") + modal.windowTitle());
+    if (!openedShot.isEmpty()) {
+        settle(800);
+        shoot(*dialog, openedShot);
+    }
     const QFileInfo file(path);
     dialog->setDirectory(file.absolutePath());
     settle(800); // the dialog lists the folder in the background
@@ -118,11 +124,25 @@ void chartTour(QWidget& bar)
     shoot(file, QStringLiteral("first-chart-2-file"));
 
     const QString airports = setting("KARTOVO_TOUR_FILE");
-    whenModal(
-        [&](QWidget& modal) { chooseFile(modal, airports, QStringLiteral("first-chart-3-open")); });
+    // The dialog opens in the current folder, the sample data in its side
+    // bar.
+    whenModal([&](QWidget& modal) {
+        chooseFile(modal, airports, QStringLiteral("first-chart-3-open"),
+                   QStringLiteral("open-sidebar"));
+    });
     press(file, QStringLiteral("Cfileopen"));
     QWidget& list = waitForWindow(QStringLiteral("airportlist"));
     shoot(list, QStringLiteral("first-chart-4-airport-list"));
+
+    // Made larger, the lists show the long names whole.
+    const QSize formSize = list.size();
+    list.resize(formSize.width() * 2, formSize.height() * 3 / 2);
+    auto& allList = control<QListView>(list, QStringLiteral("List1[0]"));
+    selectByName(allList, QStringLiteral("Aeropuerto Internacional"));
+    shoot(list, QStringLiteral("picklist-larger"));
+    allList.selectionModel()->clear();
+    allList.scrollToTop();
+    list.resize(formSize);
 
     // Finding: the airports whose label holds "island", then the whole list again.
     auto& find = control<QLineEdit>(list, QStringLiteral("findField"));
