@@ -31,9 +31,9 @@ const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
 // The window's outer size without and with the "Columns" table.
 constexpr double WIDTH = 4605;
-constexpr double HEIGHT = 4665;
+constexpr double HEIGHT = 4845;
 constexpr double COLUMNS_WIDTH = 9045;
-constexpr double COLUMNS_HEIGHT = 7065;
+constexpr double COLUMNS_HEIGHT = 7785;
 
 // A field setting as it enters the record reading: the integer part of the
 // text's number, which must fit 16 bits.
@@ -107,7 +107,8 @@ Filedialog::Filedialog()
     Gcolumns->setSelectionMode(QAbstractItemView::NoSelection);
     Gcolumns->horizontalHeader()->setSectionsClickable(true);
     Gcolumns->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setGeometryTwips(*Gcolumns, 120, 4200, COLUMNS_WIDTH - 240, 2160);
+    Gcolumns->setWordWrap(false);
+    setGeometryTwips(*Gcolumns, 120, 4200, COLUMNS_WIDTH - 240, 2940);
     Gcolumns->hide();
     m_columnMenu = new QMenu(this);
     m_columnMenu->setObjectName(QStringLiteral("columnMenu"));

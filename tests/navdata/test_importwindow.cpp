@@ -98,6 +98,7 @@ private slots:
     void utf16FilesThroughTheWindow();
     void gpxPointsAreEntries();
     void columnsTableChoosesTheFields();
+    void importOfAHeaderShowsTheColumns();
     void labelFieldsThatCannotBeRead();
 
 private:
@@ -796,6 +797,20 @@ void TestImportWindow::columnsTableChoosesTheFields()
     // Another delimiter cuts the lines shown anew.
     w.Odemis->click();
     QCOMPARE(w.Gcolumns->columnCount(), 3); // "Sydney, Kingsford Smith" has two blanks
+}
+
+void TestImportWindow::importOfAHeaderShowsTheColumns()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("plain.txt", "1,2,A\r\n")
+                     << writeFile("named.csv", "lat,lon,ident\r\n1,2,A\r\n");
+    Filedialog& w = window<Filedialog>();
+    w.Cfileopen->click();
+    QVERIFY(w.Gcolumns->isHidden()); // a file without header changes nothing
+    w.Cfileopen->click();
+    QVERIFY(!w.Gcolumns->isHidden());
+    QCOMPARE(w.Gcolumns->horizontalHeaderItem(2)->text(), QStringLiteral("3 ident"));
+    QCOMPARE(w.Gcolumns->rowCount(), 2);
 }
 
 void TestImportWindow::labelFieldsThatCannotBeRead()
