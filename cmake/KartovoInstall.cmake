@@ -13,10 +13,8 @@
 # cmake --install build --prefix PREFIX (DESTDIR honoured); cpack -G DEB in the
 # build tree makes kartovo_<version>_<arch>.deb for /usr.
 
-include(GNUInstallDirs)
-
-set(KARTOVO_INSTALL_PROGRAMDIR lib/kartovo)
-set(KARTOVO_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kartovo)
+# KARTOVO_INSTALL_PROGRAMDIR and KARTOVO_INSTALL_DATADIR are set in the
+# top-level CMakeLists.txt: the program finds its data by them.
 
 install(TARGETS kartovo scenconv RUNTIME DESTINATION ${KARTOVO_INSTALL_PROGRAMDIR})
 install(TARGETS navmath LIBRARY DESTINATION ${KARTOVO_INSTALL_PROGRAMDIR} NAMELINK_SKIP)

@@ -35,7 +35,7 @@ double takeTyped(QLineEdit& field)
 void fitRangeToPage(double& height, double& width)
 {
     readPageMetrics();
-    fitRangeToPage(height, width, chartState.pageHeightMm, chartState.pageWidthMm);
+    fitRangeToPage(height, width, chartState.page.heightMm, chartState.page.widthMm);
 }
 
 RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& heldWidth,
@@ -105,7 +105,7 @@ void RangeFields::heightEntered()
         return;
     m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
     readPageMetrics();
-    m_width = pageWidthFor(m_height, chartState.pageHeightMm, chartState.pageWidthMm);
+    m_width = pageWidthFor(m_height, chartState.page.heightMm, chartState.page.widthMm);
     m_controls.Thaba->setText(widthText(widthUnit()));
 }
 
@@ -115,7 +115,7 @@ void RangeFields::widthEntered()
         return;
     m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
     readPageMetrics();
-    m_height = pageHeightFor(m_width, chartState.pageHeightMm, chartState.pageWidthMm);
+    m_height = pageHeightFor(m_width, chartState.page.heightMm, chartState.page.widthMm);
     m_controls.Ttakasa->setText(heightText(heightUnit()));
 }
 

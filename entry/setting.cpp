@@ -4,6 +4,7 @@
 #include "entry/numericfield.h"
 #include "numtext/numtext.h"
 #include "shell/chartstate.h"
+#include "shell/checkboxvalue.h"
 #include "shell/dialogs.h"
 #include "shell/formcontrols.h"
 #include "shell/printer.h"
@@ -39,6 +40,24 @@ void limitAngle(QLineEdit& field)
 QByteArray indexedName(const char* name, std::size_t index)
 {
     return QByteArray(name) + '[' + QByteArray::number(qulonglong(index)) + ']';
+}
+
+// A box of the window and its value in the chart model: set now and at every
+// change; only a ticked box counts, grey does not.
+void followBox(QCheckBox& box, bool& value)
+{
+    value = checkBoxValue(box) == 1;
+    QObject::connect(&box, &QCheckBox::stateChanged, &box,
+                     [&box, &value] { value = checkBoxValue(box) == 1; });
+}
+
+// A field of the window and its text in the chart model, set now and at
+// every change, typed or set by the program.
+void followText(QLineEdit& field, QString& text)
+{
+    text = field.text();
+    QObject::connect(&field, &QLineEdit::textChanged, &field,
+                     [&text](const QString& now) { text = now; });
 }
 
 std::size_t selectedIndex(const std::array<QRadioButton*, 4>& buttons)
@@ -210,6 +229,18 @@ setting::setting()
     for (QCheckBox* box : {Cktop, Ckleft, Ckright, Ckbottom, Ckscale, ckapt, ckvor, ckndb})
         box->setChecked(true);
 
+    // The second page covers the whole window but for its buttons.
+    morePage = new QWidget(this);
+    morePage->setObjectName(QStringLiteral("morePage"));
+    morePage->setAccessibleName(QStringLiteral("More options"));
+    setGeometryTwips(*morePage, 0, 0, 8040, 5475);
+    morePage->setAutoFillBackground(true);
+    moreCaption = makeLabel(*morePage, "moreCaption", QStringLiteral("More options of the chart"),
+                            {240, 240, 4095, 255});
+    morePage->hide();
+    cmore = makeCommandButton(*this, "cmore", QStringLiteral("More >>"), {6480, 4560, 975, 495});
+    connect(cmore, &QPushButton::clicked, this, [this] { showPage(page() == 0 ? 1 : 0); });
+
     labelFor(*Label4, *Ttakasa);
     labelFor(*Label5, *Thaba);
     nameUnitFrames(heightUnits, widthUnits);
@@ -233,9 +264,62 @@ setting::setting()
         });
     }
 
+    // The chart model follows every other control of the window the moment
+    // it changes: a text typed into a field is drawn as it stands, before the
+    // field is left, as the drawing took it from the field itself.
+    const std::array<std::pair<QRadioButton*, OriginPosition>, 9> originButtons = {{
+        {olefttop, OriginPosition::LeftTop},
+        {otop, OriginPosition::Top},
+        {orighttop, OriginPosition::RightTop},
+        {oleft, OriginPosition::Left},
+        {ocenter, OriginPosition::Center},
+        {oright, OriginPosition::Right},
+        {oleftbtm, OriginPosition::LeftBottom},
+        {obtm, OriginPosition::Bottom},
+        {orightbtm, OriginPosition::RightBottom},
+    }};
+    for (const auto& [button, position] : originButtons) {
+        connect(button, &QRadioButton::toggled, this, [position = position](bool selected) {
+            if (selected)
+                chartState.originPosition = position;
+        });
+        if (button->isChecked())
+            chartState.originPosition = position;
+    }
+    EdgeLabels& edges = chartState.edgeLabels;
+    followBox(*Cktop, edges.top);
+    followBox(*Ckleft, edges.left);
+    followBox(*Ckright, edges.right);
+    followBox(*Ckbottom, edges.bottom);
+    followBox(*Ckscale, chartState.scaleBar);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        NavaidFormat& format = chartState.navaidFormats[i];
+        followBox(*rows[i].box, format.draw);
+        followText(*rows[i].length, format.lineLength);
+        followText(*rows[i].angle, format.lineAngle);
+        followText(*rows[i].fontSize, format.fontSize);
+    }
+    followBox(*ckapart, chartState.keepLabelsApart);
+
     connect(Command1, &QPushButton::clicked, this,
             [this] { dialogs().printerSetup(this, printer()); });
     connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+int setting::page() const
+{
+    return morePage->isVisibleTo(this) ? 1 : 0;
+}
+
+void setting::showPage(int page)
+{
+    morePage->setVisible(page == 1);
+    const QString caption = page == 1 ? QStringLiteral("<< Back") : QStringLiteral("More >>");
+    cmore->setText(caption);
+    cmore->setAccessibleName(caption);
+    for (QWidget* button : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(cclose),
+                            static_cast<QWidget*>(cmore)})
+        button->raise();
 }
 
 setting::~setting()

@@ -94,6 +94,20 @@ public:
     // Below the rows: whether the labels are placed so that they keep apart.
     QCheckBox* ckapart; // "Keep labels apart"
 
+    // The second page, over the first: the options added to the chart
+    // beyond the first page's. Each goes there in a group of its own, a frame
+    // placed in twips like those of the first page (makeFrame(*morePage,
+    // ...)), and each control carries its caption as its accessible name.
+    // "More >>" shows the page and becomes "<< Back", which shows the first
+    // page again; "Printer setup" and "Close" stay on top of both pages.
+    QWidget* morePage;
+    QLabel* moreCaption;
+    QPushButton* cmore;
+
+    // 0 the first page, 1 the second.
+    int page() const;
+    void showPage(int page);
+
     // The grid options as the buttons stand: the first selected button of
     // indexes 0, 1 and 2, else index 3.
     std::int16_t selectedGridStep() const;

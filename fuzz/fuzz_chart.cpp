@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list->appendToAll({{"ALPHA\r\n000.0", "35.5", "139.8"}, {"BRAVO", "-1", "359"}});
         moveAllToPicked(*list);
     }
-    fillProjectionTable();
+    fillProjectionTable(chartState.originLat, chartState.originLon);
     chartState.tableStale = false;
     enableDrawingButtons();
 

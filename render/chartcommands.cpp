@@ -1,11 +1,11 @@
 #include "render/chartcommands.h"
 
+#include "entry/setting.h"
+#include "navdata/picklist.h"
+#include "render/chartdrawing.h"
 #include "render/drawbox.h"
-#include "render/drawsettings.h"
-#include "render/graticule.h"
-#include "render/navaidplot.h"
 #include "render/paintersurface.h"
-#include "render/scalebar.h"
+#include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/dialogs.h"
@@ -47,6 +47,44 @@ std::shared_ptr<DrawingSurface> makeSurface(QImage& image, const QRect& area, co
     if (surfaceMaker)
         return surfaceMaker(image, area, font);
     return std::make_shared<PainterSurface>(image, area, font);
+}
+
+// A pick-list window's picked entries, read where they stand.
+class PickedEntries final : public NavaidSource
+{
+public:
+    explicit PickedEntries(const PickListWindow& window)
+        : m_window(window)
+    {}
+    int count() const override { return m_window.pickedCount(); }
+    QString label(int i) const override { return m_window.pickedLabel(i); }
+    QString latText(int i) const override { return m_window.pickedLatText(i); }
+    QString lonText(int i) const override { return m_window.pickedLonText(i); }
+
+private:
+    const PickListWindow& m_window;
+};
+
+// The chart model as the windows hold it now. The draw-settings window is
+// loaded first: what the settings load left for it while it was not loaded
+// goes into the model as the window takes it.
+const ChartSettings& currentChart()
+{
+    window<setting>();
+    return chartState;
+}
+
+// The chart on a surface whose user scale shows the frame, with the picked
+// lists of the three pick-list windows; the run's font object takes the
+// size the drawing leaves.
+void drawCurrentChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
+                      bool onPaper)
+{
+    const PickedEntries airports(window<airportlist>());
+    const PickedEntries vors(window<vorlist>());
+    const PickedEntries ndbs(window<ndblist>());
+    const ChartContent content{projectionTable(), {&airports, &vors, &ndbs}};
+    chartState.chartFont = drawChart(surface, frame, chart, content, chartState.chartFont, onPaper);
 }
 
 bool surfaceReady(const DrawingSurface& surface)
@@ -271,32 +309,14 @@ QImage blankImage(QSize size, const QWidget& window)
 
 } // namespace
 
-void computePrintScale()
+PageMetrics printedPage()
 {
-    double pageHeightMm = printer().pageLayout().paintRect(QPageLayout::Millimeter).height();
-    if (!(pageHeightMm > 0)) {
-        // A printer that reports no page: the page last measured, never 0.
-        readPageMetrics();
-        pageHeightMm = chartState.pageHeightMm;
-    }
-    chartState.printScale = chartState.heightDeg / pageHeightMm;
-}
-
-void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper)
-{
-    // Values blank out the lines under them; labels of navaids do not.
-    surface.setFontTransparent(false);
-    const std::vector<QRectF> valueBoxes = drawGraticule(surface, frame);
-    surface.setFontTransparent(true);
-    // chartFont is the one font object of the drawing: the navaids and the
-    // scale bar set its size, and what follows sees the size they left.
-    const auto view = [] {
-        return ChartView{chartState.originLat, chartState.originLon, chartState.heightDeg,
-                         chartState.printScale, chartState.chartFont};
-    };
-    chartState.chartFont = drawNavaids(surface, frame, view(), valueBoxes);
-    if (onPaper && scaleBarSetting())
-        chartState.chartFont = drawScaleBar(surface, view());
+    const QRectF page = printer().pageLayout().paintRect(QPageLayout::Millimeter);
+    if (page.height() > 0)
+        return {page.height(), page.width()};
+    // A printer that reports no page: the page last measured, never 0.
+    readPageMetrics();
+    return chartState.page;
 }
 
 void displayCommand()
@@ -334,8 +354,8 @@ void drawOnBox(drawbox& box, bool display)
     if (display) {
         // The window takes the page's proportions: 20 twips a millimetre,
         // unless the user has given it a size of his own.
-        box.takePageSize(chartState.pageWidthMm * TWIPS_PER_PAGE_MM,
-                         chartState.pageHeightMm * TWIPS_PER_PAGE_MM);
+        box.takePageSize(chartState.page.widthMm * TWIPS_PER_PAGE_MM,
+                         chartState.page.heightMm * TWIPS_PER_PAGE_MM);
         // The cleared and resized window shows before the drawing starts.
         box.setImage(blankImage(box.size(), box));
         onBox.emplace(box);
@@ -349,20 +369,19 @@ void drawOnBox(drawbox& box, bool display)
 
     QImage canvas = blankImage(box.size(), box);
     {
-        const QRect area =
-            chartArea(canvas.size(), chartState.pageWidthMm, chartState.pageHeightMm);
+        // The model, on the page just measured.
+        const ChartSettings& chart = currentChart();
+        const QRect area = chartArea(canvas.size(), chart.page.widthMm, chart.page.heightMm);
         const std::shared_ptr<DrawingSurface> surface =
             makeSurface(canvas, area, box.drawingFont());
         surface->cls();
         chartState.chartFont = surface->font();
-        const ChartFrame frame = computeFrame();
-        const bool onScale =
-            setDrawBoxScale(*surface, frame, chartState.heightDeg, chartState.widthDeg);
-        computePrintScale();
+        const ChartFrame frame = computeFrame(chart);
+        const bool onScale = setDrawBoxScale(*surface, frame, chart.heightDeg, chart.widthDeg);
         // A range without a size to show (from a damaged settings file) leaves
         // the window blank rather than draw the chart on some other scale.
         if (onScale)
-            drawChart(*surface, frame, false);
+            drawCurrentChart(*surface, frame, chart, false);
         box.setDrawingFont(surface->font());
     }
     box.setImage(canvas);
@@ -394,15 +413,16 @@ void printChart()
                 target.notStarted();
             } else {
                 chartState.chartFont = surface->font();
-                computePrintScale();
-                const ChartFrame frame = computeFrame();
+                ChartSettings chart = currentChart();
+                chart.page = printedPage();
+                const ChartFrame frame = computeFrame(chart);
                 const bool onScale = setPrinterScale(*surface, frame);
                 const Hourglass hourglass(bar);
                 chartState.chartFont.setPointSize(6);
                 surface->setFont(chartState.chartFont);
                 // As on the screen, a range without a size to show gives a blank page.
                 if (onScale)
-                    drawChart(*surface, frame, true);
+                    drawCurrentChart(*surface, frame, chart, true);
                 surface->endDoc();
                 target.finish(documentEnded(*surface));
             }

@@ -3,7 +3,7 @@
 // the printer page. Both draw the same way: frame, graticule with its edge
 // values, navaids; the printed page may also carry the scale bar.
 
-#include "render/chartframe.h"
+#include "render/chartsettings.h"
 
 #include <QFont>
 #include <functional>
@@ -36,14 +36,10 @@ void redrawChart(drawbox& box);
 // reason; a page that could not be written whole leaves no file behind.
 void printChart();
 
-// printScale = heightDeg / the printable height of the page in millimetres:
-// chart units per millimetre of the printed page.
-void computePrintScale();
-
-// The chart on a surface whose user scale shows the frame: graticule with
-// opaque values, then the navaids; on paper also the scale bar when "Scale
-// draw" is ticked.
-void drawChart(DrawingSurface& surface, const ChartFrame& frame, bool onPaper);
+// The printable area of the page as the printer reports it now, for the
+// chart model of a drawing (its print scale is the range's height over this
+// height); a printer that reports no page gives the page last measured.
+PageMetrics printedPage();
 
 // The file a Print without printer writes: kartovo-chart.pdf in the current
 // directory, or the first of kartovo-chart-2.pdf, -3, ... that does not exist.

@@ -1,9 +1,8 @@
 #pragma once
-// What the drawing of navaids and of the scale bar draws from, handed down by
-// the command that draws: where the chart is centred, how its units stand to
-// the printed page, and the font to draw with. The drawing code reads no
-// global state and no window; the commands fill this from the chart state and
-// keep the font the drawing leaves behind for the next drawing.
+// What the drawing of navaids and of the scale bar draws from, taken from the
+// chart model for one drawing (chartView, render/chartdrawing.h): where the
+// chart is centred, how its units stand to the printed page, and the font of
+// the surface drawn on, which the drawing hands on from step to step.
 
 #include <QFont>
 

@@ -1,7 +1,6 @@
 #include "render/projectiontable.h"
 
 #include "render/navmathlibrary.h"
-#include "shell/chartstate.h"
 
 namespace {
 int fills = 0;
@@ -13,11 +12,9 @@ ProjectionTable& projectionTable()
     return table;
 }
 
-void fillProjectionTable()
+void fillProjectionTable(double originLat, double originLon)
 {
     const CalcVectorFn calcVector = calcVectorRoutine();
-    const double originLat = chartState.originLat;
-    const double originLon = chartState.originLon;
     ProjectionTable& table = projectionTable();
     for (int lat = -90; lat <= 90; ++lat) {
         for (int lon = 0; lon <= 360; ++lon) {

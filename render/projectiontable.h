@@ -30,9 +30,9 @@ struct ProjectionTable
 // The one table of the run.
 ProjectionTable& projectionTable();
 
-// Fills the table for chartState's origin through the library's calc_vector:
-// latitude -90..90 in the outer loop, longitude 0..360 in the inner loop.
-void fillProjectionTable();
+// Fills the table for an origin through the library's calc_vector: latitude
+// -90..90 in the outer loop, longitude 0..360 in the inner loop.
+void fillProjectionTable(double originLat, double originLon);
 
 namespace projectiontable_testing {
 // How many times the table has been filled since the program started.

@@ -76,7 +76,7 @@ void measurePage(const RangeBeforeLoad& range)
 {
     readPageMetrics();
     if (!range.restored)
-        chartState.widthDeg = range.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
+        chartState.widthDeg = range.heightDeg * chartState.page.widthMm / chartState.page.heightMm;
 }
 
 // Events that bring a window up on the screen. None of the program's own

@@ -10,7 +10,7 @@ void confirmOrigin(QWidget& window, double lat, double lon)
     chartState.originLat = lat;
     chartState.originLon = lon;
     const Hourglass hourglass(window);
-    fillProjectionTable();
+    fillProjectionTable(chartState.originLat, chartState.originLon);
     chartState.tableStale = false;
     enableDrawingButtons();
 }

@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr double DEFAULT_PAGE_HEIGHT_MM = 277; // A4 less 10 mm margins
-constexpr double DEFAULT_PAGE_WIDTH_MM = 190;
+int measures = 0;
 
 std::unique_ptr<QPrinter>& thePrinter()
 {
@@ -34,13 +33,12 @@ QPrinter& printer()
 
 void readPageMetrics()
 {
+    ++measures;
     const QRectF page = printer().pageLayout().paintRect(QPageLayout::Millimeter);
     if (page.height() > 0 && page.width() > 0) {
-        chartState.pageHeightMm = page.height();
-        chartState.pageWidthMm = page.width();
-    } else if (chartState.pageHeightMm <= 0 || chartState.pageWidthMm <= 0) {
-        chartState.pageHeightMm = DEFAULT_PAGE_HEIGHT_MM;
-        chartState.pageWidthMm = DEFAULT_PAGE_WIDTH_MM;
+        chartState.page = {page.height(), page.width()};
+    } else if (chartState.page.heightMm <= 0 || chartState.page.widthMm <= 0) {
+        chartState.page = PageMetrics{};
     }
 }
 
@@ -49,6 +47,11 @@ namespace printer_testing {
 void reset()
 {
     thePrinter().reset();
+}
+
+int pageMeasures()
+{
+    return measures;
 }
 
 } // namespace printer_testing

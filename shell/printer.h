@@ -9,7 +9,7 @@ class QPrinter;
 QPrinter& printer();
 
 // Printable size of the page in millimetres, written into chartState's
-// pageHeightMm and pageWidthMm. A printer that reports no page (no printer
+// page. A printer that reports no page (no printer
 // installed, a page of zero size) leaves the last good measure in place, or
 // the A4 default before there is one, so nothing downstream divides by zero.
 void readPageMetrics();
@@ -17,4 +17,6 @@ void readPageMetrics();
 namespace printer_testing {
 // Forgets the printer, so that the next call creates it afresh.
 void reset();
+// How many times the page has been measured since the program started.
+int pageMeasures();
 } // namespace printer_testing

@@ -113,8 +113,8 @@ void prepare(const Chart& chart)
     chartState.originLon = 139;
     chartState.heightDeg = chart.heightDeg;
     chartState.widthDeg = chart.heightDeg * PAGE_W_MM / PAGE_H_MM;
-    chartState.printScale = chart.heightDeg / PAGE_H_MM;
-    fillProjectionTable();
+    chartState.page = {PAGE_H_MM, PAGE_W_MM};
+    fillProjectionTable(chartState.originLat, chartState.originLon);
 }
 
 // What displayChart draws after its set-up, on any surface.
@@ -133,7 +133,7 @@ void drawOn(DrawingSurface& surface, const Chart& chart)
         const NavaidFormat format;
         const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{thousandNavaids(), format}};
         const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
-                             chartState.printScale, chartState.chartFont};
+                             chartState.printScale(), chartState.chartFont};
         drawNavaids(surface, frame, view, kinds);
     }
 }
@@ -234,10 +234,10 @@ drawbox& programFor(const Chart& chart)
     chartState.originLat = 35;
     chartState.originLon = 139;
     chartState.heightDeg = chart.heightDeg;
-    chartState.widthDeg = chart.heightDeg * chartState.pageWidthMm / chartState.pageHeightMm;
+    chartState.widthDeg = chart.heightDeg * chartState.page.widthMm / chartState.page.heightMm;
     chartState.gridStepDeg = 1;
     chartState.auxDivision = chart.auxDivision;
-    fillProjectionTable();
+    fillProjectionTable(chartState.originLat, chartState.originLon);
     chartState.tableStale = false;
     if (chart.navaids) {
         QList<NavaidEntry> entries;
@@ -523,7 +523,7 @@ void BM_LabelsApart(benchmark::State& state, bool keepApart)
                           projectionTable(), hanteiRoutine());
         surface.setFontTransparent(true);
         const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
-                             chartState.printScale, surface.font()};
+                             chartState.printScale(), surface.font()};
         drawNavaids(surface, frame, view, kinds, LabelSpacing{keepApart, values});
         surface.endDoc();
         benchmark::ClobberMemory();

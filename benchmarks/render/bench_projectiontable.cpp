@@ -31,7 +31,7 @@ void BM_FillThroughLibrary(benchmark::State& state)
     setOrigin();
     calcVectorRoutine(); // load the library outside the timed loop
     for (auto _ : state) {
-        fillProjectionTable();
+        fillProjectionTable(chartState.originLat, chartState.originLon);
         benchmark::DoNotOptimize(projectionTable().cells.data());
         benchmark::ClobberMemory();
     }

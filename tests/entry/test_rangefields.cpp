@@ -170,8 +170,8 @@ private slots:
         chartState.heightDeg = 10;
         chartState.widthDeg = 10;
         QVERIFY(showActive(window<navimap>()));
-        QCOMPARE(chartState.pageHeightMm, 190.0);
-        QCOMPARE(chartState.pageWidthMm, 277.0);
+        QCOMPARE(chartState.page.heightMm, 190.0);
+        QCOMPARE(chartState.page.widthMm, 277.0);
         QCOMPARE(chartState.heightDeg, 10.0);
         QCOMPARE(chartState.widthDeg, 10.0 * 277 / 190);
         QVERIFY(w.isVisible());

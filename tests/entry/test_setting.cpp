@@ -4,13 +4,14 @@
 
 #include "entry/setting.h"
 #include "entrywindows.h"
-#include "render/drawsettings.h"
+#include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,12 +125,77 @@ private slots:
             QVERIFY2(other == box || !other->geometry().intersects(box->geometry()),
                      qPrintable(other->objectName()));
 
-        QVERIFY(!keepLabelsApartSetting());
+        QVERIFY(!chartState.keepLabelsApart);
         clickOn(*box);
         QCOMPARE(checkBoxValue(*box), std::int16_t(1));
-        QVERIFY(keepLabelsApartSetting());
+        QVERIFY(chartState.keepLabelsApart);
         QVERIFY(setCheckBoxValue(*box, 2)); // grey is not ticked
-        QVERIFY(!keepLabelsApartSetting());
+        QVERIFY(!chartState.keepLabelsApart);
+    }
+
+    // The chart model follows every control the drawing reads the moment it
+    // changes: a text typed and not yet confirmed by leaving its field is in
+    // it, as the drawing used to read it from the field.
+    void controlsWriteTheModelAsTheyChange()
+    {
+        freshStart();
+        setting& w = shownActive<setting>();
+        QCOMPARE(chartState.navaidFormats[0].lineAngle, QStringLiteral("30"));
+
+        typeInto(*w.llvor, QStringLiteral("12"));
+        QCOMPARE(chartState.navaidFormats[1].lineLength, QStringLiteral("12"));
+        typeInto(*w.fsndb, QStringLiteral("7.5"));
+        QCOMPARE(chartState.navaidFormats[2].fontSize, QStringLiteral("7.5"));
+        typeInto(*w.laapt, QStringLiteral("120"));
+        QCOMPARE(chartState.navaidFormats[0].lineAngle, QStringLiteral("120"));
+        clickOn(*w.ckvor); // leaving the angle limits it
+        QCOMPARE(chartState.navaidFormats[0].lineAngle, QStringLiteral("90"));
+        QVERIFY(!chartState.navaidFormats[1].draw);
+        QVERIFY(chartState.navaidFormats[0].draw && chartState.navaidFormats[2].draw);
+
+        clickOn(*w.Cktop);
+        clickOn(*w.Ckscale);
+        clickOn(*w.orightbtm);
+        QVERIFY(setCheckBoxValue(*w.Ckleft, 2)); // grey is not ticked
+        const EdgeLabels& edges = chartState.edgeLabels;
+        QVERIFY(!edges.top && !edges.left && edges.right && edges.bottom);
+        QVERIFY(!chartState.scaleBar);
+        QCOMPARE(chartState.originPosition, OriginPosition::RightBottom);
+
+        // What the program writes into a control goes the same way.
+        w.lavor->setText(QStringLiteral("-45"));
+        QCOMPARE(chartState.navaidFormats[1].lineAngle, QStringLiteral("-45"));
+    }
+
+    // The second page: hidden under the first until "More >>", which then
+    // reads "<< Back"; the window's own buttons stay on top of both.
+    void secondPageForTheOptionsBeyond()
+    {
+        setting& w = shownActive<setting>();
+        QCOMPARE(w.page(), 0);
+        QVERIFY(!w.morePage->isVisible());
+        QCOMPARE(w.cmore->text(), QStringLiteral("More >>"));
+        QVERIFY(w.rect().contains(w.cmore->geometry()));
+        for (QWidget* other : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(other == w.cmore || other == w.morePage || !other->isVisibleTo(&w)
+                         || !other->geometry().intersects(w.cmore->geometry()),
+                     qPrintable(other->objectName()));
+
+        clickOn(*w.cmore);
+        QCOMPARE(w.page(), 1);
+        QVERIFY(w.morePage->isVisible());
+        QCOMPARE(w.morePage->geometry(), w.rect());
+        QCOMPARE(w.cmore->text(), QStringLiteral("<< Back"));
+        QCOMPARE(w.cmore->accessibleName(), w.cmore->text());
+        for (QWidget* onTop : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.cclose),
+                               static_cast<QWidget*>(w.cmore)})
+            QCOMPARE(w.childAt(onTop->geometry().center()), onTop);
+        QCOMPARE(w.childAt(w.Ttakasa->mapTo(&w, QPoint(2, 2))), w.morePage);
+
+        clickOn(*w.cmore);
+        QCOMPARE(w.page(), 0);
+        QVERIFY(!w.morePage->isVisible());
+        QCOMPARE(w.cmore->text(), QStringLiteral("More >>"));
     }
 
     void leaderAngleIsLimitedOnLeaving_data()

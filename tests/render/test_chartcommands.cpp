@@ -3,11 +3,13 @@
 // PDF file written where there is no printer.
 
 #include "entry/setting.h"
+#include "navaidlist.h"
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
 #include "pdftext.h"
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
+#include "render/chartdrawing.h"
 #include "render/drawbox.h"
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
@@ -185,21 +187,14 @@ void pickTokyoAirfields()
     moveAllToPicked(airports);
     chartState.originLat = 35.5523;
     chartState.originLon = 139.78;
-    fillProjectionTable();
+    fillProjectionTable(chartState.originLat, chartState.originLon);
 }
 
-// What the navaids put on a surface, one line per symbol, leader and label
-// line in the order drawn, in page millimetres to the micrometre: what comes
-// from the first symbol on up to the scale bar, if any.
-QStringList navaidDrawing(const RecordingSurface& surface)
+// What a recorded drawing holds from order `first` on, before order `end`,
+// in the order drawn, in page millimetres to the micrometre; `styled` adds
+// the lines' width and style and whether a text is opaque.
+QStringList drawnInOrder(const RecordingSurface& surface, int first, int end, bool styled)
 {
-    if (surface.circles.empty())
-        return {};
-    const int first = surface.circles.front().order;
-    int end = std::numeric_limits<int>::max();
-    for (const RecordingSurface::Line& l : surface.lines)
-        if (l.width != 1)
-            end = std::min(end, l.order);
     std::vector<std::pair<int, QString>> drawn;
     const auto mm = [](double v) { return QString::number(v, 'f', 3); };
     for (const RecordingSurface::Circle& c : surface.circles)
@@ -207,21 +202,44 @@ QStringList navaidDrawing(const RecordingSurface& surface)
                            QStringLiteral("circle %1 %2 radius %3")
                                .arg(mm(c.pageCentre.x()), mm(c.pageCentre.y()), mm(c.pageRadius)));
     for (const RecordingSurface::Line& l : surface.lines)
-        if (l.order > first)
-            drawn.emplace_back(l.order, QStringLiteral("line %1 %2 to %3 %4")
-                                            .arg(mm(l.pageFrom.x()), mm(l.pageFrom.y()),
-                                                 mm(l.pageTo.x()), mm(l.pageTo.y())));
+        drawn.emplace_back(
+            l.order,
+            QStringLiteral("line %1 %2 to %3 %4")
+                    .arg(mm(l.pageFrom.x()), mm(l.pageFrom.y()), mm(l.pageTo.x()), mm(l.pageTo.y()))
+                + (styled ? QStringLiteral(" width %1 style %2").arg(l.width).arg(int(l.style))
+                          : QString()));
     for (const RecordingSurface::Text& t : surface.texts)
-        if (t.order > first)
-            drawn.emplace_back(t.order, QStringLiteral("text %1 at %2 %3 size %4")
-                                            .arg(t.text, mm(t.page.x()), mm(t.page.y()))
-                                            .arg(t.fontSize));
+        drawn.emplace_back(
+            t.order, QStringLiteral("text %1 at %2 %3 size %4")
+                             .arg(t.text, mm(t.page.x()), mm(t.page.y()))
+                             .arg(t.fontSize)
+                         + (styled ? QStringLiteral(" opaque %1").arg(!t.transparent) : QString()));
     std::sort(drawn.begin(), drawn.end());
     QStringList lines;
     for (const auto& entry : drawn)
-        if (entry.first < end)
+        if (entry.first >= first && entry.first < end)
             lines.push_back(entry.second);
     return lines;
+}
+
+// What the navaids put on a surface, one line per symbol, leader and label
+// line in the order drawn: what comes from the first symbol on up to the
+// scale bar, if any.
+QStringList navaidDrawing(const RecordingSurface& surface)
+{
+    if (surface.circles.empty())
+        return {};
+    int end = std::numeric_limits<int>::max();
+    for (const RecordingSurface::Line& l : surface.lines)
+        if (l.width != 1)
+            end = std::min(end, l.order);
+    return drawnInOrder(surface, surface.circles.front().order, end, false);
+}
+
+// Everything a recorded drawing holds.
+QStringList wholeDrawing(const RecordingSurface& surface)
+{
+    return drawnInOrder(surface, 0, std::numeric_limits<int>::max(), true);
 }
 
 // The navaids of a recorded drawing with their boxes in page millimetres.
@@ -333,6 +351,7 @@ private slots:
 
     void displayDrawsOnceInsideTheClick();
     void displayThenPrintGiveTheSameChart();
+    void defaultModelDrawsThePrintedChart();
     void scaleBarOnPaperOnlyWhenTicked();
     void drawBoxWindow();
     void closedDrawBoxIsLoadedAgain();
@@ -380,7 +399,7 @@ void TestChartCommands::init()
     // An origin confirmed at 35 N 139 E, with an airport and a VOR picked.
     chartState.originLat = 35;
     chartState.originLon = 139;
-    fillProjectionTable();
+    fillProjectionTable(chartState.originLat, chartState.originLon);
     chartState.tableStale = false;
     enableDrawingButtons();
     airportlist& airports = window<airportlist>();
@@ -494,6 +513,37 @@ void TestChartCommands::displayThenPrintGiveTheSameChart()
     const double pixelMm = 25.4 / window<drawbox>().logicalDpiX();
     for (const RecordingSurface::Line& line : screen.lines)
         QVERIFY(qAbs(line.pageWidth - pixelMm) < 1e-9);
+}
+
+// The chart model's default value, given only the origin, draws the page
+// Print draws with every window as it first opens: the drawing takes all it
+// needs from the model and the content handed to it.
+void TestChartCommands::defaultModelDrawsThePrintedChart()
+{
+    press(window<navimap>().Cdrawprinter);
+    QCOMPARE(m_drawings.size(), std::size_t(1));
+
+    ChartSettings chart;
+    chart.originLat = 35;
+    chart.originLon = 139;
+    RecordingSurface surface(190, 277, QFont());
+    const ChartFrame frame = computeFrame(chart);
+    QVERIFY(setPrinterScale(surface, frame));
+    QFont font = surface.font();
+    font.setPointSize(6);
+    surface.setFont(font);
+    const NavaidList airports{{"HND\r\nHaneda", "35.5533", "139.7811"}};
+    const NavaidList vors{{"SPENS", "35.2", "139.1"}};
+    const NavaidList ndbs;
+    const QFont left =
+        drawChart(surface, frame, chart, ChartContent{projectionTable(), {&airports, &vors, &ndbs}},
+                  font, true);
+    surface.endDoc();
+
+    const QStringList drawn = wholeDrawing(surface);
+    QVERIFY(drawn.size() > 150);
+    QCOMPARE(drawn, wholeDrawing(*m_drawings[0].surface));
+    QCOMPARE(left.pointSize(), 9); // the scale bar's
 }
 
 void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
@@ -908,8 +958,8 @@ void TestChartCommands::noPrinterWritesNumberedPdfFiles()
     // The printer is given back as it was, page and all.
     QCOMPARE(printer().outputFileName(), QString());
     readPageMetrics();
-    QCOMPARE(chartState.pageHeightMm, 277.0);
-    QCOMPARE(chartState.pageWidthMm, 190.0);
+    QCOMPARE(chartState.page.heightMm, 277.0);
+    QCOMPARE(chartState.page.widthMm, 190.0);
     QCOMPARE(buttonStates(), (QList<bool>{true, true, true, true, true, true, true}));
 }
 

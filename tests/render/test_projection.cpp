@@ -99,7 +99,7 @@ private slots:
         chartState.originLat = 35.5;
         chartState.originLon = 139.75;
         const int fills = projectiontable_testing::fillCount();
-        fillProjectionTable();
+        fillProjectionTable(chartState.originLat, chartState.originLon);
         QCOMPARE(projectiontable_testing::fillCount(), fills + 1);
 
         const ProjectionTable& table = projectionTable();

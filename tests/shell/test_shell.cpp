@@ -8,6 +8,7 @@
 #include "settings/settingsfile.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
+#include "shell/datafolder.h"
 #include "shell/dialogs.h"
 #include "shell/lifecycle.h"
 #include "shell/navimap.h"
@@ -57,7 +58,7 @@ QList<double> startState()
 {
     return {chartState.originLat,           chartState.originLon,
             chartState.heightDeg,           chartState.widthDeg,
-            chartState.pageHeightMm,        chartState.pageWidthMm,
+            chartState.page.heightMm,       chartState.page.widthMm,
             double(chartState.gridStepDeg), double(chartState.auxDivision),
             double(chartState.tableStale)};
 }
@@ -75,7 +76,7 @@ public:
     bool shown = false;
     QPoint shownAt;
     bool painted = false;
-    double pageHeightAtPaint = -1;
+    int measuresAtPaint = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -86,7 +87,7 @@ protected:
         }
         if (watched == &m_bar && event->type() == QEvent::Paint && !painted) {
             painted = true;
-            pageHeightAtPaint = chartState.pageHeightMm;
+            measuresAtPaint = printer_testing::pageMeasures();
         }
         return false;
     }
@@ -108,7 +109,7 @@ protected:
         if (event->type() != QEvent::User)
             return QObject::event(event);
         widthDeg = chartState.widthDeg;
-        pageHeightMm = chartState.pageHeightMm;
+        pageHeightMm = chartState.page.heightMm;
         return true;
     }
 };
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(chartState.gridStepDeg, std::int16_t(1));
         QCOMPARE(chartState.auxDivision, std::int16_t(1));
         QVERIFY(chartState.tableStale);
-        QCOMPARE(chartState.printScale, 0.0);
+        QCOMPARE(chartState.printScale(), 10.0 / 277);
         QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
         QVERIFY(!window<navimap>().Cdrawprinter->isEnabled());
     }
@@ -245,13 +246,14 @@ private slots:
 
         navimap& bar = window<navimap>();
         BarWatch watch(bar);
+        const int measures = printer_testing::pageMeasures();
         startUpShowing(bar);
         QVERIFY(bar.isVisible());
         QCOMPARE(chartState.heightDeg, 10.0);
-        QCOMPARE(chartState.pageHeightMm, 0.0); // not measured yet
+        QCOMPARE(printer_testing::pageMeasures(), measures); // not measured yet
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QTRY_VERIFY(watch.painted);
-        QCOMPARE(watch.pageHeightAtPaint, 0.0);
+        QCOMPARE(watch.measuresAtPaint, measures);
         QTRY_COMPARE(startState(), expected);
     }
 
@@ -284,7 +286,7 @@ private slots:
         startUpShowing(bar);
         QVERIFY(watch.shown);
         QCOMPARE(watch.shownAt, QPoint(160, 80));
-        QTRY_COMPARE(chartState.pageHeightMm, 277.0);
+        QTRY_COMPARE(chartState.page.heightMm, 277.0);
         QCOMPARE(chartState.heightDeg, 20.0);
         QCOMPARE(chartState.widthDeg, 7.25);
     }
@@ -303,16 +305,36 @@ private slots:
         QCOMPARE(read.record->widthDeg, 10.0 * 190 / 277);
     }
 
+    // Installed, the data lies in share/kartovo beside lib/kartovo; in a
+    // build tree, where there is none, in the sources' data/.
+    void dataFolderOfAnInstallationOrOfTheSources()
+    {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        const QDir root(prefix.path());
+        QVERIFY(root.mkpath(QStringLiteral("lib/kartovo")));
+        const QString program = root.filePath(QStringLiteral("lib/kartovo"));
+        const QString fromSources = dataFolderFor(program);
+        QVERIFY(QFileInfo::exists(fromSources + QStringLiteral("/airports.txt")));
+
+        QVERIFY(root.mkpath(QStringLiteral("share/kartovo")));
+        QCOMPARE(dataFolderFor(program),
+                 QFileInfo(root.filePath(QStringLiteral("share/kartovo"))).canonicalFilePath());
+        QCOMPARE(dataFolder(), fromSources); // the test program's own build tree
+        QCOMPARE(dataFile(QStringLiteral("sample.bgl")),
+                 fromSources + QStringLiteral("/sample.bgl"));
+    }
+
     void pageMetricsFollowThePrinter()
     {
         readPageMetrics();
-        QCOMPARE(chartState.pageHeightMm, 277.0);
-        QCOMPARE(chartState.pageWidthMm, 190.0);
+        QCOMPARE(chartState.page.heightMm, 277.0);
+        QCOMPARE(chartState.page.widthMm, 190.0);
 
         printer().setPageOrientation(QPageLayout::Landscape);
         readPageMetrics();
-        QCOMPARE(chartState.pageHeightMm, 190.0);
-        QCOMPARE(chartState.pageWidthMm, 277.0);
+        QCOMPARE(chartState.page.heightMm, 190.0);
+        QCOMPARE(chartState.page.widthMm, 277.0);
     }
 
     // The platform's print dialog serves as "Printer setup": it says so, and
