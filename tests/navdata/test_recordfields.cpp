@@ -174,7 +174,11 @@ void TestRecordFields::coordinateTexts_data()
     rejected("two letters: no digit", "NE");
     rejected("header word: no digit", "LONGITUDE");
     rejected("lone point: no digit", ".");
+    // Quotes are taken off when a line is cut into fields; a coordinate
+    // text that still has them is no coordinate.
     rejected("quoted header word", "\"latitude_deg\"");
+    rejected("quoted signed degrees", "\"-33.9461\"");
+    rejected("quoted degrees", "\"35.5\"");
     rejected("separator at the end after letters", "LAT");
     rejected("separator at the end", "35 ");
     rejected("lone mark", "N");
