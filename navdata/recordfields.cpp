@@ -197,7 +197,7 @@ bool isBlankChar(QChar c)
 // packed form DDDMMSS, or degrees, minutes and seconds with a separator after
 // each of the first two. False when it holds no digit at all (a header word,
 // a lone point) or ends in its first separator.
-bool unsignedDegrees(QStringView rest, double& value)
+[[gnu::always_inline]] inline bool unsignedDegrees(QStringView rest, double& value)
 {
     if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
         if (rest.isEmpty())
@@ -231,50 +231,57 @@ bool unsignedDegrees(QStringView rest, double& value)
 }
 
 // The degrees of a coordinate text as written, and whether a minus sign made
-// them negative.
-bool signedDegrees(QStringView text, double& degrees, bool& minus)
+// them negative. Inlined into each reader: the import reads two a line.
+[[gnu::always_inline]] inline bool signedDegrees(QStringView text, double& degrees, bool& minus)
 {
     minus = false;
     if (text.isEmpty())
         return false;
-
-    // A sign after any blanks (CSV files often have a blank after the
-    // comma): a minus makes the value negative, a plus is dropped. The
-    // number follows the sign directly.
-    qsizetype first = 0;
-    while (first < text.size() && isBlankChar(text[first]))
-        ++first;
-    if (first < text.size() && (text[first] == u'-' || text[first] == u'+')) {
-        const QStringView rest = text.sliced(first + 1);
-        double value = 0;
-        if (rest.isEmpty() || !isDigitOrPoint(rest[0]) || !unsignedDegrees(rest, value))
-            return false;
-        minus = text[first] == u'-';
-        degrees = minus ? -value : value;
-        return true;
-    }
-
-    // Leading marks: a hemisphere letter or a blank, at most two. A minus
-    // behind a mark (S-33.5) contradicts or doubles the letter: refused.
     const QChar mark = text[0];
+    enum class Sign
+    {
+        None,
+        Minus,
+        Plus
+    } sign = Sign::None;
+
     QStringView rest = text;
-    if (!isDigitOrPoint(rest[0])) {
-        rest = rest.mid(1);
-        if (rest.isEmpty())
-            return false;
-        if (!isDigitOrPoint(rest[0])) {
-            if (rest[0] == u'-')
+    if (!isDigitOrPoint(mark)) {
+        // A sign after any blanks (CSV files often have a blank after the
+        // comma): a minus makes the value negative, a plus is dropped. The
+        // number follows the sign directly.
+        qsizetype first = 0;
+        while (first < text.size() && isBlankChar(text[first]))
+            ++first;
+        if (first < text.size() && (text[first] == u'-' || text[first] == u'+')) {
+            sign = text[first] == u'-' ? Sign::Minus : Sign::Plus;
+            rest = text.sliced(first + 1);
+            if (rest.isEmpty() || !isDigitOrPoint(rest[0]))
                 return false;
+        } else {
+            // Leading marks: a hemisphere letter or a blank, at most two. A
+            // minus behind a mark (S-33.5) contradicts or doubles the letter:
+            // refused.
             rest = rest.mid(1);
+            if (rest.isEmpty())
+                return false;
+            if (!isDigitOrPoint(rest[0])) {
+                if (rest[0] == u'-')
+                    return false;
+                rest = rest.mid(1);
+            }
         }
     }
 
     double value = 0;
     if (!unsignedDegrees(rest, value))
         return false;
-    if (mark == u's' || mark == u'S')
+    minus = sign == Sign::Minus;
+    if (sign == Sign::Minus)
         degrees = -value;
-    else if (mark == u'w' || mark == u'W')
+    else if (sign == Sign::None && (mark == u's' || mark == u'S'))
+        degrees = -value;
+    else if (sign == Sign::None && (mark == u'w' || mark == u'W'))
         degrees = 360 - value;
     else
         degrees = value;
@@ -358,7 +365,7 @@ QList<QStringView> RecordFieldList::views() const
 
 bool hasQuotedFields(QStringView line, QStringView delimiter)
 {
-    return delimiter.size() == 1 && delimiter[0] == u',' && line.contains(u'"');
+    return delimiter.size() == 1 && delimiter[0] == u',' && mayHoldQuotedField(line);
 }
 
 QString fieldRunOf(const QList<QStringView>& fields, std::int16_t position, std::int16_t count,

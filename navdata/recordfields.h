@@ -109,6 +109,13 @@ private:
 // True when a line must be split field by field: with the delimiter "," a
 // double quote anywhere in it.
 bool hasQuotedFields(QStringView line, QStringView delimiter);
+// The same for a line already known to be cut at commas: a double quote in
+// it. Looked for with Qt's own vectorised search, which the import's lines
+// without quotes pass in a few dozen instructions.
+inline bool mayHoldQuotedField(QStringView line)
+{
+    return QtPrivate::qustrchr(line, u'"') != line.utf16() + line.size();
+}
 
 // The field operations on a line already split: the run getFields gives,
 // its fields joined by `delimiter`, and the fields cutFields leaves (the

@@ -39,15 +39,22 @@ constexpr double ROOM_TO_SPARE = 1.1;
 
 RecordReader::RecordReader(const RecordLayout& layout)
     : m_layout(layout)
+    , m_quotes(layout.delimiter == u",")
+    , m_split(!layout.labelFields.isEmpty())
 {}
 
 bool RecordReader::read(QStringView line, NavaidEntries& entries)
+{
+    return read(line, entries, m_quotes && mayHoldQuotedField(line));
+}
+
+bool RecordReader::read(QStringView line, NavaidEntries& entries, bool quoteInLine)
 {
     const RecordLayout& layout = m_layout;
     const std::int16_t count = layout.fieldCount;
     double lat = 0;
     double lon = 0;
-    if (!layout.labelFields.isEmpty() || hasQuotedFields(line, layout.delimiter))
+    if (m_split || (m_quotes && quoteInLine))
         return readSplit(line, entries);
     if (!readDegrees(fieldRun(line, layout.latPosition, count, layout.delimiter), lat)
         || !readLongitude(fieldRun(line, layout.lonPosition, count, layout.delimiter), lon))
@@ -80,7 +87,9 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries)
         replaceAllInto(m_rest, layout.delimiter, LABEL_LINE_END, m_label);
         entries.labels.append(m_label);
     }
-    appendDegrees(lat, lon, entries);
+    std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
+    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(lat, degrees.data())));
+    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(lon, degrees.data())));
     return true;
 }
 
@@ -281,7 +290,8 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
         const bool firstRecord = !recordSeen;
         if (reader) {
             recordLineTextInto(line, text);
-            if (reader->read(text, entries)) {
+            const bool quoteInLine = std::memchr(line.data(), '"', std::size_t(line.size()));
+            if (reader->read(text, entries, quoteInLine)) {
                 recordSeen = true;
                 if (++counts.added >= maxEntries) {
                     counts.stop = ImportCounts::Stop::EntryBound;

@@ -43,6 +43,9 @@ public:
     explicit RecordReader(const RecordLayout& layout);
     // False, and nothing appended, when the line gives no entry.
     bool read(QStringView line, NavaidEntries& entries);
+    // The same for a line whose bytes are known: `quoteInLine` tells whether
+    // they hold a double quote, so that the line need not be searched again.
+    bool read(QStringView line, NavaidEntries& entries, bool quoteInLine);
     // True when the latitude and longitude texts of `line` are there but
     // hold no digit: the names of the columns, not a record.
     bool isHeader(QStringView line);
@@ -54,6 +57,8 @@ private:
     void appendDegrees(double lat, double lon, NavaidEntries& entries);
 
     RecordLayout m_layout;
+    bool m_quotes; // the delimiter is the comma: quoted fields are read
+    bool m_split;  // label fields chosen: every line is cut into fields
     RecordFieldList m_fields;
     QString m_laterCut; // the line without its later coordinate run
     QString m_rest;     // and without the earlier one
