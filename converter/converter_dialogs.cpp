@@ -1,5 +1,7 @@
 #include "converter/converter_dialogs.h"
 
+#include "shell/dialogseam.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -14,10 +16,20 @@ QString displayText(const QString& text)
     return shown;
 }
 
+class RealConverterDialogs final : public ConverterDialogs
+{
+public:
+    std::optional<QStringList> openFiles(QWidget* parent, const QString& title,
+                                         const QString& filter) override;
+    std::optional<QString> saveFile(QWidget* parent, bool confirmReplace) override;
+    void message(QWidget* parent, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
+};
+
 } // namespace
 
-std::optional<QStringList> QtConverterDialogs::openFiles(QWidget* parent, const QString& title,
-                                                         const QString& filter)
+std::optional<QStringList> RealConverterDialogs::openFiles(QWidget* parent, const QString& title,
+                                                           const QString& filter)
 {
     const QStringList files = QFileDialog::getOpenFileNames(parent, title, QString(), filter);
     if (files.isEmpty())
@@ -25,7 +37,7 @@ std::optional<QStringList> QtConverterDialogs::openFiles(QWidget* parent, const 
     return files;
 }
 
-std::optional<QString> QtConverterDialogs::saveFile(QWidget* parent, bool confirmReplace)
+std::optional<QString> RealConverterDialogs::saveFile(QWidget* parent, bool confirmReplace)
 {
     // The dialog's own question about replacing an existing file.
     const QString file = QFileDialog::getSaveFileName(
@@ -36,14 +48,14 @@ std::optional<QString> QtConverterDialogs::saveFile(QWidget* parent, bool confir
     return file;
 }
 
-void QtConverterDialogs::message(QWidget* parent, const QString& text, const QString& title)
+void RealConverterDialogs::message(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, displayText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-bool QtConverterDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title)
+bool RealConverterDialogs::askYesNo(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, displayText(text),
                     QMessageBox::Yes | QMessageBox::No, parent);
@@ -51,4 +63,11 @@ bool QtConverterDialogs::askYesNo(QWidget* parent, const QString& text, const QS
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+ConverterDialogs& converterDialogs()
+{
+    static RealConverterDialogs real;
+    static const DialogSeam<ConverterDialogs> seam(real);
+    return seam.current();
 }

@@ -31,13 +31,6 @@ public:
     virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
 };
 
-// The real dialogs: QFileDialog and QMessageBox.
-class QtConverterDialogs : public ConverterDialogs
-{
-public:
-    std::optional<QStringList> openFiles(QWidget* parent, const QString& title,
-                                         const QString& filter) override;
-    std::optional<QString> saveFile(QWidget* parent, bool confirmReplace) override;
-    void message(QWidget* parent, const QString& text, const QString& title) override;
-    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
-};
+// The converter's dialogs in force, held by the form kit's dialog seam: the
+// real ones, QFileDialog and QMessageBox. Tests hand theirs to the window.
+ConverterDialogs& converterDialogs();

@@ -3,7 +3,8 @@
 #include "converter/converter_dialogs.h"
 #include "converter/scenery_conversion.h"
 #include "converter/scenery_text_output.h"
-#include "converter/twips.h"
+#include "shell/hourglass.h"
+#include "shell/twips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -84,23 +85,6 @@ QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     return box;
 }
-
-// Restores the default mouse pointer however the command ends.
-class Hourglass
-{
-public:
-    explicit Hourglass(QWidget* w)
-        : m_w(w)
-    {
-        m_w->setCursor(Qt::WaitCursor);
-    }
-    ~Hourglass() { m_w->unsetCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    QWidget* m_w;
-};
 
 } // namespace
 
@@ -195,7 +179,7 @@ void Form1::execute()
                           QStringLiteral("  Warning"));
     }
 
-    std::optional<Hourglass> hourglass(std::in_place, this);
+    std::optional<Hourglass> hourglass(std::in_place, *this);
 
     // A scenery file that is also the output is read now, as it is before the
     // command writes anything, and converted from that copy.

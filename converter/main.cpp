@@ -6,8 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QtConverterDialogs dialogs;
-    Form1 form(dialogs);
+    Form1 form(converterDialogs());
     form.show();
     // Closing the one window ends the program.
     return app.exec();

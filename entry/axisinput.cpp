@@ -150,5 +150,7 @@ void axisinput::confirm()
     // only takes the range.
     if (lat != chartState.originLat || lon != chartState.originLon || chartState.tableStale)
         confirmOrigin(*this, lat, lon);
+    chartState.confirmedEntry = {true, chartState.originLat, chartState.originLon,
+                                 chartState.heightDeg, chartState.widthDeg};
     hide();
 }

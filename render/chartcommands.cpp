@@ -78,12 +78,12 @@ const ChartSettings& currentChart()
 // lists of the three pick-list windows; the run's font object takes the
 // size the drawing leaves.
 void drawCurrentChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
-                      bool onPaper)
+                      bool onPaper, std::vector<DrawnSymbol>* drawnSymbols = nullptr)
 {
     const PickedEntries airports(window<airportlist>());
     const PickedEntries vors(window<vorlist>());
     const PickedEntries ndbs(window<ndblist>());
-    const ChartContent content{projectionTable(), {&airports, &vors, &ndbs}};
+    const ChartContent content{projectionTable(), {&airports, &vors, &ndbs}, drawnSymbols};
     chartState.chartFont = drawChart(surface, frame, chart, content, chartState.chartFont, onPaper);
 }
 
@@ -380,8 +380,14 @@ void drawOnBox(drawbox& box, bool display)
         const bool onScale = setDrawBoxScale(*surface, frame, chart.heightDeg, chart.widthDeg);
         // A range without a size to show (from a damaged settings file) leaves
         // the window blank rather than draw the chart on some other scale.
+        // The symbols drawn, for finding the one under the pointer.
+        std::vector<DrawnSymbol> symbols;
         if (onScale)
-            drawCurrentChart(*surface, frame, chart, false);
+            drawCurrentChart(*surface, frame, chart, false, &symbols);
+        box.setPlacement(onScale
+                             ? ChartPlacement{QRectF(area), frame, chart.originLat, chart.originLon}
+                             : ChartPlacement{},
+                         std::move(symbols));
         box.setDrawingFont(surface->font());
     }
     box.setImage(canvas);

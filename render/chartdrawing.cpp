@@ -31,8 +31,9 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
         NavaidKindDrawing{*content.picked[0], chart.navaidFormats[0]},
         NavaidKindDrawing{*content.picked[1], chart.navaidFormats[1]},
         NavaidKindDrawing{*content.picked[2], chart.navaidFormats[2]}};
-    QFont drawnWith = drawNavaids(surface, frame, chartView(chart, font), kinds,
-                                  LabelSpacing{chart.keepLabelsApart, valueBoxes});
+    QFont drawnWith =
+        drawNavaids(surface, frame, chartView(chart, font), kinds,
+                    LabelSpacing{chart.keepLabelsApart, valueBoxes}, content.drawnSymbols);
     if (onPaper && chart.scaleBar)
         drawnWith = drawScaleBar(surface, chartView(chart, drawnWith));
     return drawnWith;

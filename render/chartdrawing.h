@@ -7,11 +7,13 @@
 
 #include "render/chartframe.h"
 
+#include "render/navaidplot.h"
+
 #include <QFont>
 #include <array>
+#include <vector>
 
 class DrawingSurface;
-class NavaidSource;
 struct ChartSettings;
 struct ChartView;
 struct ProjectionTable;
@@ -23,6 +25,8 @@ struct ChartContent
     const ProjectionTable& table;
     // The picked airports, VORs and NDBs, in this order.
     std::array<const NavaidSource*, 3> picked;
+    // Where given, every navaid symbol drawn is added to it.
+    std::vector<DrawnSymbol>* drawnSymbols = nullptr;
 };
 
 // What the navaids and the scale bar draw from: the model's origin, range and

@@ -1,12 +1,17 @@
 #include "render/drawbox.h"
 
 #include "render/chartcommands.h"
+#include "render/chartgestures.h"
 #include "shell/formcontrols.h"
 #include "shell/twips.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
+#include <QWheelEvent>
 
 drawbox::drawbox()
 {
@@ -20,6 +25,8 @@ drawbox::drawbox()
     // The image covers the whole client area: no background to paint first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     moveWindowTwips(*this, 1095, 1875);
+    // The keys reach the window; a click into it gives it the focus.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void drawbox::setImage(const QImage& image)
@@ -58,5 +65,120 @@ void drawbox::paintEvent(QPaintEvent* event)
         redrawChart(*this);
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(0, 0, m_image);
+    painter.drawImage(m_dragOffset, m_image);
+}
+
+void drawbox::setPlacement(const ChartPlacement& placement, std::vector<DrawnSymbol> symbols)
+{
+    m_placement = placement;
+    m_drawnSymbols = std::move(symbols);
+    m_symbols.reset();
+}
+
+const SymbolIndex& drawbox::symbols()
+{
+    if (!m_symbols)
+        m_symbols = symbolIndex(m_placement, m_drawnSymbols, pointingRadius(*this));
+    return *m_symbols;
+}
+
+void drawbox::wheelEvent(QWheelEvent* event)
+{
+    // A notch is 120 eighths of a degree; finer wheels send parts of one.
+    m_wheelRest += event->angleDelta().y();
+    const int notches = m_wheelRest / 120;
+    m_wheelRest -= notches * 120;
+    if (notches != 0)
+        zoomChart(*this, notches, event->position());
+    event->accept();
+}
+
+void drawbox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_placement.valid()) {
+        m_dragStart = event->position();
+        m_dragOffset = {};
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void drawbox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragStart && (event->buttons() & Qt::LeftButton)) {
+        m_dragOffset = event->position() - *m_dragStart;
+        // The last drawing follows the pointer; the chart is drawn on release.
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void drawbox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dragStart) {
+        const QPointF offset = event->position() - *m_dragStart;
+        m_dragStart.reset();
+        m_dragOffset = {};
+        if (offset.manhattanLength() >= 1)
+            dragChart(*this, offset);
+        else
+            update();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void drawbox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragStart.reset();
+        m_dragOffset = {};
+        setOriginAtNavaid(*this, event->position());
+    }
+    event->accept();
+}
+
+void drawbox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        zoomChart(*this, 1, std::nullopt);
+        break;
+    case Qt::Key_Minus:
+        zoomChart(*this, -1, std::nullopt);
+        break;
+    case Qt::Key_Left:
+        moveChart(*this, -1, 0);
+        break;
+    case Qt::Key_Right:
+        moveChart(*this, 1, 0);
+        break;
+    case Qt::Key_Up:
+        moveChart(*this, 0, 1);
+        break;
+    case Qt::Key_Down:
+        moveChart(*this, 0, -1);
+        break;
+    case Qt::Key_Home:
+        returnToConfirmedChart(*this);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool drawbox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = navaidTooltip(*this, help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -71,7 +71,8 @@ std::int16_t labelFontSize(const QString& fieldText)
 
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
-                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer)
+                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer,
+                     std::vector<DrawnSymbol>* drawn, int kind)
 {
     // Only the size changes; typeface and style stay the surface's own.
     QFont font = view.font;
@@ -125,6 +126,8 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
         }
 
         surface.circle(x, y, symbolRadius);
+        if (drawn)
+            drawn->push_back({*at, kind, i});
         surface.line(x, y, x + end.x(), y + end.y());
         const double xe = surface.currentX();
         const double ye = surface.currentY();
@@ -143,7 +146,8 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
 }
 
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
-                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing)
+                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing,
+                  std::vector<DrawnSymbol>* drawn)
 {
     const double radius = view.printScale * 1;
     std::optional<LabelPlacer> placer;
@@ -164,13 +168,15 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
     }
 
     QFont font = view.font;
-    for (const NavaidKindDrawing& kind : kinds) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const NavaidKindDrawing& kind = kinds[k];
         if (!kind.format.draw)
             continue;
         const double length = view.printScale * leadingNumber(kind.format.lineLength);
         const double angle = leadingNumber(kind.format.lineAngle) * DEG_TO_RAD;
         font = drawNavaidList(surface, kind.picked, frame, view, radius, length, angle,
-                              labelFontSize(kind.format.fontSize), placer ? &*placer : nullptr);
+                              labelFontSize(kind.format.fontSize), placer ? &*placer : nullptr,
+                              drawn, int(k));
     }
     return font;
 }

@@ -6,10 +6,12 @@
 #include "render/chartframe.h"
 #include "render/chartview.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class DrawingSurface;
 class LabelPlacer;
@@ -36,6 +38,15 @@ struct NavaidFormat
     QString lineLength = QStringLiteral("5"); // millimetres of the page
     QString lineAngle = QStringLiteral("30"); // degrees counter-clockwise from east
     QString fontSize = QStringLiteral("6");   // points
+};
+
+// A navaid symbol as a drawing placed it: chart position, the index of its
+// kind among the kinds drawn, and its index in the kind's picked list.
+struct DrawnSymbol
+{
+    QPointF chart;
+    int kind = 0;
+    int entry = 0;
 };
 
 struct NavaidKindDrawing
@@ -72,9 +83,11 @@ struct LabelSpacing
 // With one, each label, in list order, takes the first of leaderPlaces whose
 // box the placer finds free, and the leader goes there; where none is free,
 // the kind's own leader. Each label's box is then occupied in the placer.
+// With `drawn`, each symbol drawn is added to it with `kind`.
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
-                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer = nullptr);
+                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer = nullptr,
+                     std::vector<DrawnSymbol>* drawn = nullptr, int kind = 0);
 
 // Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
 // ticked, with the view's printScale turning page millimetres into chart
@@ -84,5 +97,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
 // With keepApart, the labels of all kinds keep apart from one another, from
 // the symbols of every navaid drawn and from the value boxes; the further
 // leaders are LEADER_STEP_MM of the page longer each.
+// With `drawn`, every symbol drawn is added to it.
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
-                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {});
+                  std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {},
+                  std::vector<DrawnSymbol>* drawn = nullptr);

@@ -9,9 +9,10 @@ KARTOVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
                   fonts-dejavu-core fontconfig)
 
-# What the test command needs on top: the format check's clang-format, and the
-# validator of the menu entries.
-KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils)
+# What the test command needs on top: the format check's clang-format, the
+# validator of the menu entries, and PROJ, the reference the projection is
+# checked against.
+KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils libproj-dev pkg-config)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -9,10 +9,23 @@
 
 #include <QFont>
 
+// The origin and range last confirmed with OK in the coordinate window, where
+// Home in the Draw Box goes back to. Before any OK, the chart as it stood when
+// the mouse or the keys first moved it.
+struct ConfirmedEntry
+{
+    bool set = false;
+    double originLat = 0;
+    double originLon = 0;
+    double heightDeg = 10;
+    double widthDeg = 10 * 190 / 277.0;
+};
+
 struct ChartState : ChartSettings
 {
     bool tableStale = true; // the projection table is not filled for this origin
     QFont chartFont;        // the font of the surface last drawn on
+    ConfirmedEntry confirmedEntry;
 };
 
 extern ChartState chartState;

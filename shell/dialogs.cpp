@@ -1,5 +1,7 @@
 #include "shell/dialogs.h"
 
+#include "shell/dialogseam.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -25,7 +27,12 @@ public:
     }
 };
 
-Dialogs* replacementDialogs = nullptr;
+DialogSeam<Dialogs>& seam()
+{
+    static RealDialogs real;
+    static DialogSeam<Dialogs> dialogs(real);
+    return dialogs;
+}
 
 } // namespace
 
@@ -42,11 +49,10 @@ std::unique_ptr<QPrintDialog> makePrinterSetupDialog(QPrinter& printer, QWidget*
 
 Dialogs& dialogs()
 {
-    static RealDialogs real;
-    return replacementDialogs ? *replacementDialogs : real;
+    return seam().current();
 }
 
 void setDialogs(Dialogs* replacement)
 {
-    replacementDialogs = replacement;
+    seam().replace(replacement);
 }

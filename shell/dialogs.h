@@ -1,6 +1,7 @@
 #pragma once
-// Every dialog of the chart program goes through this seam, so that tests can
-// hand in the answers and never wait on a modal dialog.
+// The chart program's dialogs: every dialog of it goes through this
+// interface, on the form kit's dialog seam, so that tests can hand in the
+// answers and never wait on a modal dialog.
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "shell/twips.h"
 
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -29,6 +30,19 @@ int twipsToPixels(double twips)
 double pixelsToTwips(int pixels)
 {
     return pixels * TWIPS_PER_INCH / logicalDpi();
+}
+
+int twipsToPixels(int twips, int logicalDpi)
+{
+    return qRound(double(twips) * logicalDpi / TWIPS_PER_INCH);
+}
+
+QRect twipsRect(const QPaintDevice& device, int left, int top, int width, int height)
+{
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    return QRect(twipsToPixels(left, dpiX), twipsToPixels(top, dpiY), twipsToPixels(width, dpiX),
+                 twipsToPixels(height, dpiY));
 }
 
 void setGeometryTwips(QWidget& control, double left, double top, double width, double height)

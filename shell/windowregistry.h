@@ -1,73 +1,11 @@
 #pragma once
-// One place hands out the program's windows. A window is created, hidden, the
-// first time it is referred to and stays loaded until shut-down, when the
-// windows are unloaded in a fixed order. A window the user closes (the Draw
-// Box) is unloaded and created afresh at its next reference.
-//
-// A window class names itself with `static constexpr char windowName[]`, which
-// also becomes its objectName.
+// The chart program's windows, handed out by the form kit's registry
+// (window<W>(), isLoaded, whenLoaded, showWindow, keepOnScreen), and their
+// unloading at shut-down.
 
-#include <QPointer>
-#include <QString>
-#include <QWidget>
-#include <functional>
+#include "shell/formwindows.h"
 
-namespace windowregistry_detail {
-QPointer<QWidget>& slot(const QString& name);
-// A window just created and handed out: it is kept on a screen whenever it
-// is shown, and gets what was set aside for it.
-void created(const QString& name, QWidget& window);
-void setAside(const QString& name, std::function<void(QWidget&)> setUp);
-} // namespace windowregistry_detail
-
-template <class W>
-W& window()
-{
-    const QString name = QString::fromLatin1(W::windowName);
-    QPointer<QWidget>& slot = windowregistry_detail::slot(name);
-    if (!slot) {
-        W* created = new W;
-        created->setObjectName(name);
-        slot = created;
-        windowregistry_detail::created(name, *created);
-    }
-    return static_cast<W&>(*windowregistry_detail::slot(name));
-}
-
-template <class W>
-bool isLoaded()
-{
-    return !windowregistry_detail::slot(QString::fromLatin1(W::windowName)).isNull();
-}
-
-// Does `setUp` to the window W: now when it is loaded, else the moment it is
-// loaded, so that nothing is loaded only to be set. Whoever refers to the
-// window finds it set up; set-ups waiting for the same window are done in
-// the order they came. Set-ups for a window that was not loaded by
-// shut-down are dropped with the windows.
-template <class W>
-void whenLoaded(std::function<void(W&)> setUp)
-{
-    if (isLoaded<W>()) {
-        setUp(window<W>());
-        return;
-    }
-    windowregistry_detail::setAside(
-        QString::fromLatin1(W::windowName),
-        [setUp = std::move(setUp)](QWidget& w) { setUp(static_cast<W&>(w)); });
-}
-
-// Unloads every window but the main window: first those of the shut-down
-// order (axisinput, drawbox, setting, optionbox, Filedialog, airportlist,
-// vorlist, ndblist), then any other. Set-ups still waiting are dropped.
+// Unloads every window but the main bar: first axisinput, drawbox, setting,
+// optionbox, Filedialog, airportlist, vorlist, ndblist in this order, then
+// any other. Set-ups still waiting are dropped.
 void unloadWindows();
-
-// Shows a window modeless: made visible, or brought to the front when it is.
-void showWindow(QWidget& window);
-
-// A window whose title bar would lie outside every screen (a position from
-// the settings file of another screen layout, or one no screen ever had) is
-// moved onto the nearest screen, whole where it fits; a window with enough of
-// its title bar on a screen to take hold of it keeps its position exactly.
-// Every window handed out above gets this when it is shown.
-void keepOnScreen(QWidget& window);

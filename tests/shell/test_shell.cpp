@@ -257,6 +257,37 @@ private slots:
         QTRY_COMPARE(startState(), expected);
     }
 
+    // A window may gain children and ask for its layout again while it comes
+    // up (a style's helper objects, a control added late): that is part of
+    // its coming up and does not measure the page ahead of the bar's paint.
+    void childrenAndLayoutBeforeThePaintLeaveThePageUnmeasured_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a child added") << "child";
+        QTest::newRow("a layout requested") << "layout";
+    }
+
+    void childrenAndLayoutBeforeThePaintLeaveThePageUnmeasured()
+    {
+        QFETCH(QString, what);
+        navimap& bar = window<navimap>();
+        BarWatch watch(bar);
+        const int measures = printer_testing::pageMeasures();
+        startUpShowing(bar);
+        QVERIFY(!watch.painted);
+        if (what == QLatin1String("child")) {
+            new QObject(&bar); // sends ChildAdded to the bar at once
+        } else {
+            // What a layout does when it is invalidated.
+            QCoreApplication::postEvent(&bar, new QEvent(QEvent::LayoutRequest));
+            QCoreApplication::sendPostedEvents(&bar, QEvent::LayoutRequest);
+        }
+        QCOMPARE(printer_testing::pageMeasures(), measures);
+        QTRY_VERIFY(watch.painted);
+        QCOMPARE(watch.measuresAtPaint, measures);
+        QTRY_COMPARE(chartState.page.heightMm, 277.0);
+    }
+
     void anEventBeforeThePaintSeesTheWholeStartUp()
     {
         navimap& bar = window<navimap>();

@@ -21,10 +21,13 @@
 #include "tests/ship/driver.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -49,14 +52,9 @@ QString setting(const char* name)
     return value;
 }
 
-// The window with its frame, as the display shows it; or without the frame,
-// only what the window draws.
-void shoot(QWidget& window, const QString& name, bool withFrame = true)
+// A part of the screen, as the display shows it.
+void shootRect(const QRect& r, const QString& name)
 {
-    window.raise();
-    window.activateWindow();
-    settle(700);
-    const QRect r = withFrame ? window.frameGeometry() : window.geometry();
     const QString file = QDir(setting("KARTOVO_TOUR_SHOTS")).filePath(name + QLatin1String(".png"));
     const int status = QProcess::execute(
         QStringLiteral("import"),
@@ -67,6 +65,16 @@ void shoot(QWidget& window, const QString& name, bool withFrame = true)
         driver::fail(QStringLiteral("import could not take %1").arg(file));
     std::printf("%s\n", qPrintable(file));
     std::fflush(stdout);
+}
+
+// The window with its frame, as the display shows it; or without the frame,
+// only what the window draws.
+void shoot(QWidget& window, const QString& name, bool withFrame = true)
+{
+    window.raise();
+    window.activateWindow();
+    settle(700);
+    shootRect(withFrame ? window.frameGeometry() : window.geometry(), name);
 }
 
 // Chooses the file in an open or save dialog and takes it, as a user who
@@ -177,6 +185,19 @@ void drawBoxTour(QWidget& bar)
     press(settings, QStringLiteral("cclose"));
     press(bar, QStringLiteral("Cdrawdisplay"));
     shoot(drawbox, QStringLiteral("drawbox-apart"), false);
+
+    // The pointer resting on the origin's airport, in the middle of the
+    // crowd: the tooltip says which it is.
+    const QPoint centre = drawbox.rect().center();
+    QCursor::setPos(drawbox.mapToGlobal(centre));
+    QHelpEvent help(QEvent::ToolTip, centre, drawbox.mapToGlobal(centre));
+    QCoreApplication::sendEvent(&drawbox, &help);
+    settle(700);
+    QRect shown = drawbox.geometry();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QTipLabel"))
+            shown = shown.united(top->frameGeometry());
+    shootRect(shown, QStringLiteral("drawbox-tooltip"));
 
     press(bar, QStringLiteral("Command1"));
 }
