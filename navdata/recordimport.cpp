@@ -129,9 +129,9 @@ bool RecordReader::readSplit(QStringView line, NavaidEntries& entries)
             addLine(field);
     } else {
         // The chosen fields in the order chosen; one the line does not have
-        // gives no label line.
+        // (or no field number at all) gives no label line.
         for (const std::int16_t number : layout.labelFields)
-            if (number <= fields.size())
+            if (number >= 1 && number <= fields.size())
                 addLine(fields[number - 1]);
     }
     entries.labels.append(m_label);
