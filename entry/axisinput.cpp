@@ -7,6 +7,7 @@
 #include "shell/chartstate.h"
 #include "shell/formcontrols.h"
 #include "shell/originconfirm.h"
+#include "shell/printer.h"
 #include "shell/twips.h"
 
 #include <QButtonGroup>
@@ -114,6 +115,8 @@ void axisinput::activated()
     (lon.east ? Oeast : Owest)->setChecked(true);
     entryLon = leadingNumber(Tlon->text());
 
+    // A range the page has not given its width yet gets it now.
+    pageMetrics();
     entryHeightDeg = chartState.heightDeg;
     entryWidthDeg = chartState.widthDeg;
     m_range->showRange();

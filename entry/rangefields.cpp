@@ -34,8 +34,8 @@ double takeTyped(QLineEdit& field)
 
 void fitRangeToPage(double& height, double& width)
 {
-    readPageMetrics();
-    fitRangeToPage(height, width, chartState.page.heightMm, chartState.page.widthMm);
+    const PageMetrics& page = readPageMetrics();
+    fitRangeToPage(height, width, page.heightMm, page.widthMm);
 }
 
 RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& heldWidth,
@@ -82,6 +82,8 @@ RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& h
 
 void RangeFields::showRange()
 {
+    // A range the page has not given its width yet gets it now.
+    pageMetrics();
     m_controls.Ttakasa->setText(heightText(heightUnit()));
     m_controls.Thaba->setText(widthText(widthUnit()));
 }
@@ -104,8 +106,8 @@ void RangeFields::heightEntered()
     if (!m_controls.Ttakasa->isModified())
         return;
     m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
-    readPageMetrics();
-    m_width = pageWidthFor(m_height, chartState.page.heightMm, chartState.page.widthMm);
+    const PageMetrics& page = readPageMetrics();
+    m_width = pageWidthFor(m_height, page.heightMm, page.widthMm);
     m_controls.Thaba->setText(widthText(widthUnit()));
 }
 
@@ -114,8 +116,8 @@ void RangeFields::widthEntered()
     if (!m_controls.Thaba->isModified())
         return;
     m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
-    readPageMetrics();
-    m_height = pageHeightFor(m_width, chartState.page.heightMm, chartState.page.widthMm);
+    const PageMetrics& page = readPageMetrics();
+    m_height = pageHeightFor(m_width, page.heightMm, page.widthMm);
     m_controls.Ttakasa->setText(heightText(heightUnit()));
 }
 

@@ -6,9 +6,11 @@
 // packed again, which must give back the first 194 bytes; a sound block after
 // it must unpack within the input and pack again to a sound block of the same
 // fields. Then the file is loaded into the real windows of the chart program
-// and saved again, as a start and an exit do; the saved file must start with
-// the record and a sound block. The windows stay loaded from one input to the
-// next, as they do through a run.
+// and saved again, as a start and an exit do, without a kartovo.ini: the
+// saved file must hold the record and, after it, the input's bytes after its
+// record but for a sound block at their front, which moves to kartovo.ini.
+// The windows stay loaded from one input to the next, as they do through a
+// run.
 
 #include "settings/settings.h"
 #include "settings/settingsrecord.h"
@@ -57,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString callerDirectory = QDir::currentPath();
     QDir::setCurrent(environment->directory.path());
     putFuzzFile(QStringLiteral("kartovo.cfg"), bytes);
+    QFile::remove(QStringLiteral("kartovo.ini"));
     loadSettings();
     saveSettings();
     QFile saved(QStringLiteral("kartovo.cfg"));
     if (saved.open(QIODevice::ReadOnly)) {
         const QByteArray written = saved.readAll();
-        if (written.size() < SETTINGS_RECORD_SIZE + SETTINGS_EXTENSION_SIZE
-            || unpackSettingsExtension(written.mid(SETTINGS_RECORD_SIZE)).size
-                   != SETTINGS_EXTENSION_SIZE)
+        if (written.size() < SETTINGS_RECORD_SIZE
+            || written.mid(SETTINGS_RECORD_SIZE) != afterRecord.mid(block.size))
             std::abort();
     }
     environment->dialogs.messages.clear();

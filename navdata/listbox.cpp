@@ -104,6 +104,7 @@ public:
     {
         if (added.isEmpty())
             return;
+        conform(added);
         const int first = static_cast<int>(m_items.size());
         beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
         m_texts.reset();
@@ -122,6 +123,7 @@ public:
     // Puts `replacement` in place of all items and gives the old ones back.
     TextList reset(TextList replacement)
     {
+        conform(replacement);
         beginResetModel();
         m_texts.reset();
         std::swap(m_items, replacement);
@@ -131,7 +133,23 @@ public:
 
     bool inlineLineBreaks = false;
 
+    void keepNumbers()
+    {
+        m_keepsNumbers = true;
+        m_items.keepNumbers();
+    }
+
 private:
+    // A list coming in keeps numbers where this one does, and only there.
+    void conform(TextList& list) const
+    {
+        if (m_keepsNumbers)
+            list.keepNumbers();
+        else if (list.keepsNumbers())
+            list.dropNumbers();
+    }
+
+    bool m_keepsNumbers = false;
     TextList m_items;
     mutable std::optional<QStringList> m_texts;
 };
@@ -192,6 +210,11 @@ void ListBox::append(const QStringList& items)
 void ListBox::appendItems(TextList items)
 {
     m_model->append(std::move(items));
+}
+
+void ListBox::keepNumbers()
+{
+    m_model->keepNumbers();
 }
 
 void ListBox::removeAt(int index)

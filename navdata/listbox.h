@@ -29,6 +29,10 @@ public:
     const QStringList& texts() const;
     // All items, in place; valid until the list changes.
     const TextList& items() const;
+    // From now on the list keeps the number each item's text begins with
+    // (leadingNumber), worked out when the item comes in; items() holds them.
+    void keepNumbers();
+
     // Item `index` as the list shows it (see showLineBreaksInline). An item
     // of more than 1000 characters shows its first 1000 and an ellipsis;
     // the item keeps its whole text.

@@ -17,11 +17,15 @@ ListFilter::ListFilter(ListBox& source, ListBox& shown, QObject* parent)
     connect(model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) { sourceRowsRemoved(first, last); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        if (isFinding() && !handledAsAnnounced(true))
+        if (!isFinding())
+            forget();
+        else if (!handledAsAnnounced(true))
             searchAgain();
     });
     const auto rearranged = [this] {
-        if (isFinding() && !handledAsAnnounced(false))
+        if (!isFinding())
+            forget();
+        else if (!handledAsAnnounced(false))
             searchAgain();
     };
     connect(model, &QAbstractItemModel::rowsMoved, this, rearranged);
@@ -33,10 +37,10 @@ void ListFilter::setText(const QString& text)
     if (text == m_text)
         return;
     if (text.isEmpty()) {
+        // The folded copy stays for the next search.
         m_foundLeaving = false;
         m_text.clear();
         m_foldedText.clear();
-        m_finder = LabelFinder(); // a million labels hold tens of megabytes
         m_found.clear();
         m_shown.clear();
         return;
@@ -47,9 +51,10 @@ void ListFilter::setText(const QString& text)
     const bool narrower = wasFinding && foldedText.find(m_foldedText) != std::string::npos;
     m_text = text;
     m_foldedText = std::move(foldedText);
-    if (!wasFinding)
-        searchAgain();
-    else
+    if (!wasFinding) {
+        catchUp();
+        show(m_finder.find(m_foldedText), false);
+    } else
         show(narrower ? m_finder.findAmong(m_foldedText, m_found) : m_finder.find(m_foldedText),
              true);
 }
@@ -90,7 +95,13 @@ bool ListFilter::handledAsAnnounced(bool isReset)
 
 void ListFilter::sourceRowsInserted(int first, int last)
 {
-    if (!isFinding() || handledAsAnnounced(false))
+    if (!isFinding()) {
+        // Items behind the folded ones are folded at the next search.
+        if (first < m_finder.count())
+            m_finder.remove(first, m_finder.count() - 1);
+        return;
+    }
+    if (handledAsAnnounced(false))
         return;
     if (first != m_finder.count()) {
         // Not behind the last item: every later index moves.
@@ -112,7 +123,12 @@ void ListFilter::sourceRowsInserted(int first, int last)
 
 void ListFilter::sourceRowsRemoved(int first, int last)
 {
-    if (!isFinding() || handledAsAnnounced(false))
+    if (!isFinding()) {
+        if (first < m_finder.count())
+            m_finder.remove(first, std::min(last, m_finder.count() - 1));
+        return;
+    }
+    if (handledAsAnnounced(false))
         return;
     m_finder.remove(first, last);
     const auto from = std::lower_bound(m_found.begin(), m_found.end(), first);
@@ -137,20 +153,33 @@ void ListFilter::sourceRowsRemoved(int first, int last)
 void ListFilter::searchAgain()
 {
     m_finder.clear();
-    const TextList& source = m_source.items();
-    for (qsizetype i = 0; i < source.size(); ++i)
-        m_finder.append(source.at(i));
+    catchUp();
     // The items are not where they were: nothing stays selected.
     show(m_finder.find(m_foldedText), false);
+}
+
+void ListFilter::catchUp()
+{
+    const TextList& source = m_source.items();
+    for (qsizetype i = m_finder.count(); i < source.size(); ++i)
+        m_finder.append(source.at(i));
+}
+
+void ListFilter::forget()
+{
+    if (m_source.count() == 0)
+        m_finder = LabelFinder(); // a million labels hold tens of megabytes
+    else
+        m_finder.clear();
 }
 
 void ListFilter::show(std::vector<int> found, bool keepSelection)
 {
     const int selected = keepSelection ? sourceIndex(m_shown.selectedIndex()) : -1;
     m_found = std::move(found);
-    // Every item found: the list itself, its characters shared, not copied.
+    // The items found share the list's characters, not copied.
     const TextList& all = m_source.items();
-    m_shown.setItems(m_found.size() == std::size_t(all.size()) ? all : all.permuted(m_found));
+    m_shown.setItems(m_found.size() == std::size_t(all.size()) ? all : all.sharedItems(m_found));
     if (const int row = shownRow(selected); row >= 0) {
         m_shown.setSelectedIndex(row);
         m_shown.scrollTo(m_shown.model()->index(row, 0));

@@ -5,8 +5,13 @@
 // The filter follows the list it reads through the list's own change signals:
 // items added at the end are looked at one by one, removed items leave the
 // found ones, and anything else (a sort, "Clear", a list handed over whole)
-// has the list searched again. Only while a text is set does the filter keep
-// a folded copy of the list; the empty text lets go of it.
+// has the list searched again.
+//
+// The folded copy of the list is kept while the list lives, also while no
+// text is set, so that the first letter typed costs only the search: with no
+// text set, items removed leave the copy, items added are folded at the next
+// search, and a list replaced whole is folded again then; an emptied list
+// lets go of the copy.
 
 #include "navdata/labelfinder.h"
 
@@ -54,6 +59,10 @@ private:
     void sourceRowsRemoved(int first, int last);
     // Folds the whole source again and finds the text in it.
     void searchAgain();
+    // Folds the source's items behind those folded already.
+    void catchUp();
+    // The source has changed as a whole: the folded copy is dropped.
+    void forget();
     // Shows the items `found`; with `keepSelection` the item selected before
     // stays selected when it is among them.
     void show(std::vector<int> found, bool keepSelection);

@@ -17,14 +17,22 @@ struct NavaidEntry
     QString lonText;
 };
 
-// Entries as three lists of the same length: entry i is item i of each.
+// Entries as three lists of the same length: entry i is item i of each. The
+// coordinate lists keep the numbers of their texts, which the chart reads.
 struct NavaidEntries
 {
     TextList labels;
-    TextList latTexts;
-    TextList lonTexts;
+    TextList latTexts{TextList::Numbers::Kept};
+    TextList lonTexts{TextList::Numbers::Kept};
 
     qsizetype size() const { return labels.size(); }
+    // Room for `count` more entries.
+    void reserve(qsizetype count)
+    {
+        labels.reserve(count, 0);
+        latTexts.reserve(count, 0);
+        lonTexts.reserve(count, 0);
+    }
     // Room for `factor` times the entries held, and their characters.
     void reserveScaled(double factor)
     {

@@ -49,6 +49,9 @@ std::array<ListBox*, 3> makeTriple(QWidget* window, const char* name, double lef
     triple[0]->showLineBreaksInline(true);
     triple[1]->hide();
     triple[2]->hide();
+    // The chart reads the coordinates as numbers.
+    triple[1]->keepNumbers();
+    triple[2]->keepNumbers();
     return triple;
 }
 
@@ -242,9 +245,20 @@ QString PickListWindow::pickedLonText(int index) const
     return List2[2]->text(index);
 }
 
+std::span<const double> PickListWindow::pickedLatitudes() const
+{
+    return List2[1]->items().numbers();
+}
+
+std::span<const double> PickListWindow::pickedLongitudes() const
+{
+    return List2[2]->items().numbers();
+}
+
 void PickListWindow::appendToAll(const QList<NavaidEntry>& entries)
 {
     NavaidEntries lists;
+    lists.reserve(entries.size());
     for (const NavaidEntry& entry : entries) {
         lists.labels.append(entry.label);
         lists.latTexts.append(entry.latText);
@@ -326,15 +340,17 @@ void moveFoundToPicked(PickListWindow& window)
     window.m_filter->foundLeaving();
     for (std::size_t k = 0; k < window.List1.size(); ++k) {
         const TextList& from = window.List1[k]->items();
-        TextList moved;
-        TextList kept;
+        const TextList::Numbers numbers =
+            from.keepsNumbers() ? TextList::Numbers::Kept : TextList::Numbers::None;
+        TextList moved(numbers);
+        TextList kept(numbers);
         auto next = found.begin();
         for (qsizetype i = 0; i < from.size(); ++i) {
             if (next != found.end() && *next == i) {
-                moved.append(from.at(i));
+                moved.appendItemOf(from, i);
                 ++next;
             } else {
-                kept.append(from.at(i));
+                kept.appendItemOf(from, i);
             }
         }
         window.List2[k]->appendItems(std::move(moved));

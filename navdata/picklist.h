@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <span>
 #include <vector>
 
 class ListFilter;
@@ -74,6 +75,11 @@ public:
     QString pickedLabel(int index) const;
     QString pickedLatText(int index) const;
     QString pickedLonText(int index) const;
+    // leadingNumber of each picked entry's latitude and longitude text, in
+    // the entries' order, pickedCount() of each: worked out as the entries
+    // came into the lists, never parsed again.
+    std::span<const double> pickedLatitudes() const;
+    std::span<const double> pickedLongitudes() const;
 
     // Adds entries at the end of the all-list, in their order.
     void appendToAll(const QList<NavaidEntry>& entries);

@@ -88,8 +88,11 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries, bool quoteInLi
         entries.labels.append(m_label);
     }
     std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
-    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(lat, degrees.data())));
-    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(lon, degrees.data())));
+    double number = 0;
+    const qsizetype latSize = writeDecimalText(lat, degrees.data(), number);
+    entries.latTexts.append(QStringView(degrees.data(), latSize), number);
+    const qsizetype lonSize = writeDecimalText(lon, degrees.data(), number);
+    entries.lonTexts.append(QStringView(degrees.data(), lonSize), number);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "navdata/textlist.h"
 
+#include "numtext/numtext.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,26 +19,64 @@ QString TextList::text(qsizetype index) const
     return at(index).toString();
 }
 
+void TextList::keepNumbers()
+{
+    if (m_keepsNumbers)
+        return;
+    m_keepsNumbers = true;
+    m_numbers.reserve(std::size_t(m_items.capacity()));
+    for (qsizetype i = 0; i < size(); ++i)
+        m_numbers.push_back(leadingNumber(at(i)));
+}
+
+void TextList::dropNumbers()
+{
+    m_keepsNumbers = false;
+    m_numbers = std::vector<double>();
+}
+
 void TextList::reserve(qsizetype items, qsizetype chars)
 {
     m_items.reserve(m_items.size() + items);
     m_chars.reserve(m_chars.size() + chars);
+    if (m_keepsNumbers)
+        m_numbers.reserve(m_numbers.size() + std::size_t(items));
 }
 
 void TextList::squeeze()
 {
     m_chars.squeeze();
     m_items.squeeze();
+    m_numbers.shrink_to_fit();
 }
 
 void TextList::append(QStringView text)
 {
+    if (m_keepsNumbers)
+        m_numbers.push_back(leadingNumber(text));
     m_items.append({m_chars.size(), text.size()});
     m_chars.append(text);
 }
 
+void TextList::append(QStringView text, double number)
+{
+    if (m_keepsNumbers)
+        m_numbers.push_back(number);
+    m_items.append({m_chars.size(), text.size()});
+    m_chars.append(text);
+}
+
+void TextList::appendItemOf(const TextList& other, qsizetype index)
+{
+    if (other.m_keepsNumbers)
+        append(other.at(index), other.m_numbers[std::size_t(index)]);
+    else
+        append(other.at(index));
+}
+
 QChar* TextList::appendUninitialized(qsizetype size)
 {
+    Q_ASSERT(!m_keepsNumbers);
     const qsizetype start = m_chars.size();
     m_items.append({start, size});
     m_chars.resize(start + size);
@@ -46,8 +86,13 @@ QChar* TextList::appendUninitialized(qsizetype size)
 void TextList::append(TextList&& other)
 {
     if (isEmpty()) {
+        const bool keep = m_keepsNumbers;
         *this = std::move(other);
         other.clear();
+        if (keep)
+            keepNumbers();
+        else
+            dropNumbers();
         return;
     }
     append(std::as_const(other));
@@ -59,8 +104,17 @@ void TextList::append(const TextList& other)
     if (other.m_unused != 0) {
         reserve(other.size(), other.m_chars.size() - other.m_unused);
         for (qsizetype i = 0; i < other.size(); ++i)
-            append(other.at(i));
+            appendItemOf(other, i);
         return;
+    }
+    if (m_keepsNumbers) {
+        if (other.m_keepsNumbers) {
+            m_numbers.insert(m_numbers.end(), other.m_numbers.begin(), other.m_numbers.end());
+        } else {
+            m_numbers.reserve(m_numbers.size() + std::size_t(other.size()));
+            for (qsizetype i = 0; i < other.size(); ++i)
+                m_numbers.push_back(leadingNumber(other.at(i)));
+        }
     }
     // Packed: the characters move as one block, the places shift by the
     // characters already here.
@@ -77,6 +131,8 @@ void TextList::removeAt(qsizetype index)
         return;
     const Item removed = m_items[index];
     m_items.removeAt(index);
+    if (m_keepsNumbers)
+        m_numbers.erase(m_numbers.begin() + index);
     if (m_items.isEmpty()) {
         clear();
         return;
@@ -93,6 +149,7 @@ void TextList::clear()
     m_chars = QString();
     m_items = QList<Item>();
     m_unused = 0;
+    m_numbers = std::vector<double>();
 }
 
 void TextList::packIfSparse()
@@ -114,6 +171,12 @@ TextList TextList::permuted(const std::vector<int>& order) const
 {
     TextList result;
     const qsizetype count = static_cast<qsizetype>(order.size());
+    if (m_keepsNumbers) {
+        result.m_keepsNumbers = true;
+        result.m_numbers.reserve(order.size());
+        for (const int index : order)
+            result.m_numbers.push_back(m_numbers[std::size_t(index)]);
+    }
     qsizetype chars = 0;
     for (const int index : order)
         chars += m_items[index].size;
@@ -141,6 +204,24 @@ TextList TextList::permuted(const std::vector<int>& order) const
         placed[i] = {at, item.size};
         at += item.size;
     }
+    return result;
+}
+
+TextList TextList::sharedItems(const std::vector<int>& order) const
+{
+    TextList result(m_keepsNumbers ? Numbers::Kept : Numbers::None);
+    result.m_chars = m_chars;
+    result.m_items.reserve(qsizetype(order.size()));
+    qsizetype used = 0;
+    for (const int index : order) {
+        const Item& item = m_items[index];
+        result.m_items.append(item);
+        used += item.size;
+        if (m_keepsNumbers)
+            result.m_numbers.push_back(m_numbers[std::size_t(index)]);
+    }
+    // The characters of the items left out, and any this list did not use.
+    result.m_unused = m_chars.size() - used;
     return result;
 }
 

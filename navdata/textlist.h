@@ -5,15 +5,31 @@
 // where a list of QStrings would add an allocation per item; moving a whole
 // list to an empty one hands the block over without copying a character.
 
+//
+// A list may also keep, beside each item, the number its text begins with
+// (leadingNumber), worked out once when the item is added and carried with it
+// through every change: a reader of many numbers, such as the chart drawing
+// its navaids, then never parses a text.
+
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <span>
 #include <vector>
 
 class TextList
 {
 public:
+    enum class Numbers
+    {
+        None,
+        Kept,
+    };
+
     TextList() = default;
+    explicit TextList(Numbers numbers)
+        : m_keepsNumbers(numbers == Numbers::Kept)
+    {}
 
     qsizetype size() const { return m_items.size(); }
     bool isEmpty() const { return m_items.isEmpty(); }
@@ -27,6 +43,15 @@ public:
     // Item `index` as a string of its own; the empty text when out of range.
     QString text(qsizetype index) const;
 
+    bool keepsNumbers() const { return m_keepsNumbers; }
+    // From now on the list keeps numbers; those of the items held are worked
+    // out now unless it kept them already.
+    void keepNumbers();
+    // The list keeps numbers no longer.
+    void dropNumbers();
+    // Item i's number is numbers()[i]; empty when the list keeps none.
+    std::span<const double> numbers() const { return {m_numbers.data(), m_numbers.size()}; }
+
     // Room for `items` more items of `chars` more characters in all.
     void reserve(qsizetype items, qsizetype chars);
     // Gives back the room reserved beyond what the items take.
@@ -34,23 +59,36 @@ public:
     // The characters the items take, removed ones not counted.
     qsizetype chars() const { return m_chars.size() - m_unused; }
     void append(QStringView text);
+    // The same with the number its text begins with, which the caller has
+    // worked out already: leadingNumber(text), bit for bit.
+    void append(QStringView text, double number);
+    // Item `index` of `other`, with its number where both lists keep them.
+    void appendItemOf(const TextList& other, qsizetype index);
     // Adds an item of `size` characters and gives the place for them, which
-    // the caller fills before the list is used again.
+    // the caller fills before the list is used again. Not for a list that
+    // keeps numbers.
     QChar* appendUninitialized(qsizetype size);
     // The items of `other`, in their order, after these; when this list is
-    // empty `other` is taken over as it is.
+    // empty `other` is taken over as it is. Whether numbers are kept stays
+    // this list's choice.
     void append(TextList&& other);
     void append(const TextList& other);
     void removeAt(qsizetype index);
     void clear();
 
-    // Item order[0], order[1], ... of this list as a new list; every index
-    // must be in range.
+    // Item order[0], order[1], ... of this list as a new list, with their
+    // numbers where this list keeps them; every index must be in range.
     TextList permuted(const std::vector<int>& order) const;
+
+    // The same, sharing this list's block of characters instead of copying
+    // them: the items cost their places only, and the block is copied only
+    // when one of the two lists is changed.
+    TextList sharedItems(const std::vector<int>& order) const;
 
     QStringList toStringList() const;
     static TextList fromStringList(const QStringList& texts);
 
+    // The texts alone are compared: the numbers follow from them.
     friend bool operator==(const TextList& a, const TextList& b);
 
 private:
@@ -68,4 +106,7 @@ private:
     QList<Item> m_items;
     // Characters of m_chars that no item holds any longer.
     qsizetype m_unused = 0;
+    // One a item while m_keepsNumbers, none otherwise.
+    std::vector<double> m_numbers;
+    bool m_keepsNumbers = false;
 };

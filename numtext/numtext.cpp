@@ -1,5 +1,6 @@
 #include "numtext/numtext.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -199,7 +200,8 @@ constexpr std::size_t NUMBER_CHARS = 48;
 // the text short. The bounds apply to the value after rounding to 15 digits.
 // Written as characters of the type the caller keeps, Latin-1 or UTF-16.
 template <class Char>
-std::size_t writeSignificant(double x, bool leadingBlank, Char* out)
+std::size_t writeSignificant(double x, bool leadingBlank, Char* out,
+                             DecimalDigits* written = nullptr)
 {
     if (!std::isfinite(x)) {
         const char* const text = nonFiniteChars(x, leadingBlank);
@@ -221,6 +223,8 @@ std::size_t writeSignificant(double x, bool leadingBlank, Char* out)
 
     DecimalDigits d;
     fifteenDigits(std::fabs(x), d);
+    if (written)
+        *written = d;
     const auto digitAt = [&d](int j) {
         return j < d.count ? d.digit[static_cast<std::size_t>(j)] : '0';
     };
@@ -390,6 +394,43 @@ QString decimalText(double x)
 qsizetype writeDecimalText(double x, char16_t* out)
 {
     return static_cast<qsizetype>(writeSignificant(x, false, out));
+}
+
+qsizetype writeDecimalText(double x, char16_t* out, double& number)
+{
+    std::array<char, NUMBER_CHARS> ascii;
+    DecimalDigits d;
+    d.count = 0;
+    const std::size_t size = writeSignificant(x, false, ascii.data(), &d);
+    std::copy(ascii.begin(), ascii.begin() + std::ptrdiff_t(size), out);
+    // The text's value is its digits D times 10^e. D has at most 15 digits,
+    // so it is a double exactly, and so is 10^e up to 10^22: one product or
+    // quotient of the two is then the correctly rounded value, which is what
+    // leadingNumber reads (Clinger's fast path).
+    const int scale = d.pointPos - d.count;
+    if (d.count > 0 && scale >= -22 && scale <= 22) {
+        std::uint64_t digits = 0;
+        for (int j = 0; j < d.count; ++j)
+            digits = digits * 10 + std::uint64_t(d.digit[std::size_t(j)] - '0');
+        static constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double power = EXACT_POWERS[std::abs(scale)];
+        const double magnitude = scale >= 0 ? double(digits) * power : double(digits) / power;
+        number = x < 0 ? -magnitude : magnitude;
+        return static_cast<qsizetype>(size);
+    }
+    // Elsewhere the text is plain digits, point, sign and exponent, which
+    // from_chars reads with the same correct rounding as leadingNumber. Where
+    // the two could part (a zero, which leadingNumber never signs; the
+    // range's ends; the texts of infinities and NaN) leadingNumber itself
+    // reads it.
+    const auto read = std::from_chars(ascii.data(), ascii.data() + size, number);
+    if (read.ec != std::errc() || read.ptr != ascii.data() + size
+        || !(std::abs(number) >= std::numeric_limits<double>::min()
+             && std::abs(number) <= std::numeric_limits<double>::max()))
+        number = leadingNumber(QStringView(out, qsizetype(size)));
+    return static_cast<qsizetype>(size);
 }
 
 QString patternText(double x, QStringView pattern)

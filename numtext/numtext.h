@@ -36,6 +36,9 @@ QString decimalText(double x);
 // DECIMAL_TEXT_MAX.
 inline constexpr qsizetype DECIMAL_TEXT_MAX = 32;
 qsizetype writeDecimalText(double x, char16_t* out);
+// The same, with `number` set to what leadingNumber reads from the text
+// written, bit for bit, at a fraction of its cost.
+qsizetype writeDecimalText(double x, char16_t* out, double& number);
 
 // x under a digit pattern made of "0", "#" and at most one ".": "0" digits
 // are always written, "#" digits only when present (before the point) or when

@@ -58,8 +58,8 @@ public:
     {}
     int count() const override { return m_window.pickedCount(); }
     QString label(int i) const override { return m_window.pickedLabel(i); }
-    QString latText(int i) const override { return m_window.pickedLatText(i); }
-    QString lonText(int i) const override { return m_window.pickedLonText(i); }
+    std::span<const double> latitudes() const override { return m_window.pickedLatitudes(); }
+    std::span<const double> longitudes() const override { return m_window.pickedLongitudes(); }
 
 private:
     const PickListWindow& m_window;
@@ -419,6 +419,7 @@ void printChart()
                 target.notStarted();
             } else {
                 chartState.chartFont = surface->font();
+                pageMetrics(); // the range gets its width if it had none yet
                 ChartSettings chart = currentChart();
                 chart.page = printedPage();
                 const ChartFrame frame = computeFrame(chart);

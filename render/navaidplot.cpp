@@ -17,19 +17,141 @@ std::int16_t keptFontSize(std::int16_t points)
     return std::clamp(points, LABEL_FONT_MIN_POINTS, LABEL_FONT_MAX_POINTS);
 }
 
-// Where entry i stands on the chart, or nothing when it lies outside the
-// frame.
-std::optional<QPointF> chartPosition(const NavaidSource& picked, int i, const ChartView& view,
-                                     const ChartFrame& frame)
+constexpr double TRUE_PI = 3.14159265358979323846;
+constexpr double TRUE_HALF_PI = TRUE_PI / 2;
+// What the box below gives away beyond the sphere's geometry, in radians: the
+// projection's rounded constants (PROJ_PI, PROJ_HALF_PI) move a point by
+// less than 1.5e-6 radians, its rounding by far less.
+constexpr double BOX_MARGIN = 1e-5;
+// A box in latitude and longitude around the chart's origin that holds every
+// point the projection can put in the frame: the sphere's points within the
+// frame's farthest corner of the origin, and a margin. A navaid outside it
+// costs a comparison or two; one inside goes through the projection, which
+// alone decides, so the chart draws what it drew when every navaid was
+// projected. Where the box could not be told safely (an origin or a frame out
+// of range, a cap that reaches around the sphere) it holds everything.
+class FrameBox
 {
-    const double lat = leadingNumber(picked.latText(i));
-    const double lon = leadingNumber(picked.lonText(i));
-    double x = 0, y = 0, dist = 0;
-    projectPoint(view.originLat, view.originLon, lat, lon, x, y, dist);
-    if (!isInFrame(x, y, frame))
-        return std::nullopt;
-    return QPointF(x, y);
-}
+public:
+    FrameBox(const ChartView& view, const ChartFrame& frame)
+        : m_originLat(view.originLat * DEG_TO_RAD)
+        , m_originLon(view.originLon * DEG_TO_RAD)
+    {
+        if (!(std::abs(m_originLat) <= TRUE_HALF_PI) || !std::isfinite(m_originLon))
+            return;
+        double farthest = 0;
+        for (const double x : {frame.xLeft, frame.xRight})
+            for (const double y : {frame.yBottom, frame.yTop})
+                farthest = std::max(farthest, std::hypot(x, y));
+        // The projection gives a point at arc gamma from the origin the
+        // distance RAD_TO_DEG * gamma.
+        m_reach = farthest / RAD_TO_DEG + BOX_MARGIN;
+        if (!(m_reach < TRUE_PI))
+            return;
+        m_everywhere = false;
+        // Away from the poles a cap of arc r about latitude p0 spans
+        // asin(sin r / cos p0) of longitude either side.
+        if (std::abs(m_originLat) + m_reach < TRUE_HALF_PI) {
+            const double spread = std::sin(m_reach) / std::cos(m_originLat);
+            if (spread < 1) {
+                m_lonBounded = true;
+                m_lonReach = std::asin(spread) + BOX_MARGIN;
+            }
+        }
+    }
+
+    // False only when (lat, lon), in degrees, lies outside the frame.
+    // Without a branch, so that a long list is looked at quickly.
+    bool mayHold(double lat, double lon) const
+    {
+        // As the projection takes them.
+        const double p = lat * DEG_TO_RAD;
+        // Beyond a pole the point is another: the projection decides.
+        const bool beyondPole = !(std::abs(p) <= TRUE_HALF_PI);
+        const bool latitudeIn = !(std::abs(p - m_originLat) > m_reach);
+        // The longitude difference brought within half a turn; beyond one
+        // and a half turns, the projection decides.
+        const double d = std::abs(lon * DEG_TO_RAD - m_originLon);
+        const bool longitudeIn = !m_lonBounded | !(d <= 3 * TRUE_PI)
+                                 | (std::min(d, std::abs(d - 2 * TRUE_PI)) <= m_lonReach);
+        return m_everywhere | beyondPole | (latitudeIn & longitudeIn);
+    }
+
+private:
+    double m_originLat; // radians, as the projection takes it
+    double m_originLon;
+    bool m_everywhere = true;
+    double m_reach = 0; // arc from the origin, radians
+    bool m_lonBounded = false;
+    double m_lonReach = 0; // longitude either side of the origin, radians
+};
+
+// The picked entries' coordinates as the drawing reads them.
+class Positions
+{
+public:
+    Positions(const NavaidSource& picked, const ChartView& view, const ChartFrame& frame)
+        : m_lats(picked.latitudes())
+        , m_lons(picked.longitudes())
+        , m_count(int(
+              std::min({std::size_t(std::max(picked.count(), 0)), m_lats.size(), m_lons.size()})))
+        , m_box(view, frame)
+        , m_view(view)
+        , m_frame(frame)
+    {}
+
+    int count() const { return m_count; }
+
+    // Calls found(i, position) for each entry i in the frame, in order.
+    // The box is tried a block of entries at a time, without a branch and
+    // reading the coordinates in their order, so that the few entries near
+    // the frame are all that costs more.
+    template <class Found>
+    void forEachInFrame(Found&& found) const
+    {
+        constexpr int BLOCK = 256;
+        std::array<bool, BLOCK> inBox;
+        std::array<int, BLOCK> near;
+        for (int base = 0; base < m_count; base += BLOCK) {
+            const int n = std::min(BLOCK, m_count - base);
+            const double* const lats = m_lats.data() + base;
+            const double* const lons = m_lons.data() + base;
+            for (int j = 0; j < n; ++j)
+                inBox[std::size_t(j)] = m_box.mayHold(lats[j], lons[j]);
+            int nearCount = 0;
+            for (int j = 0; j < n; ++j) {
+                near[std::size_t(nearCount)] = j;
+                nearCount += int(inBox[std::size_t(j)]);
+            }
+            for (int k = 0; k < nearCount; ++k) {
+                const int i = base + near[std::size_t(k)];
+                if (const std::optional<QPointF> position = at(i))
+                    found(i, *position);
+            }
+        }
+    }
+
+private:
+    // Where entry i stands on the chart, or nothing when it lies outside the
+    // frame.
+    std::optional<QPointF> at(int i) const
+    {
+        const double lat = m_lats[std::size_t(i)];
+        const double lon = m_lons[std::size_t(i)];
+        double x = 0, y = 0, dist = 0;
+        projectPoint(m_view.originLat, m_view.originLon, lat, lon, x, y, dist);
+        if (!isInFrame(x, y, m_frame))
+            return std::nullopt;
+        return QPointF(x, y);
+    }
+
+    std::span<const double> m_lats;
+    std::span<const double> m_lons;
+    int m_count;
+    FrameBox m_box;
+    const ChartView& m_view;
+    const ChartFrame& m_frame;
+};
 
 // The box a label printed from a leader's end covers: every line starts at
 // the end's x, the first line's top at its y, unless the bottom edge lifts
@@ -81,8 +203,8 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
     surface.setFontTransparent(true);
     surface.setFillStyle(FillStyle::Transparent);
 
-    const int count = picked.count();
-    if (count <= 0)
+    const Positions positions(picked, view, frame);
+    if (positions.count() <= 0)
         return font;
     // The leaders' ends from the symbol, the kind's own first; the same for
     // every navaid of the list.
@@ -95,13 +217,10 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
             ends[k] = QPointF(places[k].length * std::cos(places[k].angle),
                               places[k].length * std::sin(places[k].angle));
     }
-    for (int i = 0; i < count; ++i) {
-        // Nothing at all of a navaid outside the frame, even where its
-        // leader or label would reach into it.
-        const std::optional<QPointF> at = chartPosition(picked, i, view, frame);
-        if (!at)
-            continue;
-        const double x = at->x(), y = at->y();
+    // Nothing at all of a navaid outside the frame, even where its leader or
+    // label would reach into it.
+    positions.forEachInFrame([&](int i, QPointF at) {
+        const double x = at.x(), y = at.y();
         const QString label = picked.label(i);
         const double h = surface.textHeight(label);
 
@@ -127,7 +246,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
 
         surface.circle(x, y, symbolRadius);
         if (drawn)
-            drawn->push_back({*at, kind, i});
+            drawn->push_back({at, kind, i});
         surface.line(x, y, x + end.x(), y + end.y());
         const double xe = surface.currentX();
         const double ye = surface.currentY();
@@ -141,7 +260,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
             surface.setCurrentY(frame.yBottom - h);
         surface.print(label, true);
         surface.setScaleLeft(s);
-    }
+    });
     return font;
 }
 
@@ -161,9 +280,9 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
         for (const NavaidKindDrawing& kind : kinds) {
             if (!kind.format.draw)
                 continue;
-            for (int i = 0, n = kind.picked.count(); i < n; ++i)
-                if (const std::optional<QPointF> at = chartPosition(kind.picked, i, view, frame))
-                    placer->occupy(symbolBox(*at, radius, yPerX));
+            Positions(kind.picked, view, frame).forEachInFrame([&](int, QPointF at) {
+                placer->occupy(symbolBox(at, radius, yPerX));
+            });
         }
     }
 

@@ -24,10 +24,11 @@ public:
     virtual int count() const = 0;
     // Label lines joined by CR LF.
     virtual QString label(int i) const = 0;
-    // Decimal degrees, north positive.
-    virtual QString latText(int i) const = 0;
-    // Decimal degrees east; a west longitude stored as 360 minus it.
-    virtual QString lonText(int i) const = 0;
+    // Entry i's latitude is latitudes()[i]: what leadingNumber reads from
+    // its text, degrees north positive. The drawing reads no coordinate text.
+    virtual std::span<const double> latitudes() const = 0;
+    // Degrees east, the same way; a west longitude stored as 360 minus it.
+    virtual std::span<const double> longitudes() const = 0;
 };
 
 // How one kind is drawn: the check box and the three fields of its row in the

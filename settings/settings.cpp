@@ -7,17 +7,22 @@
 #include "numtext/numtext.h"
 #include "render/drawbox.h"
 #include "settings/optionbox.h"
+#include "settings/ownsettingsfile.h"
 #include "settings/settingsfile.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
 #include "shell/dialogs.h"
 #include "shell/navimap.h"
+#include "shell/printer.h"
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -30,16 +35,25 @@ SettingsRecord& theRecord()
     return record;
 }
 
-// The run's extension block, kept like the record: what was read at start
-// (zeros without a sound block), refreshed with the groups its fields belong
-// to, written at exit after the record.
-SettingsExtension& theExtension()
+// The run's own settings, kept like the record: what kartovo.ini (or, once,
+// an old block in kartovo.cfg) held at start, refreshed with the rows the
+// values follow, written at exit into kartovo.ini.
+OwnSettings& theOwnSettings()
 {
-    static SettingsExtension extension;
-    return extension;
+    static OwnSettings values;
+    return values;
+}
+
+// kartovo.ini could not be read at start: it is not written over at exit,
+// so that nothing in it is lost, and an old block in kartovo.cfg stays.
+bool& ownSettingsUnread()
+{
+    static bool unread = false;
+    return unread;
 }
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
+const QString ownFileName = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
 
 // The groups the last load put back.
 std::array<bool, SETTINGS_GROUP_COUNT>& loadedGroups()
@@ -135,24 +149,15 @@ void restorePosition(const WindowPosition& position)
     });
 }
 
-// `e` is the extension block read with the record, nothing when the file
-// held none: its fields then leave their controls as they are. Controls of
-// a window not loaded yet get their values when it is; only the interval
-// and auxiliary-line buttons, whose selection is carried to the chart state
-// as it is made, load their window at once.
-void restoreGroup(SettingsGroup group, const SettingsRecord& r,
-                  const std::optional<SettingsExtension>& e)
+// Controls of a window not loaded yet get their values when it is; only the
+// interval and auxiliary-line buttons, whose selection is carried to the
+// chart state as it is made, load their window at once.
+void restoreGroup(SettingsGroup group, const SettingsRecord& r)
 {
     switch (group) {
     case SettingsGroup::Origin:
         chartState.originLat = r.originLat;
         chartState.originLon = r.originLon;
-        // The exact origin only where it rounds to the record's: a record
-        // that another program changed since wins over the block.
-        if (e && exactOriginFitsRecord(*e, r)) {
-            chartState.originLat = e->originLat;
-            chartState.originLon = e->originLon;
-        }
         break;
     case SettingsGroup::ImportKind:
         whenLoaded<Filedialog>([code = r.importKind](Filedialog& f) {
@@ -203,7 +208,7 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r,
         selectOption(window<setting>().Oauxdiv, r.auxDivision);
         break;
     case SettingsGroup::NavaidFormat:
-        whenLoaded<setting>([r, e](setting& s) {
+        whenLoaded<setting>([r](setting& s) {
             setCheckBoxValue(*s.ckapt, r.symbols[0]);
             setCheckBoxValue(*s.ckvor, r.symbols[1]);
             setCheckBoxValue(*s.ckndb, r.symbols[2]);
@@ -214,21 +219,17 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r,
                 restoreNumber(*fields[3 + k], r.leaderAngles[k]);
                 restoreNumber(*fields[6 + k], r.fontSizes[k]);
             }
-            if (e)
-                setCheckBoxValue(*s.ckapart, e->keepLabelsApart);
         });
         break;
     }
 }
 
-void refreshGroup(SettingsGroup group, SettingsRecord& r, SettingsExtension& e)
+void refreshGroup(SettingsGroup group, SettingsRecord& r)
 {
     switch (group) {
     case SettingsGroup::Origin:
         r.originLat = toRecordInt32(chartState.originLat);
         r.originLon = toRecordInt32(chartState.originLon);
-        e.originLat = chartState.originLat;
-        e.originLon = chartState.originLon;
         break;
     case SettingsGroup::ImportKind: {
         Filedialog& f = window<Filedialog>();
@@ -277,10 +278,90 @@ void refreshGroup(SettingsGroup group, SettingsRecord& r, SettingsExtension& e)
         r.leaderLengths = {fieldNumber(*s.llapt), fieldNumber(*s.llvor), fieldNumber(*s.llndb)};
         r.leaderAngles = {fieldNumber(*s.laapt), fieldNumber(*s.lavor), fieldNumber(*s.landb)};
         r.fontSizes = {fieldNumber(*s.fsapt), fieldNumber(*s.fsvor), fieldNumber(*s.fsndb)};
-        e.keepLabelsApart = checkBoxValue(*s.ckapart);
         break;
     }
     }
+}
+
+// ---- What is the program's own and not the record's: kartovo.ini --------
+//
+// One entry per group of keys, in the section of the window they belong to:
+// the Option row whose "Load" and "save" boxes they follow, how the current
+// values are taken at exit and how stored ones are put back at start. A new
+// setting of the program's own is one more entry here; a new Option row one
+// more SettingsGroup.
+
+namespace keys {
+const QString originLat = QStringLiteral("Coordinate/originLat");
+const QString originLon = QStringLiteral("Coordinate/originLon");
+const QString keepLabelsApart = QStringLiteral("Setting/keepLabelsApart");
+} // namespace keys
+
+struct OwnGroup
+{
+    SettingsGroup row;
+    void (*save)(OwnSettings& values);
+    // Runs after the record's groups are put back.
+    void (*restore)(const OwnSettings& values, const SettingsRecord& record);
+};
+
+// Numbers as the shortest text that reads back as the same double.
+QString numberText(double x)
+{
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> storedNumber(const OwnSettings& values, const QString& key)
+{
+    bool ok = false;
+    const double x = values.value(key).toDouble(&ok);
+    return ok ? std::optional<double>(x) : std::nullopt;
+}
+
+// A check box's value 0, 1 or 2; anything else leaves the box as it is.
+std::optional<std::int16_t> storedBoxValue(const OwnSettings& values, const QString& key)
+{
+    bool ok = false;
+    const int value = values.value(key).toInt(&ok);
+    return ok && value >= 0 && value <= 2 ? std::optional<std::int16_t>(value) : std::nullopt;
+}
+
+const OwnGroup OWN_GROUPS[] = {
+    // The origin to the last digit, which the record keeps in whole degrees.
+    // It comes back only where it rounds to the record's: a record that
+    // another program changed since wins.
+    {SettingsGroup::Origin,
+     [](OwnSettings& values) {
+         values[keys::originLat] = numberText(chartState.originLat);
+         values[keys::originLon] = numberText(chartState.originLon);
+     },
+     [](const OwnSettings& values, const SettingsRecord& record) {
+         const std::optional<double> lat = storedNumber(values, keys::originLat);
+         const std::optional<double> lon = storedNumber(values, keys::originLon);
+         if (lat && lon && exactOriginFitsRecord(*lat, *lon, record)) {
+             chartState.originLat = *lat;
+             chartState.originLon = *lon;
+         }
+     }},
+    {SettingsGroup::NavaidFormat,
+     [](OwnSettings& values) {
+         values[keys::keepLabelsApart] = QString::number(checkBoxValue(*window<setting>().ckapart));
+     },
+     [](const OwnSettings& values, const SettingsRecord&) {
+         if (const std::optional<std::int16_t> apart =
+                 storedBoxValue(values, keys::keepLabelsApart))
+             whenLoaded<setting>(
+                 [value = *apart](setting& s) { setCheckBoxValue(*s.ckapart, value); });
+     }},
+};
+
+// The values an earlier version kept in its block after the record, under
+// the keys they have now.
+OwnSettings fromOldBlock(const SettingsExtension& block)
+{
+    return {{keys::originLat, numberText(block.originLat)},
+            {keys::originLon, numberText(block.originLon)},
+            {keys::keepLabelsApart, QString::number(block.keepLabelsApart)}};
 }
 
 // Only a ticked box counts; grey does not.
@@ -295,8 +376,9 @@ void loadSettings()
 {
     SettingsRecord& record = theRecord();
     record = SettingsRecord{};
-    SettingsExtension& extension = theExtension();
-    extension = SettingsExtension{};
+    OwnSettings& own = theOwnSettings();
+    own.clear();
+    ownSettingsUnread() = false;
     loadedGroups().fill(false);
 
     const SettingsFileRead read = readSettingsFile(fileName);
@@ -307,8 +389,24 @@ void loadSettings()
     if (!read.record)
         return;
     record = *read.record;
-    if (read.extension)
-        extension = *read.extension;
+
+    // Our own values: kartovo.ini's; a file written by an earlier version
+    // still holds them in its old block, which the save then drops. Where no
+    // row they follow is to be put back, kartovo.ini is left for the save,
+    // which keeps what it holds.
+    const bool ownLoaded =
+        std::any_of(std::begin(OWN_GROUPS), std::end(OWN_GROUPS), [&record](const OwnGroup& group) {
+            return isSet(record.loadFlags[int(group.row)]);
+        });
+    OwnSettingsRead ownRead = ownLoaded ? readOwnSettingsFile(ownFileName) : OwnSettingsRead{};
+    if (!ownRead.error.isEmpty()) {
+        ownSettingsUnread() = true;
+        dialogs().message(nullptr, ownRead.error, QStringLiteral("Kartovo"));
+    }
+    if (ownRead.error.isEmpty() && QFileInfo::exists(ownFileName))
+        own = std::move(ownRead.values);
+    else if (read.extension)
+        own = fromOldBlock(*read.extension);
 
     // The boxes always come back; a value outside 0..2 leaves its box as it is.
     whenLoaded<optionbox>([record](optionbox& box) {
@@ -325,9 +423,12 @@ void loadSettings()
     // left them at the end of the previous run.
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.loadFlags[group])) {
-            restoreGroup(SettingsGroup(group), record, read.extension);
+            restoreGroup(SettingsGroup(group), record);
             loadedGroups()[group] = true;
         }
+    for (const OwnGroup& group : OWN_GROUPS)
+        if (isSet(record.loadFlags[int(group.row)]))
+            group.restore(own, record);
 
     // Positions are taken as stored. A window whose title bar they put off
     // every screen is brought onto one when it is shown, or here when it is
@@ -354,7 +455,9 @@ bool settingsGroupLoaded(SettingsGroup group)
 void saveSettings()
 {
     SettingsRecord& record = theRecord();
-    SettingsExtension& extension = theExtension();
+    OwnSettings& own = theOwnSettings();
+    // The range saved has the width of the page, measured now if it was not.
+    pageMetrics();
 
     const OptionBoxes boxes = optionBoxes(window<optionbox>());
     for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
@@ -366,7 +469,10 @@ void saveSettings()
 
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.saveFlags[group]))
-            refreshGroup(SettingsGroup(group), record, extension);
+            refreshGroup(SettingsGroup(group), record);
+    for (const OwnGroup& group : OWN_GROUPS)
+        if (isSet(record.saveFlags[int(group.row)]))
+            group.save(own);
 
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();
@@ -375,7 +481,19 @@ void saveSettings()
                                  toRecordInt32(windowLeftTwips(*windows[w]))};
     }
 
-    const QString error = writeSettingsFile(fileName, record, extension);
-    if (!error.isEmpty())
-        dialogs().message(nullptr, error, QStringLiteral("Kartovo"));
+    // Our own values first: an old block in kartovo.cfg is dropped only once
+    // they are safe in kartovo.ini. A kartovo.ini that could not be read at
+    // start is left as it is.
+    QString ownError;
+    if (ownSettingsUnread())
+        ownError = QStringLiteral("The settings file %1 was left as it was: it could not be read "
+                                  "at start.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(ownFileName).absoluteFilePath()));
+    else
+        ownError = writeOwnSettingsFile(ownFileName, own);
+    const QString error =
+        writeSettingsFile(fileName, record, ownError.isEmpty() ? OldBlock::Drop : OldBlock::Keep);
+    for (const QString& failure : {ownError, error})
+        if (!failure.isEmpty())
+            dialogs().message(nullptr, failure, QStringLiteral("Kartovo"));
 }

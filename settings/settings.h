@@ -9,10 +9,17 @@
 // groups are refreshed. The 22 boxes themselves are always stored and always
 // put back.
 //
-// After the record the file holds an extension block of the program's own,
-// read and written with it: the origin as it was, which follows the Origin
-// row and comes back only where it rounds to the record's whole degrees, and
-// the "Keep labels apart" box, which follows the navaid format row.
+// What is the program's own and not the record's lives in kartovo.ini beside
+// kartovo.cfg, each value following an Option row's boxes as the record's
+// groups do: the origin as it was, which follows the Origin row and comes
+// back only where it rounds to the record's whole degrees, and the "Keep
+// labels apart" box, which follows the navaid format row (the table in
+// settings.cpp). kartovo.cfg holds the record alone, with any bytes other
+// programs keep after it at their own offsets. A kartovo.cfg written by an
+// earlier version, with its block of these values right after the record,
+// is read once: without a kartovo.ini the values come from the block, and
+// the save writes them to kartovo.ini and drops the block, the bytes after
+// it moving back to byte 194.
 
 #include "settings/settingsrecord.h"
 
@@ -29,6 +36,8 @@ void loadSettings();
 bool settingsGroupLoaded(SettingsGroup group);
 
 // Shut-down, before any window is unloaded: refreshes each group whose "save"
-// box is ticked and writes kartovo.cfg. A file that cannot be written is
-// reported in a message naming it and the reason; the program still closes.
+// box is ticked and writes kartovo.ini, then kartovo.cfg. A file that cannot
+// be written is reported in a message naming it and the reason; the program
+// still closes. An old block stays in kartovo.cfg until kartovo.ini holds its
+// values.
 void saveSettings();

@@ -46,20 +46,14 @@ SettingsFileRead readSettingsFile(const QString& path)
             .extension = unpackSettingsExtension(afterRecord).extension};
 }
 
-QString writeSettingsFile(const QString& path, const SettingsRecord& record,
-                          const SettingsExtension& extension)
+QString writeSettingsFile(const QString& path, const SettingsRecord& record, OldBlock oldBlock)
 {
     const QFileInfo target(path);
     if (target.isDir())
         return writeFailure(path, QStringLiteral("a directory of that name is in the way"));
 
-    // What an existing file holds after the record stays as it is, but for
-    // an extension block of ours at its front, which the new one replaces.
-    // Bytes that are not such a block (another program's, a damaged block)
-    // cannot be told apart from each other and are kept, after the new block:
-    // the block always sits right after the record, where the load looks for
-    // it. When the old file cannot be read it is left alone rather than cut
-    // short.
+    // What an existing file holds after the record stays where it is. When
+    // the old file cannot be read it is left alone rather than cut short.
     QByteArray tail;
     if (target.exists()) {
         QFile old(path);
@@ -70,10 +64,17 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record,
             return writeFailure(path, old.errorString());
         if (oldBytes.size() > SETTINGS_RECORD_SIZE) {
             tail = oldBytes.mid(SETTINGS_RECORD_SIZE);
-            tail.remove(0, unpackSettingsExtension(tail).size);
+            if (oldBlock == OldBlock::Drop)
+                tail.remove(0, unpackSettingsExtension(tail).size);
         }
     }
+    return writeWholeSettingsFile(path, packSettingsRecord(record) + tail);
+}
 
+QString writeWholeSettingsFile(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).isDir())
+        return writeFailure(path, QStringLiteral("a directory of that name is in the way"));
     QSaveFile file(path);
     // Unbuffered, and written until every byte is out: a write that fails
     // shows here with its reason. Buffered, it would fail only in the flush
@@ -81,7 +82,6 @@ QString writeSettingsFile(const QString& path, const SettingsRecord& record,
     // the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailure(path, file.errorString());
-    const QByteArray bytes = packSettingsRecord(record) + packSettingsExtension(extension) + tail;
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {

@@ -247,14 +247,18 @@ SettingsExtensionRead unpackSettingsExtension(QByteArrayView source)
 
 bool exactOriginFitsRecord(const SettingsExtension& extension, const SettingsRecord& record)
 {
+    return exactOriginFitsRecord(extension.originLat, extension.originLon, record);
+}
+
+bool exactOriginFitsRecord(double originLat, double originLon, const SettingsRecord& record)
+{
     // std::nearbyint rounds in the default mode, to nearest with halves to
     // even, as the save does; a number beyond 32 bits, which the save clamps,
     // thus never fits.
     const auto fits = [](double exact, std::int32_t whole) {
         return std::isfinite(exact) && std::nearbyint(exact) == double(whole);
     };
-    return fits(extension.originLat, record.originLat)
-           && fits(extension.originLon, record.originLon);
+    return fits(originLat, record.originLat) && fits(originLon, record.originLon);
 }
 
 std::int16_t toRecordInt16(double x)

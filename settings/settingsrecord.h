@@ -93,10 +93,11 @@ struct SettingsRecord
     bool operator==(const SettingsRecord&) const = default;
 };
 
-// The program's own additions to the settings, in an extension block that
-// follows the record in the bytes other writers of the record keep but never
-// read. Each field belongs to the option-window row of the record's group it
-// goes with, and follows that row's "Load" and "save" boxes.
+// The program's own additions to the settings as earlier versions kept them,
+// in an extension block right after the record. The block is read once, when
+// a file still carries it: its values move to kartovo.ini and the next save
+// drops it (settings/settings.h). Each field belongs to the option-window row
+// of the record's group it goes with.
 struct SettingsExtension
 {
     // Origin: the chart origin as it was, not rounded. It stands in for the
@@ -193,3 +194,4 @@ SettingsExtensionRead unpackSettingsExtension(QByteArrayView bytes);
 // as the save rounds them (to the nearest, a half to the even neighbour), so
 // that a record another program changed wins over a block left from before.
 bool exactOriginFitsRecord(const SettingsExtension& extension, const SettingsRecord& record);
+bool exactOriginFitsRecord(double originLat, double originLon, const SettingsRecord& record);

@@ -8,6 +8,7 @@
 #include "render/chartsettings.h"
 
 #include <QFont>
+#include <limits>
 
 // The origin and range last confirmed with OK in the coordinate window, where
 // Home in the Draw Box goes back to. Before any OK, the chart as it stood when
@@ -23,6 +24,13 @@ struct ConfirmedEntry
 
 struct ChartState : ChartSettings
 {
+    // The page is not measured yet: it is read through pageMetrics()
+    // (shell/printer.h), which measures it at the first use.
+    ChartState()
+    {
+        page = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    }
+
     bool tableStale = true; // the projection table is not filled for this origin
     QFont chartFont;        // the font of the surface last drawn on
     ConfirmedEntry confirmedEntry;

@@ -36,7 +36,9 @@ struct RangeBeforeLoad
 
 // Everything of start-up but the measure of the page. The width of the
 // range depends on the page only where the settings load does not put the
-// range back; nothing in the load reads the page or the width.
+// range back; it is set at the page's first measure, whoever asks for it
+// first (a drawing, a range conversion, the save) or, when nobody does, right
+// after the bar is on the screen.
 RangeBeforeLoad startUpWithoutPage()
 {
     // The navigation-math library is loaded at its first use, after this; a
@@ -67,16 +69,15 @@ RangeBeforeLoad startUpWithoutPage()
         chartState.gridStepDeg = GRID_STEPS[setting::INITIAL_LINE_INTERVAL];
         chartState.auxDivision = AUX_DIVISIONS[setting::INITIAL_AUX_DIVISION];
     }
-    return {heightDeg, settingsGroupLoaded(SettingsGroup::Range)};
-}
-
-// The page, and the width of the range on it as the coordinate window's
-// height gives it, unless the settings load put the range back.
-void measurePage(const RangeBeforeLoad& range)
-{
-    readPageMetrics();
-    if (!range.restored)
-        chartState.widthDeg = range.heightDeg * chartState.page.widthMm / chartState.page.heightMm;
+    const RangeBeforeLoad range{heightDeg, settingsGroupLoaded(SettingsGroup::Range)};
+    // The width of the range on the page as the coordinate window's height
+    // gives it, unless the settings load put the range back.
+    whenPageMeasured([range] {
+        if (!range.restored)
+            chartState.widthDeg =
+                range.heightDeg * chartState.page.widthMm / chartState.page.heightMm;
+    });
+    return range;
 }
 
 // Events that bring a window up on the screen. None of the program's own
@@ -131,10 +132,9 @@ bool bringsWindowUp(QEvent::Type type)
 class PageAfterFirstPaint final : public QObject
 {
 public:
-    PageAfterFirstPaint(QWidget& bar, RangeBeforeLoad range)
+    explicit PageAfterFirstPaint(QWidget& bar)
         : QObject(qApp)
         , m_bar(&bar)
-        , m_range(range)
     {
         qApp->installEventFilter(this);
     }
@@ -145,7 +145,7 @@ public:
             return;
         m_measured = true;
         qApp->removeEventFilter(this);
-        measurePage(m_range);
+        pageMetrics(); // unless something asked for it first
         deleteLater();
     }
 
@@ -173,7 +173,6 @@ protected:
 
 private:
     QPointer<QWidget> m_bar;
-    RangeBeforeLoad m_range;
     bool m_queued = false;
     bool m_measured = false;
 };
@@ -195,22 +194,22 @@ void dropPendingPage()
 void startUp()
 {
     dropPendingPage();
-    measurePage(startUpWithoutPage());
+    startUpWithoutPage();
+    readPageMetrics();
 }
 
 void startUpShowing(QWidget& bar)
 {
     dropPendingPage();
-    const RangeBeforeLoad range = startUpWithoutPage();
-    pendingPage() = new PageAfterFirstPaint(bar, range);
+    startUpWithoutPage();
+    pendingPage() = new PageAfterFirstPaint(bar);
     bar.show();
 }
 
 void shutDown()
 {
-    // The save reads the range.
-    if (PageAfterFirstPaint* pending = pendingPage())
-        pending->measure();
+    // The save measures the page itself where it is still waiting.
+    dropPendingPage();
     // Before any window is unloaded: the save reads their controls.
     saveSettings();
     unloadWindows();

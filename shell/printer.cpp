@@ -7,10 +7,22 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <memory>
+#include <utility>
 
 namespace {
 
 int measures = 0;
+
+std::function<void()>& awaitingMeasure()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+bool isPage(const PageMetrics& page)
+{
+    return page.heightMm > 0 && page.widthMm > 0;
+}
 
 std::unique_ptr<QPrinter>& thePrinter()
 {
@@ -31,15 +43,29 @@ QPrinter& printer()
     return *instance;
 }
 
-void readPageMetrics()
+const PageMetrics& readPageMetrics()
 {
     ++measures;
     const QRectF page = printer().pageLayout().paintRect(QPageLayout::Millimeter);
-    if (page.height() > 0 && page.width() > 0) {
+    if (page.height() > 0 && page.width() > 0)
         chartState.page = {page.height(), page.width()};
-    } else if (chartState.page.heightMm <= 0 || chartState.page.widthMm <= 0) {
+    else if (!isPage(chartState.page))
         chartState.page = PageMetrics{};
-    }
+    if (std::function<void()> action = std::exchange(awaitingMeasure(), nullptr))
+        action();
+    return chartState.page;
+}
+
+const PageMetrics& pageMetrics()
+{
+    if (!isPage(chartState.page) || awaitingMeasure())
+        return readPageMetrics();
+    return chartState.page;
+}
+
+void whenPageMeasured(std::function<void()> action)
+{
+    awaitingMeasure() = std::move(action);
 }
 
 namespace printer_testing {

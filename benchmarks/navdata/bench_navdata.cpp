@@ -5,9 +5,13 @@
 // its anchor, the least the same work can cost with plain Qt lists:
 //   import   reading the file, cutting it into lines, one QString a line
 //            (the file read whole and cut with memchr; and line by line with
-//            QIODevice::readLine, as most Qt code reads a text file);
-//   sort     std::stable_sort of the labels, case ignored;
-//   ">>"     copying the three lists.
+//            QIODevice::readLine, as most Qt code reads a text file); its
+//            lists freed outside the timed part, as the import's "Clear" is;
+//   sort     ICU sort keys of the labels in the collation the program uses,
+//            made once, then std::stable_sort of the labels by them;
+//   ">>"     a bare QListView over a QStringListModel, and two hidden ones,
+//            handing their whole lists over to three others, laid out and
+//            painted as the window is.
 // The peak memory of an import is measured in a process of its own (this
 // program started again with --import-peak=FILE), next to the same process
 // importing an empty file. Apart from the window: cutting the file into lines
@@ -28,11 +32,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QListView>
 #include <QLocale>
 #include <QProcess>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <array>
@@ -40,8 +47,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -214,9 +224,13 @@ void runImportAnchor(benchmark::State& state, ReadLines readLines)
         QFile file(f.fileName);
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot open the file");
-        const QStringList texts = readLines(file);
+        QStringList texts = readLines(file);
         lines = texts.size();
         benchmark::DoNotOptimize(texts.data());
+        // Freed untimed, as the import's lists are by the untimed "Clear".
+        state.PauseTiming();
+        texts = QStringList();
+        state.ResumeTiming();
     }
     if (lines != entries)
         state.SkipWithError("the anchor lost lines");
@@ -354,8 +368,10 @@ void BM_MoveAllToAll(benchmark::State& state)
     clearBoth(list);
 }
 
-// The anchor of ">>": the three lists of labels, latitude and longitude texts
-// copied item by item.
+// The anchor of ">>": a window of two bare list views, each over a
+// QStringListModel, with two hidden models beside each for the coordinate
+// texts; ">>" hands each list over whole to its counterpart, then the window
+// is laid out and painted. "<<" untimed.
 void BM_MoveAnchor(benchmark::State& state)
 {
     const int entries = entriesOf(state);
@@ -365,12 +381,38 @@ void BM_MoveAnchor(benchmark::State& state)
         lists[1].append(entry.latText);
         lists[2].append(entry.lonText);
     }
-    for (auto _ : state) {
-        for (const QStringList& list : lists) {
-            QStringList copy(list.cbegin(), list.cend());
-            benchmark::DoNotOptimize(copy.data());
+    QWidget window;
+    window.resize(460, 300);
+    std::array<QStringListModel, 3> all, picked;
+    QListView allView(&window), pickedView(&window);
+    for (QListView* view : {&allView, &pickedView})
+        view->setUniformItemSizes(true);
+    allView.setGeometry(10, 10, 200, 280);
+    pickedView.setGeometry(250, 10, 200, 280);
+    allView.setModel(&all[0]);
+    pickedView.setModel(&picked[0]);
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        all[k].setStringList(lists[k]);
+    lists = {};
+    window.show();
+    settle();
+    const auto handOver = [](std::array<QStringListModel, 3>& from,
+                             std::array<QStringListModel, 3>& to) {
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            to[k].setStringList(from[k].stringList());
+            from[k].setStringList({});
         }
+    };
+    for (auto _ : state) {
+        handOver(all, picked);
+        settle();
+        state.PauseTiming();
+        handOver(picked, all);
+        settle();
+        state.ResumeTiming();
     }
+    if (all[0].rowCount() != entries)
+        state.SkipWithError("the anchor lost entries");
 }
 
 void useLocale(benchmark::State& state)
@@ -421,21 +463,62 @@ void BM_SortPickedList(benchmark::State& state)
     clearBoth(list);
 }
 
-// The anchor of the sort: the labels alone, std::stable_sort, case ignored.
+// ICU's collator for the locale the sort uses: case ignored, accents not,
+// as the program's sort; in the C locale the root collation.
+UCollator* anchorCollator()
+{
+    const QLocale locale;
+    const QByteArray name = locale.language() == QLocale::C
+                                ? QByteArray()
+                                : locale.bcp47Name().replace(u'-', u'_').toLatin1();
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open(name.constData(), &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    return collator;
+}
+
+// The anchor of the sort: the labels alone, a sort key each made once with
+// ICU, then std::stable_sort by the keys.
 void BM_SortAnchor(benchmark::State& state)
 {
     QStringList labels;
     for (const NavaidEntry& entry : fixture(entriesOf(state), labelsOf(state)).entries)
         labels.append(entry.label);
-    for (auto _ : state) {
-        state.PauseTiming();
-        QStringList sorted(labels.cbegin(), labels.cend());
-        state.ResumeTiming();
-        std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
-        benchmark::DoNotOptimize(sorted.data());
+    useLocale(state);
+    UCollator* const collator = anchorCollator();
+    QLocale::setDefault(QLocale::c());
+    if (!collator) {
+        state.SkipWithError("no collator");
+        return;
     }
+    std::vector<std::string> keys(std::size_t(labels.size()));
+    std::vector<int> order(std::size_t(labels.size()));
+    for (auto _ : state) {
+        std::array<std::uint8_t, 512> buffer;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const QString& label = labels[i];
+            const auto* text = reinterpret_cast<const UChar*>(label.utf16());
+            int32_t size = ucol_getSortKey(collator, text, int32_t(label.size()), buffer.data(),
+                                           int32_t(buffer.size()));
+            std::string& key = keys[std::size_t(i)];
+            if (size <= int32_t(buffer.size())) {
+                key.assign(reinterpret_cast<const char*>(buffer.data()), std::size_t(size));
+            } else {
+                key.resize(std::size_t(size));
+                ucol_getSortKey(collator, text, int32_t(label.size()),
+                                reinterpret_cast<std::uint8_t*>(key.data()), size);
+            }
+        }
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return keys[std::size_t(a)] < keys[std::size_t(b)];
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+    ucol_close(collator);
 }
 
 // Argument 0: CR LF and ASCII names; 1: LF alone; 2: CR alone; 3: names in
@@ -471,8 +554,16 @@ void sortArguments(benchmark::internal::Benchmark* b)
 
 } // namespace
 
-BENCHMARK(BM_Import)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportAnchor)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->Arg(10000)
+    ->Arg(HUNDRED_THOUSAND)
+    ->Arg(MILLION)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAnchor)
+    ->Arg(10000)
+    ->Arg(HUNDRED_THOUSAND)
+    ->Arg(MILLION)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportAnchorReadLine)
     ->Arg(HUNDRED_THOUSAND)
     ->Arg(MILLION)

@@ -150,7 +150,11 @@ void BM_PickFound(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FindFirstKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstKeystroke)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNarrowing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWidening)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindEverything)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -78,10 +78,21 @@ QFont boxFont()
 struct NavaidVector final : NavaidSource
 {
     std::vector<std::array<QString, 3>> entries;
+    // leadingNumber of the coordinate texts, filled by numbered().
+    std::vector<double> lats, lons;
     int count() const override { return static_cast<int>(entries.size()); }
     QString label(int i) const override { return entries[i][0]; }
-    QString latText(int i) const override { return entries[i][1]; }
-    QString lonText(int i) const override { return entries[i][2]; }
+    std::span<const double> latitudes() const override { return lats; }
+    std::span<const double> longitudes() const override { return lons; }
+    void numbered()
+    {
+        lats.clear();
+        lons.clear();
+        for (const auto& entry : entries) {
+            lats.push_back(leadingNumber(entry[1]));
+            lons.push_back(leadingNumber(entry[2]));
+        }
+    }
 };
 
 // 1,000 navaids spread over the 10-degree chart about 35 N 139 E.
@@ -94,6 +105,7 @@ const NavaidVector& thousandNavaids()
         for (int i = 0; i < 1000; ++i)
             v.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
                                  decimalText(lat(random)), decimalText(lon(random))});
+        v.numbered();
         return v;
     }();
     return list;
@@ -225,7 +237,7 @@ private:
 // filled, the chart's range, grid and auxiliary lines set, and the 1,000
 // navaids picked as airports when the chart has them. The Draw Box is shown
 // and takes its size from the printer's page.
-drawbox& programFor(const Chart& chart)
+drawbox& programFor(const Chart& chart, const QList<NavaidEntry>* picked = nullptr)
 {
     unloadWindows();
     chartState = ChartState{};
@@ -239,7 +251,11 @@ drawbox& programFor(const Chart& chart)
     chartState.auxDivision = chart.auxDivision;
     fillProjectionTable(chartState.originLat, chartState.originLon);
     chartState.tableStale = false;
-    if (chart.navaids) {
+    if (picked) {
+        airportlist& airports = window<airportlist>();
+        airports.appendToAll(*picked);
+        moveAllToPicked(airports);
+    } else if (chart.navaids) {
         QList<NavaidEntry> entries;
         const NavaidVector& navaids = thousandNavaids();
         for (const auto& [label, lat, lon] : navaids.entries)
@@ -499,6 +515,7 @@ const NavaidVector& spreadNavaids(int count)
         for (int i = 0; i < count; ++i)
             list.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
                                     decimalText(lat(random)), decimalText(lon(random))});
+        list.numbered();
     }
     return list;
 }
@@ -537,6 +554,104 @@ BENCHMARK_CAPTURE(BM_LabelsApart, ticked, true)
 BENCHMARK_CAPTURE(BM_LabelsApart, clear, false)
     ->Arg(1000)
     ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// Picked entries spread over the world. The 10-degree chart about 35 N 139 E
+// of ten_degrees_1000_navaids with `count` airports picked, evenly over the
+// sphere (about one in 600 falls on the chart), and, as its anchor, the same
+// chart with only those of them that it draws: what the entries off the chart
+// cost is the difference. Target: 1,000,000 picked within 1.3 times the
+// anchor, for a Display and for the redraw after a resize of the Draw Box.
+
+// `count` entries evenly over the sphere, the texts as an import writes them.
+const QList<NavaidEntry>& worldNavaids(int count)
+{
+    static std::map<int, QList<NavaidEntry>> lists;
+    QList<NavaidEntry>& list = lists[count];
+    if (list.isEmpty()) {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> z(-1, 1), lon(0, 360);
+        list.reserve(count);
+        for (int i = 0; i < count; ++i)
+            list.append({QStringLiteral("APT%1\r\n%2").arg(i).arg(100 + i % 900),
+                         decimalText(std::asin(z(random)) / DEG_TO_RAD), decimalText(lon(random))});
+    }
+    return list;
+}
+
+// The entries of worldNavaids(count) that the chart draws: those whose
+// projected position lies in the frame.
+const QList<NavaidEntry>& drawnWorldNavaids(int count, const ChartFrame& frame)
+{
+    static std::map<int, QList<NavaidEntry>> lists;
+    QList<NavaidEntry>& list = lists[count];
+    if (list.isEmpty()) {
+        for (const NavaidEntry& entry : worldNavaids(count)) {
+            double x = 0, y = 0, dist = 0;
+            projectPoint(35, 139, leadingNumber(entry.latText), leadingNumber(entry.lonText), x, y,
+                         dist);
+            if (isInFrame(x, y, frame))
+                list.append(entry);
+        }
+    }
+    return list;
+}
+
+// The program with the world's entries picked (or only those drawn).
+drawbox& programForWorld(int count, bool onlyDrawn)
+{
+    const Chart chart = TEN_DEGREES;
+    programFor(chart, &worldNavaids(0));
+    const ChartFrame frame =
+        computeFrame(chartState.heightDeg, chartState.widthDeg, OriginPosition::Center);
+    const QList<NavaidEntry>& picked =
+        onlyDrawn ? drawnWorldNavaids(count, frame) : worldNavaids(count);
+    return programFor(chart, &picked);
+}
+
+void countDrawn(benchmark::State& state, int count)
+{
+    const ChartFrame frame =
+        computeFrame(chartState.heightDeg, chartState.widthDeg, OriginPosition::Center);
+    state.counters["drawn"] = double(drawnWorldNavaids(count, frame).size());
+}
+
+void BM_ChartWorld(benchmark::State& state, bool onlyDrawn)
+{
+    const int count = int(state.range(0));
+    drawbox& box = programForWorld(count, onlyDrawn);
+    for (auto _ : state) {
+        displayMeasured(box);
+        benchmark::ClobberMemory();
+    }
+    countDrawn(state, count);
+}
+
+// The Draw Box made a few pixels wider or narrower, and painted: the chart
+// is drawn again at the new size.
+void BM_ChartWorldResize(benchmark::State& state, bool onlyDrawn)
+{
+    const int count = int(state.range(0));
+    drawbox& box = programForWorld(count, onlyDrawn);
+    const QSize size = box.size();
+    int step = 0;
+    for (auto _ : state) {
+        box.resize(size + QSize(++step % 2 == 0 ? 0 : 8, 0));
+        box.repaint();
+        benchmark::ClobberMemory();
+    }
+    countDrawn(state, count);
+}
+
+BENCHMARK_CAPTURE(BM_ChartWorld, picked, false)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartWorld, only_drawn, true)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartWorldResize, picked, false)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartWorldResize, only_drawn, true)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "navmath/projectpoint.h"
 #include "render/navmathlibrary.h"
 #include "render/projectiontable.h"
-#include "shell/chartstate.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -20,18 +19,19 @@
 
 namespace {
 
-void setOrigin()
+// The chart origin of every run.
+struct Origin
 {
-    chartState.originLat = 35.5;
-    chartState.originLon = 139.75;
-}
+    double originLat = 35.5;
+    double originLon = 139.75;
+};
+const Origin chartOrigin;
 
 void BM_FillThroughLibrary(benchmark::State& state)
 {
-    setOrigin();
     calcVectorRoutine(); // load the library outside the timed loop
     for (auto _ : state) {
-        fillProjectionTable(chartState.originLat, chartState.originLon);
+        fillProjectionTable(chartOrigin.originLat, chartOrigin.originLon);
         benchmark::DoNotOptimize(projectionTable().cells.data());
         benchmark::ClobberMemory();
     }
@@ -42,11 +42,10 @@ BENCHMARK(BM_FillThroughLibrary)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectInProcess(benchmark::State& state)
 {
-    setOrigin();
     ProjectionTable& table = projectionTable();
     for (auto _ : state) {
-        const double originLat = chartState.originLat;
-        const double originLon = chartState.originLon;
+        const double originLat = chartOrigin.originLat;
+        const double originLon = chartOrigin.originLon;
         for (int lat = -90; lat <= 90; ++lat) {
             for (int lon = 0; lon <= 360; ++lon) {
                 ProjectionTable::Cell& cell = table.at(lon, lat + 90);
@@ -66,11 +65,10 @@ BENCHMARK(BM_ProjectInProcess)->Unit(benchmark::kMillisecond);
 // (geographic degrees in, metres out), as a mapping library would be used.
 void BM_ProjAeqd(benchmark::State& state)
 {
-    setOrigin();
     PJ_CONTEXT* context = proj_context_create();
     const std::string definition =
-        "+proj=aeqd +R=6371000 +lat_0=" + std::to_string(chartState.originLat)
-        + " +lon_0=" + std::to_string(chartState.originLon);
+        "+proj=aeqd +R=6371000 +lat_0=" + std::to_string(chartOrigin.originLat)
+        + " +lon_0=" + std::to_string(chartOrigin.originLon);
     PJ* projection = proj_create(context, definition.c_str());
     if (projection == nullptr) {
         state.SkipWithError("PROJ cannot make the aeqd projection");

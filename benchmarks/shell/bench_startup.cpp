@@ -175,8 +175,7 @@ QString prepareFolder(const QTemporaryDir& folder, SettingsCase settings)
     if (settings == SettingsCase::RestoreAll) {
         read.record->loadFlags.fill(1);
         read.record->loadWindowsFlag = 1;
-        const QString error =
-            writeSettingsFile(file, *read.record, read.extension.value_or(SettingsExtension{}));
+        const QString error = writeSettingsFile(file, *read.record);
         if (!error.isEmpty())
             fail(error.toStdString());
     }

@@ -107,6 +107,7 @@ private slots:
     void selectionCarriesAcross();
     void readersHearTheEntriesFound();
     void aChangeOtherThanTheOneAnnouncedIsFollowed();
+    void changesWithTheFieldEmptyAreFollowed();
 };
 
 void TestPickListFind::fieldStandsAboveTheAllList_data()
@@ -359,6 +360,43 @@ void TestPickListFind::aChangeOtherThanTheOneAnnouncedIsFollowed()
     QCOMPARE(shown.count(), 0);
     source.append(QStringList{"Amsterdam", "Paris 11"});
     QCOMPARE(filter.found(), std::vector<int>{1});
+}
+
+// The folded copy kept while the field is empty follows every change of the
+// all-list: the next search finds what the list holds then.
+void TestPickListFind::changesWithTheFieldEmptyAreFollowed()
+{
+    vorlist& w = window<vorlist>();
+    w.appendToAll(entries(CITIES));
+    showAndWait(w);
+    const auto search = [&w](const char* step) {
+        for (const QString text : {"par", "am", "PARIS 2"}) {
+            w.findField->setText(text);
+            verifyFound(w);
+            if (QTest::currentTestFailed())
+                QFAIL(step);
+        }
+        w.findField->clear();
+    };
+    search("first search");
+    w.appendToAll(entries({"Parma", "Amiens"}));
+    search("entries added");
+    moveToPicked(w, 0);
+    moveToPicked(w, 2);
+    search("entries removed");
+    w.Command1->click();
+    search("sorted");
+    doubleClickRow(*w.List2[0], 0);
+    w.appendToAll(entries({"Parador"}));
+    moveToPicked(w, w.List1[0]->count() - 1);
+    search("removed and added one by one");
+    w.Calladd->click();
+    search("all picked");
+    w.calldel->click();
+    search("all back");
+    w.Cclear->click();
+    w.appendToAll(entries({"Oslo", "Parma"}));
+    search("cleared and filled again");
 }
 
 QTEST_MAIN(TestPickListFind)

@@ -1,11 +1,16 @@
 // The packed list of texts behind the list boxes, held against a QStringList
 // doing the same: appending texts and whole lists, removing anywhere (which
 // leaves unused characters until the list packs itself again), permuting and
-// clearing must leave the same items in the same order.
+// clearing must leave the same items in the same order. A list that keeps
+// numbers must hold, item for item, what leadingNumber reads from each text,
+// whether the items came with their numbers or without.
 
 #include "navdata/textlist.h"
+#include "numtext/numtext.h"
 
 #include <QtTest>
+
+#include <cstring>
 
 #include <random>
 
@@ -13,6 +18,18 @@ namespace {
 
 QString randomText(std::mt19937& random)
 {
+    // Numbers as the import writes them, and as a user might type them.
+    switch (random() % 6) {
+    case 0:
+        return decimalText(std::ldexp(double(random()) - 2147483648.0, int(random() % 80) - 60));
+    case 1:
+        return QStringLiteral(" %1 . %2E-%3x")
+            .arg(random() % 400)
+            .arg(random() % 99)
+            .arg(random() % 4);
+    default:
+        break;
+    }
     QString text;
     for (int n = int(random() % 12); n > 0; --n)
         text += QChar(u'a' + char16_t(random() % 26));
@@ -29,6 +46,21 @@ QStringList randomTexts(std::mt19937& random, int count)
     return texts;
 }
 
+// The list keeps numbers (or none) and each is leadingNumber of its text.
+bool numbersInStep(const TextList& list, bool keeps)
+{
+    if (!keeps)
+        return list.numbers().empty();
+    if (qsizetype(list.numbers().size()) != list.size())
+        return false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const double expected = leadingNumber(list.at(i));
+        if (std::memcmp(&expected, &list.numbers()[std::size_t(i)], sizeof expected) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestTextList : public QObject
@@ -36,15 +68,24 @@ class TestTextList : public QObject
     Q_OBJECT
 
 private slots:
+    void sameAsAStringList_data();
     void sameAsAStringList();
     void wholeListTakenOverWhenEmpty();
     void outOfRange();
 };
 
+void TestTextList::sameAsAStringList_data()
+{
+    QTest::addColumn<bool>("keepsNumbers");
+    QTest::newRow("texts") << false;
+    QTest::newRow("texts and numbers") << true;
+}
+
 void TestTextList::sameAsAStringList()
 {
+    QFETCH(bool, keepsNumbers);
     std::mt19937 random(3);
-    TextList list;
+    TextList list(keepsNumbers ? TextList::Numbers::Kept : TextList::Numbers::None);
     QStringList expected;
     for (int step = 0; step < 6000; ++step) {
         // Turns of mostly adding and of mostly removing, so that removed
@@ -53,7 +94,14 @@ void TestTextList::sameAsAStringList()
         const auto choice = random() % 100;
         if (choice < (filling ? 60 : 5)) {
             const QString text = randomText(random);
-            list.append(text);
+            if (random() % 2) {
+                list.append(text);
+            } else {
+                // An item with its number, copied from another list.
+                TextList one(TextList::Numbers::Kept);
+                one.append(text);
+                list.appendItemOf(one, 0);
+            }
             expected.append(text);
         } else if (choice < 85 && !expected.isEmpty()) {
             const auto index = qsizetype(random() % std::uint32_t(expected.size()));
@@ -63,6 +111,8 @@ void TestTextList::sameAsAStringList()
             // Another list, packed or with holes of its own.
             const QStringList texts = randomTexts(random, int(random() % 40));
             TextList other = TextList::fromStringList(texts);
+            if (random() % 2)
+                other.keepNumbers();
             if (random() % 2 && other.size() > 1)
                 other.removeAt(0);
             const QStringList otherTexts = other.toStringList();
@@ -75,7 +125,13 @@ void TestTextList::sameAsAStringList()
             std::vector<int> order(std::size_t(expected.size()));
             std::iota(order.begin(), order.end(), 0);
             std::shuffle(order.begin(), order.end(), random);
-            list = list.permuted(order);
+            if (random() % 2) {
+                list = list.permuted(order);
+            } else {
+                // Some of the items, sharing the characters of all.
+                order.resize(order.size() * (random() % 4) / 3);
+                list = list.sharedItems(order);
+            }
             QStringList permuted;
             for (const int index : order)
                 permuted.append(expected[index]);
@@ -88,6 +144,8 @@ void TestTextList::sameAsAStringList()
         QCOMPARE(list.size(), expected.size());
         if (list.toStringList() != expected)
             QFAIL(qPrintable(QStringLiteral("the lists part after step %1").arg(step)));
+        if (!numbersInStep(list, keepsNumbers))
+            QFAIL(qPrintable(QStringLiteral("the numbers part after step %1").arg(step)));
     }
 }
 

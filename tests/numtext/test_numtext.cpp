@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -84,6 +85,7 @@ private slots:
     void numberTexts_data();
     void numberTexts();
     void fifteenDigitsRoundedAsToChars();
+    void decimalTextReadBackAsLeadingNumber();
     void patternTexts_data();
     void patternTexts();
     void toInt16RoundsHalfToEven_data();
@@ -293,6 +295,51 @@ void TestNumText::fifteenDigitsRoundedAsToChars()
                     .arg(QString::fromLatin1(exact(x)), decimalText(x))
                     .arg(toCharsDigits(std::fabs(x)).first
                          + QStringLiteral(" point %1").arg(toCharsDigits(std::fabs(x)).second))));
+    }
+}
+
+// The number handed back with a decimal text is, bit for bit, what
+// leadingNumber reads from that text: over every kind of double, the ends of
+// the range, subnormals, zeros of both signs, infinities and NaN.
+void TestNumText::decimalTextReadBackAsLeadingNumber()
+{
+    QList<double> values{0.0,
+                         -0.0,
+                         MAX,
+                         -MAX,
+                         INF,
+                         -INF,
+                         NA_N,
+                         std::numeric_limits<double>::min(),
+                         std::numeric_limits<double>::denorm_min(),
+                         -std::numeric_limits<double>::denorm_min(),
+                         1e15,
+                         -1e-15,
+                         90,
+                         360,
+                         359.99999999999994};
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 50000; ++i) {
+        const std::uint64_t bits = random();
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        values << x;
+        values << std::ldexp(double(random() >> 11), int(random() % 120) - 100);
+        // Coordinates as an import makes them.
+        values << double(random() % 360) + double(random() % 60) / 60
+                      + double(random() % 36000) / 36000 - 90;
+    }
+    for (const double x : values) {
+        std::array<char16_t, DECIMAL_TEXT_MAX> text{};
+        double number = 1;
+        const qsizetype size = writeDecimalText(x, text.data(), number);
+        const QString written = QString(reinterpret_cast<const QChar*>(text.data()), size);
+        const double expected = leadingNumber(written);
+        if (written != decimalText(x) || std::memcmp(&number, &expected, sizeof number) != 0)
+            QFAIL(qPrintable(QStringLiteral("%1 written %2, read back as %3, leadingNumber %4")
+                                 .arg(QString::fromLatin1(exact(x)), written,
+                                      QString::fromLatin1(exact(number)),
+                                      QString::fromLatin1(exact(expected)))));
     }
 }
 

@@ -2,6 +2,7 @@
 // frame test, the bottom clamp, font sizes and the three kinds.
 
 #include "navaidlist.h"
+#include "navdata/textlist.h"
 #include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
 #include "recordingsurface.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -134,6 +137,7 @@ private slots:
     void labelsKeptApart_data();
     void labelsKeptApart();
     void crowdTakesEveryFreePlaceThenTheOwn();
+    void numbersDrawAsTheirTexts();
 };
 
 void TestNavaidPlot::symbolLeaderAndLabel()
@@ -414,6 +418,170 @@ void TestNavaidPlot::crowdTakesEveryFreePlaceThenTheOwn()
     Chart clear;
     drawNavaids(clear.surface, FRAME, clear.view, kinds, LabelSpacing{false, {}});
     QCOMPARE(drawnPlaces(clear.surface), QList<Place>(55, Place(30, 5)));
+}
+
+namespace {
+
+// Entries as the pick lists hold them: coordinate texts in lists that keep
+// the number of each. Each label is the entry's index.
+struct ListedNavaids final : NavaidSource
+{
+    TextList lats{TextList::Numbers::Kept};
+    TextList lons{TextList::Numbers::Kept};
+
+    int count() const override { return int(lats.size()); }
+    QString label(int i) const override { return QString::number(i); }
+    std::span<const double> latitudes() const override { return lats.numbers(); }
+    std::span<const double> longitudes() const override { return lons.numbers(); }
+};
+
+// Coordinate texts at the limits and beyond them: the poles, the ends of the
+// longitudes, a west longitude as a record may give it, huge and tiny
+// exponents, blanks inside, no digits at all.
+const QString LIMIT_TEXTS[] = {
+    "90",
+    "-90",
+    "90.0000000000001",
+    "-89.9999999999999",
+    "0",
+    "-0",
+    "360",
+    "0.000000000000001",
+    "359.999999999999",
+    "-360",
+    "720",
+    "1080.5",
+    "W0000000",
+    "E1350000",
+    "N350000",
+    "1E+15",
+    "-1E+15",
+    "123456789012345",
+    "-123456789012345",
+    "1e308",
+    "-1e999",
+    "1e-320",
+    " 3 5 . 5",
+    "35.5E",
+    "",
+    "abc",
+    "180",
+    "-180",
+    "270.000000000001",
+};
+
+} // namespace
+
+// The drawing reads the numbers the lists keep and passes over entries
+// outside a box in latitude and longitude before projecting: it must draw,
+// symbol for symbol and bit for bit, what projecting every entry's texts
+// draws. 100,000 entries over charts whose boxes meet a pole, the zero
+// meridian, the antimeridian or nearly the whole sphere, most of them about
+// the edges of the box, the rest anywhere, among them the limit texts.
+void TestNavaidPlot::numbersDrawAsTheirTexts()
+{
+    struct Case
+    {
+        double originLat, originLon, heightDeg;
+        OriginPosition position;
+    };
+    const Case cases[] = {
+        {35, 139, 10, OriginPosition::Center},     {89.5, 10, 10, OriginPosition::Center},
+        {-89.99, 200, 3, OriginPosition::LeftTop}, {0, 359.9, 20, OriginPosition::RightBottom},
+        {0, 0.05, 1, OriginPosition::Center},      {60, 180, 120, OriginPosition::Bottom},
+        {-45, 90, 250, OriginPosition::Left},      {10, 350, 179, OriginPosition::Top},
+        {0, 0, 360, OriginPosition::Center},       {90, 0, 40, OriginPosition::RightTop},
+    };
+    constexpr int PER_CASE = 10000;
+    std::mt19937_64 random(29);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const Case& c : cases) {
+        const double widthDeg = c.heightDeg * PAGE_W / PAGE_H;
+        const ChartFrame frame = computeFrame(c.heightDeg, widthDeg, c.position);
+        RecordingSurface surface;
+        setPrinterScale(surface, frame);
+        const ChartView view{c.originLat, c.originLon, c.heightDeg, c.heightDeg / PAGE_H,
+                             surface.font()};
+        // The arc to the frame's farthest corner, in degrees.
+        const double reach = std::max(
+            {std::hypot(frame.xLeft, frame.yTop), std::hypot(frame.xRight, frame.yTop),
+             std::hypot(frame.xLeft, frame.yBottom), std::hypot(frame.xRight, frame.yBottom)});
+        ListedNavaids navaids;
+        for (int i = 0; i < PER_CASE; ++i) {
+            QString lat, lon;
+            const double kind = unit(random);
+            if (kind < 0.05) {
+                lat = LIMIT_TEXTS[random() % std::size(LIMIT_TEXTS)];
+                lon = LIMIT_TEXTS[random() % std::size(LIMIT_TEXTS)];
+            } else if (kind < 0.3) {
+                lat = decimalText(std::asin(2 * unit(random) - 1) / DEG_TO_RAD);
+                lon = decimalText(360 * unit(random));
+            } else if (kind < 0.6) {
+                // Just inside or outside a corner of the frame, where the
+                // frame reaches farthest from the origin: the point whose
+                // projection lies there, by the sphere's formulas.
+                const double x = (random() % 2 ? frame.xLeft : frame.xRight)
+                                 + (unit(random) - 0.5) * std::pow(10, -2 - 5 * unit(random));
+                const double y = (random() % 2 ? frame.yBottom : frame.yTop)
+                                 + (unit(random) - 0.5) * std::pow(10, -2 - 5 * unit(random));
+                const double arc = std::hypot(x, y) / RAD_TO_DEG;
+                const double azimuth = std::atan2(x, y);
+                const double p0 = c.originLat * DEG_TO_RAD;
+                const double p = std::asin(std::sin(p0) * std::cos(arc)
+                                           + std::cos(p0) * std::sin(arc) * std::cos(azimuth));
+                const double dl = std::atan2(std::sin(azimuth) * std::sin(arc) * std::cos(p0),
+                                             std::cos(arc) - std::sin(p0) * std::sin(p));
+                lat = decimalText(p / DEG_TO_RAD);
+                lon = decimalText(std::fmod(c.originLon + dl / DEG_TO_RAD + 720, 360));
+            } else {
+                // About the edges of the box: a latitude near the origin's
+                // give or take the reach, a longitude near the spread the
+                // box allows at that latitude, either side.
+                const double side = random() % 2 ? 1 : -1;
+                const double dLat = (random() % 2 ? reach : reach * unit(random)) * side
+                                    + (unit(random) - 0.5) * 1e-3;
+                const double latitude = c.originLat + dLat;
+                const double spread =
+                    std::asin(std::min(1.0, std::sin(reach * DEG_TO_RAD)
+                                                / std::cos(c.originLat * DEG_TO_RAD)))
+                    / DEG_TO_RAD;
+                const double dLon = (random() % 2 ? 1 : -1) * spread * (0.5 + unit(random));
+                lat = decimalText(latitude);
+                lon = decimalText(std::fmod(c.originLon + dLon + 720, 360));
+            }
+            navaids.lats.append(lat);
+            navaids.lons.append(lon);
+        }
+
+        // Every entry's texts projected, as the drawing did before it kept
+        // numbers.
+        std::vector<QPointF> expected;
+        QStringList expectedLabels;
+        for (int i = 0; i < PER_CASE; ++i) {
+            double x = 0, y = 0, dist = 0;
+            projectPoint(c.originLat, c.originLon, leadingNumber(navaids.lats.at(i)),
+                         leadingNumber(navaids.lons.at(i)), x, y, dist);
+            if (isInFrame(x, y, frame)) {
+                expected.emplace_back(x, y);
+                expectedLabels.append(QString::number(i));
+            }
+        }
+        drawNavaidList(surface, navaids, frame, view, view.printScale, 5 * view.printScale,
+                       30 * DEG_TO_RAD, 6);
+        const QString chart = QStringLiteral("chart about %1 %2, %3 high")
+                                  .arg(c.originLat)
+                                  .arg(c.originLon)
+                                  .arg(c.heightDeg);
+        QVERIFY2(surface.circles.size() == expected.size(), qPrintable(chart));
+        QVERIFY2(surface.textList() == expectedLabels, qPrintable(chart));
+        for (std::size_t n = 0; n < expected.size(); ++n) {
+            const QPointF drawn = surface.circles[n].centre;
+            // Bit for bit: the same doubles went into the same projection.
+            if (std::memcmp(&drawn, &expected[n], sizeof drawn) != 0)
+                QFAIL(qPrintable(chart + QStringLiteral(": entry ") + expectedLabels[int(n)]
+                                 + QStringLiteral(" drawn at ") + show(drawn)));
+        }
+    }
 }
 
 QTEST_MAIN(TestNavaidPlot)

@@ -9,6 +9,7 @@
 #include "navdata/picklist.h"
 #include "render/drawbox.h"
 #include "settings/optionbox.h"
+#include "settings/ownsettingsfile.h"
 #include "settings/settingsrecord.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -34,6 +35,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -211,12 +213,11 @@ private slots:
         endRun();
 
         QVERIFY(m_run->dialogs.messages.isEmpty());
-        // A sound block right after the record; the bytes that were there
-        // follow it.
+        // The record written whole; the bytes that were after it stay where
+        // they were.
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), bytes.size() + SETTINGS_EXTENSION_SIZE);
-        QCOMPARE(unpackSettingsExtension(saved.mid(194)).size, SETTINGS_EXTENSION_SIZE);
-        QCOMPARE(saved.mid(194 + SETTINGS_EXTENSION_SIZE), bytes.mid(194));
+        QCOMPARE(saved.size(), std::max(bytes.size(), qsizetype(194)));
+        QCOMPARE(saved.mid(194), bytes.mid(194));
     }
 
     // A sound block holding values no run wrote: an exact origin that is not
@@ -255,7 +256,7 @@ private slots:
             return;
         endRun();
         QVERIFY(m_run->dialogs.messages.isEmpty());
-        QCOMPARE(fileBytes().size(), 194 + SETTINGS_EXTENSION_SIZE);
+        QCOMPARE(fileBytes().size(), 194); // the old block is gone
     }
 
     // A range that no window could have stored. Where it has no size the
@@ -300,7 +301,7 @@ private slots:
             QCOMPARE(chart.printedText, QString());
         }
         endRun();
-        QCOMPARE(fileBytes().size(), 194 + SETTINGS_EXTENSION_SIZE);
+        QCOMPARE(fileBytes().size(), 194);
         QVERIFY(m_run->dialogs.messages.isEmpty());
     }
 
@@ -374,7 +375,7 @@ private slots:
 
         bool closed = false;
         {
-            const FileSizeLimit limit(100);
+            const FileSizeLimit limit(40); // less than either file
             QVERIFY(limit.set());
             closed = window<navimap>().close();
         }
@@ -383,10 +384,17 @@ private slots:
         QVERIFY(!isLoaded<setting>());
         QVERIFY(!isLoaded<optionbox>());
         delete &window<navimap>();
-        QCOMPARE(m_run->dialogs.messages.size(), 1);
-        QCOMPARE(m_run->dialogs.messages[0].text,
-                 QStringLiteral("The settings could not be saved to %1: File too large")
-                     .arg(QDir::current().absoluteFilePath(settingsFileName)));
+        // Both files, kartovo.ini first.
+        QStringList texts;
+        for (const auto& message : m_run->dialogs.messages)
+            texts << message.text;
+        const QString iniName = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("The settings could not be saved to %1: ")
+                                         .arg(QDir::current().absoluteFilePath(iniName))),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[1], QStringLiteral("The settings could not be saved to %1: File too large")
+                               .arg(QDir::current().absoluteFilePath(settingsFileName)));
         QCOMPARE(fileBytes(), old);
         QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{settingsFileName});

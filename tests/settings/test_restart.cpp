@@ -8,6 +8,7 @@
 #include "navdata/picklist.h"
 #include "render/drawbox.h"
 #include "settings/optionbox.h"
+#include "settings/ownsettingsfile.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
@@ -121,8 +122,8 @@ QByteArray firstRunBlock()
                                "0000");
 }
 
-// The block for an exact origin and a "Keep labels apart" value, as another
-// run would have left it.
+// The block for an exact origin and a "Keep labels apart" value, as a run of
+// an earlier version would have left it.
 QByteArray blockOf(double lat, double lon, std::int16_t apart)
 {
     QByteArray bytes = firstRunBlock();
@@ -134,6 +135,27 @@ QByteArray blockOf(double lat, double lon, std::int16_t apart)
     put(16, std::bit_cast<quint64>(lon), 8);
     put(24, quint16(apart), 2);
     return bytes;
+}
+
+// What kartovo.ini holds, by "Section/key".
+OwnSettings iniValues()
+{
+    return readOwnSettingsFile(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)).values;
+}
+
+// The exact origin as kartovo.ini holds it.
+OwnSettings iniOrigin(double lat, double lon)
+{
+    const auto text = [](double x) {
+        return QString::number(x, 'g', QLocale::FloatingPointShortest);
+    };
+    return {{"Coordinate/originLat", text(lat)}, {"Coordinate/originLon", text(lon)}};
+}
+
+OwnSettings withoutApart(OwnSettings values)
+{
+    values.remove("Setting/keepLabelsApart");
+    return values;
 }
 
 void putInt32(QByteArray& bytes, int offset, qint32 v)
@@ -369,8 +391,10 @@ private slots:
         endRun();
 
         const QByteArray bytes = fileBytes();
-        QCOMPARE(bytes.size(), 194 + 26);
-        QCOMPARE(bytes.mid(194).toHex(' '), firstRunBlock().toHex(' '));
+        QCOMPARE(bytes.size(), 194);
+        OwnSettings own = iniOrigin(0, 0);
+        own.insert("Setting/keepLabelsApart", "0");
+        QCOMPARE(iniValues(), own);
         for (const ExpectedField& field : firstRunFields())
             QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
                      qPrintable(QStringLiteral("%1 at %2: %3, expected %4")
@@ -415,9 +439,9 @@ private slots:
         QVERIFY(chartState.tableStale);
     }
 
-    // The record holds the origin in whole degrees, halves to even; the block
-    // after it holds it exactly. A file with the record alone (as a writer
-    // that knows no block leaves it) gives the whole degrees.
+    // The record holds the origin in whole degrees, halves to even;
+    // kartovo.ini holds it exactly. The record alone, without kartovo.ini,
+    // gives the whole degrees.
     void originIsStoredInWholeDegreesAndExactly_data()
     {
         QTest::addColumn<double>("lat");
@@ -444,15 +468,17 @@ private slots:
         const QByteArray saved = fileBytes();
         QCOMPARE(int32At(saved, 44), wholeLat);
         QCOMPARE(int32At(saved, 48), wholeLon);
-        QCOMPARE(saved.mid(194), blockOf(lat, lon, 0));
+        QCOMPARE(saved.size(), 194);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
 
         startRun();
         QCOMPARE(chartState.originLat, lat);
         QCOMPARE(chartState.originLon, lon);
         endRun();
         QCOMPARE(fileBytes(), saved); // and saved again as it was
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
 
-        putFile(saved.left(194));
+        QVERIFY(QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
         startRun();
         QCOMPARE(chartState.originLat, double(wholeLat));
         QCOMPARE(chartState.originLon, double(wholeLon));
@@ -485,10 +511,10 @@ private slots:
         QVERIFY(window<navimap>().Cdrawdisplay->isEnabled());
     }
 
-    // Another program that writes the record alone leaves the block after it
-    // as it was: the origin it wrote wins over the stale exact one, and the
-    // next exit puts a block for that origin in place.
-    void originChangedByAnotherWriterWinsOverTheBlock_data()
+    // Another program that writes the record leaves kartovo.ini as it was:
+    // the origin it wrote wins over the stale exact one, and the next exit
+    // puts that origin into kartovo.ini.
+    void originChangedByAnotherWriterWinsOverKartovoIni_data()
     {
         QTest::addColumn<int>("otherLat");
         QTest::addColumn<int>("otherLon");
@@ -500,7 +526,7 @@ private slots:
         QTest::newRow("both changed") << 10 << 20 << 10.0 << 20.0;
     }
 
-    void originChangedByAnotherWriterWinsOverTheBlock()
+    void originChangedByAnotherWriterWinsOverKartovoIni()
     {
         QFETCH(int, otherLat);
         QFETCH(int, otherLon);
@@ -521,12 +547,13 @@ private slots:
         QCOMPARE(chartState.originLat, restoredLat);
         QCOMPARE(chartState.originLon, restoredLon);
         endRun();
-        QCOMPARE(fileBytes().mid(194), blockOf(restoredLat, restoredLon, 0));
+        QCOMPARE(fileBytes().size(), 194);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(restoredLat, restoredLon));
     }
 
-    // Whether a run found the block or not, the record it writes is the same
-    // to the byte; only the block after it differs.
-    void recordIsTheSameWithAndWithoutTheBlock()
+    // Whether a run found kartovo.ini or not, the record it writes is the
+    // same to the byte; only kartovo.ini differs.
+    void recordIsTheSameWithAndWithoutKartovoIni()
     {
         startRun();
         for (int g = 0; g < 10; ++g) {
@@ -538,27 +565,29 @@ private slots:
         window<setting>().ckapart->setChecked(true);
         endRun();
         const QByteArray first = fileBytes();
-        QCOMPARE(first.size(), 194 + 26);
+        QCOMPARE(first.size(), 194);
+        const OwnSettings own = iniValues();
+        QCOMPARE(own.value("Setting/keepLabelsApart"), QStringLiteral("1"));
 
         startRun();
         endRun();
-        const QByteArray withBlock = fileBytes();
-        QCOMPARE(withBlock, first);
+        QCOMPARE(fileBytes(), first);
+        QCOMPARE(iniValues(), own);
 
-        putFile(first.left(194));
+        QVERIFY(QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
         startRun();
         QCOMPARE(chartState.originLat, 36.0);
         QCOMPARE(value(window<setting>().ckapart), 0);
         endRun();
-        const QByteArray withoutBlock = fileBytes();
-        QCOMPARE(withoutBlock.left(194).toHex(' '), first.left(194).toHex(' '));
-        QCOMPARE(withoutBlock.mid(194), blockOf(36, 140, 0));
+        QCOMPARE(fileBytes().toHex(' '), first.toHex(' '));
+        OwnSettings whole = iniOrigin(36, 140);
+        whole.insert("Setting/keepLabelsApart", "0");
+        QCOMPARE(iniValues(), whole);
     }
 
-    // A damaged block is not read: the record's origin stands. The exit puts
-    // a sound block right after the record and keeps the damaged bytes after
-    // it, as it keeps any bytes it does not know.
-    void damagedBlockIsIgnoredAndRewritten_data()
+    // A damaged block is not read: the record's origin stands. The exit keeps
+    // the damaged bytes where they are, as it keeps any bytes it does not know.
+    void damagedBlockIsIgnoredAndKept_data()
     {
         QTest::addColumn<QByteArray>("damaged");
         const QByteArray sound = blockOf(35.5522, 139.7797, 1);
@@ -575,7 +604,7 @@ private slots:
         QTest::newRow("wrong length: 26, other bytes after") << longLength + "12345678";
     }
 
-    void damagedBlockIsIgnoredAndRewritten()
+    void damagedBlockIsIgnoredAndKept()
     {
         QFETCH(QByteArray, damaged);
         QByteArray bytes = firstRunBytes();
@@ -594,8 +623,8 @@ private slots:
 
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.left(194), bytes);
-        QCOMPARE(saved.mid(194, 26), blockOf(36, 140, 0));
-        QCOMPARE(saved.mid(194 + 26), damaged);
+        QCOMPARE(saved.mid(194), damaged);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(36, 140));
     }
 
     // "Keep labels apart" goes with the navaid format's "Load" and "save" boxes.
@@ -623,10 +652,93 @@ private slots:
         tick(window<optionbox>().Cl[9], load ? 1 : 0);
         tick(window<optionbox>().C[9], save ? 1 : 0);
         endRun();
-        QCOMPARE(int16At(fileBytes(), 194 + 24), std::int16_t(save ? left : 0));
+        QCOMPARE(iniValues().value("Setting/keepLabelsApart"),
+                 save ? QString::number(left) : QString());
 
         startRun();
         QCOMPARE(value(window<setting>().ckapart), restored);
+    }
+
+    // A record followed by another program's bytes: they stay at byte 194
+    // through a run, kartovo.ini takes the exact origin, and the next run
+    // puts it back.
+    void peerBytesAfterTheRecordStayWhereTheyAre()
+    {
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1); // origin loaded
+        putFile(bytes + "PEERDATA!!");
+        startRun();
+        chartState.originLat = 35.5522;
+        chartState.originLon = 139.7797;
+        endRun();
+        QByteArray saved = fileBytes();
+        QCOMPARE(saved.size(), 204);
+        QCOMPARE(saved.indexOf("PEERDATA!!"), 194);
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(35.5522, 139.7797));
+
+        startRun();
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(chartState.originLon, 139.7797);
+        endRun();
+        QCOMPARE(fileBytes(), saved);
+    }
+
+    // A file of an earlier version, with its block between the record and
+    // another program's bytes: the block's values come back once and move to
+    // kartovo.ini, the block goes, the bytes after it move back to byte 194;
+    // from then on kartovo.ini holds the values.
+    void oldBlockMovesToKartovoIniOnce()
+    {
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1);  // origin loaded
+        putInt16(bytes, 18, 1); // navaid format loaded
+        putInt32(bytes, 44, 36);
+        putInt32(bytes, 48, 140);
+        putFile(bytes + blockOf(35.5522, 139.7797, 1) + "PEERDATA!!");
+        QVERIFY(!QFile::exists(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
+
+        startRun();
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(chartState.originLon, 139.7797);
+        QCOMPARE(value(window<setting>().ckapart), 1);
+        endRun();
+        const QByteArray saved = fileBytes();
+        QCOMPARE(saved.left(194), bytes);
+        QCOMPARE(saved.mid(194), QByteArray("PEERDATA!!"));
+        OwnSettings own = iniOrigin(35.5522, 139.7797);
+        own.insert("Setting/keepLabelsApart", "1");
+        QCOMPARE(iniValues(), own);
+
+        startRun();
+        QCOMPARE(chartState.originLat, 35.5522);
+        QCOMPARE(value(window<setting>().ckapart), 1);
+        tick(window<setting>().ckapart, 0);
+        endRun();
+        QCOMPARE(fileBytes(), saved);
+        QCOMPARE(iniValues().value("Setting/keepLabelsApart"), QStringLiteral("0"));
+    }
+
+    // Where kartovo.ini cannot be written, the old block stays in kartovo.cfg
+    // so that its values are not lost; the user is told.
+    void oldBlockStaysWhileKartovoIniCannotBeWritten()
+    {
+        QByteArray bytes = firstRunBytes();
+        putInt16(bytes, 0, 1);
+        putInt32(bytes, 44, 36);
+        putInt32(bytes, 48, 140);
+        const QByteArray after = blockOf(35.5522, 139.7797, 1) + "PEERDATA!!";
+        putFile(bytes + after);
+        QVERIFY(QDir().mkdir(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
+
+        startRun();
+        QCOMPARE(m_run->dialogs.messages.size(), 1); // it cannot be read
+        QCOMPARE(chartState.originLat, 35.5522);
+        endRun();
+        QCOMPARE(m_run->dialogs.messages.size(), 2);
+        QVERIFY2(m_run->dialogs.messages[1].text.contains(
+                     QDir::current().absoluteFilePath(QString::fromLatin1(OWN_SETTINGS_FILE_NAME))),
+                 qPrintable(m_run->dialogs.messages[1].text));
+        QCOMPARE(fileBytes(), bytes + after);
     }
 
     void windowPositionsComeBackWhenClwindowIsTicked_data()
@@ -800,7 +912,7 @@ private slots:
         QVERIFY(m_run->dialogs.messages.isEmpty());
         endRun();
 
-        QCOMPARE(fileBytes().size(), 194 + 26);
+        QCOMPARE(fileBytes().size(), 194);
     }
 
     void longFileKeepsItsTailThroughARun()
@@ -816,12 +928,10 @@ private slots:
         chartState.originLat = 8;
         endRun();
 
-        // Another program's bytes follow the block, which takes the place
-        // right after the record.
+        // Another program's bytes stay right after the record.
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), 194 + 26 + tail.size());
-        QCOMPARE(saved.mid(194, 26), blockOf(8, 0, 0));
-        QCOMPARE(saved.mid(194 + 26), tail);
+        QCOMPARE(saved.size(), 194 + tail.size());
+        QCOMPARE(saved.mid(194), tail);
         QCOMPARE(int32At(saved, 44), 8);
     }
 
@@ -840,7 +950,7 @@ private slots:
         endRun();
 
         const QByteArray saved = fileBytes();
-        QCOMPARE(saved.size(), 194 + 26);
+        QCOMPARE(saved.size(), 194);
         QCOMPARE(int16At(saved, 56), std::int16_t(32767));
         QCOMPARE(int16At(saved, 58), std::int16_t(2));
         QCOMPARE(int16At(saved, 104), std::int16_t(32767));

@@ -1,5 +1,7 @@
-// Reading and writing the settings file in a directory of its own.
+// Reading and writing the settings file and the program's own settings file
+// in a directory of their own.
 
+#include "settings/ownsettingsfile.h"
 #include "settings/settingsfile.h"
 
 #include <QDir>
@@ -23,20 +25,21 @@ SettingsRecord sampleRecord()
     return r;
 }
 
+// The block an earlier version kept after the record.
 SettingsExtension sampleExtension()
 {
     return {35.5522, 139.7797, 1};
 }
 
-// The record and block the sample writes, in the file's order.
+// What the sample writes: the record alone.
 QByteArray sampleBytes()
 {
-    return packSettingsRecord(sampleRecord()) + packSettingsExtension(sampleExtension());
+    return packSettingsRecord(sampleRecord());
 }
 
 QString writeSample()
 {
-    return writeSettingsFile(fileName, sampleRecord(), sampleExtension());
+    return writeSettingsFile(fileName, sampleRecord());
 }
 
 QByteArray fileBytes()
@@ -85,22 +88,12 @@ private slots:
         QVERIFY(read.error.isEmpty());
     }
 
-    void writesTheRecordAndTheBlockAndReadsThemBack()
+    void writesTheRecordAloneAndReadsItBack()
     {
         QCOMPARE(writeSample(), QString());
         QCOMPARE(fileBytes(), sampleBytes());
         const SettingsFileRead read = readSettingsFile(fileName);
         QVERIFY(read.error.isEmpty());
-        QVERIFY(read.record && *read.record == sampleRecord());
-        QVERIFY(read.extension && *read.extension == sampleExtension());
-    }
-
-    // Other writers of the record leave what follows it alone: the record
-    // alone, with no block, reads as it always did.
-    void fileWithoutBlockReadsTheRecordAlone()
-    {
-        putFile(packSettingsRecord(sampleRecord()));
-        const SettingsFileRead read = readSettingsFile(fileName);
         QVERIFY(read.record && *read.record == sampleRecord());
         QVERIFY(!read.extension);
     }
@@ -120,79 +113,115 @@ private slots:
         QCOMPARE(fileBytes(), sampleBytes());
     }
 
-    // Bytes after the record that are not a block of ours stay, after the
-    // block; a second write replaces the block and keeps them once.
-    void longFileKeepsItsTailAfterTheBlock()
-    {
-        const QByteArray tail("bytes of another program's own\0\xFF", 33);
-        putFile(QByteArray(194, '\x55') + tail);
-
-        const SettingsFileRead read = readSettingsFile(fileName);
-        QVERIFY(read.record);
-        QVERIFY(*read.record == unpackSettingsRecord(QByteArray(194, '\x55')));
-        QVERIFY(!read.extension);
-
-        QCOMPARE(writeSample(), QString());
-        QCOMPARE(fileBytes(), sampleBytes() + tail);
-        const SettingsExtension other{-12.25, 0.5, 0};
-        QCOMPARE(writeSettingsFile(fileName, sampleRecord(), other), QString());
-        QCOMPARE(fileBytes(),
-                 packSettingsRecord(sampleRecord()) + packSettingsExtension(other) + tail);
-        const SettingsFileRead again = readSettingsFile(fileName);
-        QVERIFY(again.extension && *again.extension == other);
-    }
-
-    // A damaged block is not read; it is kept, as bytes not ours, after the
-    // sound block the write puts in its place.
-    void damagedBlockIsIgnoredAndRewritten_data()
+    // What follows the record in a file, and the file written over it:
+    // another program's bytes stay at their own offsets, a damaged block is
+    // such bytes too, and an earlier version's block is read and dropped,
+    // what followed it moving back to byte 194 (by the block's own length
+    // when it is of a newer version).
+    void bytesAfterTheRecord_data()
     {
         QTest::addColumn<QByteArray>("after");
-        const QByteArray sound = packSettingsExtension({35.5522, 139.7797, 1});
+        QTest::addColumn<bool>("blockRead");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray sound = packSettingsExtension(sampleExtension());
+        const QByteArray peer("PEERDATA!!");
+        const QByteArray binary("bytes of another program's own\0\xFF", 33);
         QByteArray wrongMagic = sound;
         wrongMagic[0] = 'k';
         QByteArray tooShort = sound;
         tooShort[6] = 17;
         QByteArray tooLong = sound;
         tooLong[6] = 19;
-        QTest::newRow("short: cut by one byte") << sound.chopped(1);
-        QTest::newRow("short: the magic word alone") << sound.left(4);
-        QTest::newRow("wrong magic") << wrongMagic;
-        QTest::newRow("wrong length: 17") << tooShort;
-        QTest::newRow("wrong length: 19, followed by a byte") << tooLong + "x";
-    }
-
-    void damagedBlockIsIgnoredAndRewritten()
-    {
-        QFETCH(QByteArray, after);
-        putFile(packSettingsRecord(sampleRecord()) + after);
-        const SettingsFileRead read = readSettingsFile(fileName);
-        QVERIFY(read.record && *read.record == sampleRecord());
-        QVERIFY(!read.extension);
-
-        QCOMPARE(writeSample(), QString());
-        QCOMPARE(fileBytes(), sampleBytes() + after);
-        QVERIFY(readSettingsFile(fileName).extension == sampleExtension());
-    }
-
-    // A block of a newer version is read up to the fields this one knows;
-    // the write replaces the whole of it, by its length, and keeps what
-    // follows.
-    void newerLongerBlockIsReadAndReplacedByItsLength()
-    {
-        QByteArray newer = packSettingsExtension(sampleExtension());
+        QByteArray newer = sound;
         newer[4] = 2;
         newer[6] = char(SETTINGS_EXTENSION_FIELDS_SIZE + 6);
         newer += QByteArray("\x01\x02\x03\x04\x05\x06", 6);
-        const QByteArray tail("another's");
-        putFile(packSettingsRecord(sampleRecord()) + newer + tail);
 
+        QTest::newRow("nothing") << QByteArray() << false << QByteArray();
+        QTest::newRow("another program's text") << peer << false << peer;
+        QTest::newRow("another program's bytes") << binary << false << binary;
+        QTest::newRow("old block alone") << sound << true << QByteArray();
+        QTest::newRow("old block, then another's") << sound + peer << true << peer;
+        QTest::newRow("newer block, then another's") << newer + peer << true << peer;
+        QTest::newRow("damaged: cut by one byte") << sound.chopped(1) << false << sound.chopped(1);
+        QTest::newRow("damaged: the magic word alone") << sound.left(4) << false << sound.left(4);
+        QTest::newRow("damaged: wrong magic") << wrongMagic << false << wrongMagic;
+        QTest::newRow("damaged: length 17") << tooShort << false << tooShort;
+        QTest::newRow("damaged: length 19, then a byte") << tooLong + "x" << false << tooLong + "x";
+    }
+
+    void bytesAfterTheRecord()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(bool, blockRead);
+        QFETCH(QByteArray, written);
+        putFile(QByteArray(194, '\x55') + after);
         const SettingsFileRead read = readSettingsFile(fileName);
-        QVERIFY(read.extension && *read.extension == sampleExtension());
+        QVERIFY(read.record);
+        QVERIFY(*read.record == unpackSettingsRecord(QByteArray(194, '\x55')));
+        QCOMPARE(read.extension.has_value(), blockRead);
+        if (blockRead)
+            QVERIFY(*read.extension == sampleExtension());
 
-        const SettingsExtension mine{1.5, 2.5, 0};
-        QCOMPARE(writeSettingsFile(fileName, sampleRecord(), mine), QString());
-        QCOMPARE(fileBytes(),
-                 packSettingsRecord(sampleRecord()) + packSettingsExtension(mine) + tail);
+        QCOMPARE(writeSample(), QString());
+        QCOMPARE(fileBytes(), sampleBytes() + written);
+        // A second write keeps them once, where they are.
+        QCOMPARE(writeSample(), QString());
+        QCOMPARE(fileBytes(), sampleBytes() + written);
+    }
+
+    // Where the block's values could not be kept elsewhere the block stays.
+    void oldBlockKeptWhenAsked()
+    {
+        const QByteArray after = packSettingsExtension(sampleExtension()) + "PEERDATA!!";
+        putFile(QByteArray(194, '\x55') + after);
+        QCOMPARE(writeSettingsFile(fileName, sampleRecord(), OldBlock::Keep), QString());
+        QCOMPARE(fileBytes(), sampleBytes() + after);
+    }
+
+    // kartovo.ini: sections by window, numbers to the last digit, text in
+    // UTF-8; keys the program did not write stay.
+    void ownSettingsRoundTrip()
+    {
+        const QString ini = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
+        QVERIFY(readOwnSettingsFile(ini).values.isEmpty());
+        QVERIFY(readOwnSettingsFile(ini).error.isEmpty());
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Later]\nsomething=kept\n");
+        }
+        const OwnSettings values{{"Coordinate/originLat", "35.552299999999995"},
+                                 {"Coordinate/originLon", "-0.1"},
+                                 {"Setting/name", QStringLiteral("Zürich, Kloten")}};
+        QCOMPARE(writeOwnSettingsFile(ini, values), QString());
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains("[Coordinate]\noriginLat=35.552299999999995\noriginLon=-0.1\n"),
+                 text.constData());
+        QVERIFY2(text.contains("[Later]\nsomething=kept\n"), text.constData());
+        QVERIFY2(text.contains(QStringLiteral("Zürich").toUtf8()), text.constData());
+
+        OwnSettings expected = values;
+        expected.insert("Later/something", "kept");
+        QCOMPARE(readOwnSettingsFile(ini).values, expected);
+        // A change on disk is read as it stands, also within the same second.
+        QVERIFY(QFile::remove(ini));
+        QCOMPARE(writeOwnSettingsFile(ini, {{"Setting/keepLabelsApart", "1"}}), QString());
+        QCOMPARE(readOwnSettingsFile(ini).values, (OwnSettings{{"Setting/keepLabelsApart", "1"}}));
+    }
+
+    void ownSettingsInTheWayOfADirectory()
+    {
+        const QString ini = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
+        QVERIFY(QDir().mkdir(ini));
+        const OwnSettingsRead read = readOwnSettingsFile(ini);
+        QVERIFY2(read.error.contains(QDir::current().absoluteFilePath(ini)),
+                 qPrintable(read.error));
+        const QString error = writeOwnSettingsFile(ini, {{"Coordinate/originLat", "1"}});
+        QVERIFY2(error.contains(QDir::current().absoluteFilePath(ini)), qPrintable(error));
+        QVERIFY(QFileInfo(ini).isDir());
     }
 
     void directoryInTheWayIsReportedAndLeftAlone()
@@ -217,7 +246,7 @@ private slots:
     void missingDirectoryIsReported()
     {
         const QString path = QStringLiteral("gone/") + fileName;
-        const QString error = writeSettingsFile(path, sampleRecord(), sampleExtension());
+        const QString error = writeSettingsFile(path, sampleRecord());
         QVERIFY2(error.contains(QDir::current().absoluteFilePath(path)), qPrintable(error));
         QVERIFY(!QFile::exists(path));
     }

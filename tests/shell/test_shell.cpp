@@ -2,9 +2,12 @@
 // every window relies on: twips, the window registry, activation order.
 
 #include "entry/axisinput.h"
+#include "entry/rangeunits.h"
 #include "entry/setting.h"
+#include "numtext/numtext.h"
 #include "render/projectiontable.h"
 #include "settings/optionbox.h"
+#include "settings/ownsettingsfile.h"
 #include "settings/settingsfile.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -138,6 +141,7 @@ private slots:
         chartState = ChartState{};
         printer_testing::reset();
         QFile::remove(QString::fromLatin1(SETTINGS_FILE_NAME));
+        QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME));
         if (isLoaded<navimap>())
             delete &window<navimap>();
     }
@@ -310,7 +314,7 @@ private slots:
         record.loadWindowsFlag = 1;
         record.windows.fill({1500, 1800});
         record.windows[0] = {1200, 2400}; // the bar: top, left in twips
-        QCOMPARE(writeSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME), record, {}), QString());
+        QCOMPARE(writeSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME), record), QString());
 
         navimap& bar = window<navimap>();
         BarWatch watch(bar);
@@ -320,6 +324,80 @@ private slots:
         QTRY_COMPARE(chartState.page.heightMm, 277.0);
         QCOMPARE(chartState.heightDeg, 20.0);
         QCOMPARE(chartState.widthDeg, 7.25);
+    }
+
+    // Start-up with every "Load" box ticked (but for the range's in one row)
+    // on a landscape page, and the windows that show the range opened before
+    // the page has been measured: each asks for the page, which is measured
+    // at that first use, and shows the range of that page; nothing reads the
+    // page unmeasured (it is not a number until measured), and the save has
+    // the same range.
+    void everyLoadBoxTickedReadsThePageOnlyMeasured_data()
+    {
+        QTest::addColumn<bool>("rangeLoaded");
+        QTest::addColumn<double>("widthDeg");
+        QTest::newRow("every Load box") << true << 7.25;
+        QTest::newRow("every Load box but the range's") << false << 10.0 * 277 / 190;
+    }
+
+    void everyLoadBoxTickedReadsThePageOnlyMeasured()
+    {
+        QFETCH(bool, rangeLoaded);
+        QFETCH(double, widthDeg);
+        SettingsRecord record;
+        record.loadFlags.fill(1);
+        record.loadFlags[int(SettingsGroup::Range)] = rangeLoaded ? 1 : 0;
+        record.saveFlags.fill(1);
+        record.loadWindowsFlag = 1;
+        record.heightDeg = 10;
+        record.widthDeg = 7.25;
+        record.widthUnit = 1; // Km: the width shown whatever the latitude
+        record.lineInterval = 1;
+        record.windows.fill({1500, 1800});
+        record.originLat = 36;
+        record.originLon = 140;
+        QCOMPARE(writeSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME), record), QString());
+        QCOMPARE(writeOwnSettingsFile(QString::fromLatin1(OWN_SETTINGS_FILE_NAME),
+                                      {{"Coordinate/originLat", "35.5522"},
+                                       {"Coordinate/originLon", "139.7797"},
+                                       {"Setting/keepLabelsApart", "1"}}),
+                 QString());
+        printer().setPageOrientation(QPageLayout::Landscape);
+        chartState = ChartState{};
+
+        navimap& bar = window<navimap>();
+        const int measures = printer_testing::pageMeasures();
+        startUpShowing(bar);
+        QCOMPARE(printer_testing::pageMeasures(), measures); // nobody has asked yet
+        QCOMPARE(chartState.originLat, 35.5522);
+        QVERIFY(std::isnan(chartState.page.heightMm));
+
+        ActivationDispatcher::instance().activate(window<setting>());
+        QCOMPARE(printer_testing::pageMeasures(), measures + 1);
+        QCOMPARE(chartState.page.heightMm, 190.0);
+        QCOMPARE(chartState.widthDeg, widthDeg);
+        const RangeUnit unit = rangeLoaded ? RangeUnit::Km : RangeUnit::Deg;
+        QCOMPARE(window<setting>().Thaba->text(),
+                 plainNumberText(widthIn(unit, widthDeg, chartState.originLat)));
+        // Leaving the window gives the range the page's proportions.
+        ActivationDispatcher::instance().activate(window<axisinput>());
+        const double fitted = 10.0 * 277 / 190;
+        QCOMPARE(chartState.widthDeg, fitted);
+        QCOMPARE(window<axisinput>().entryWidthDeg, fitted);
+        QCOMPARE(window<axisinput>().Thaba->text(),
+                 plainNumberText(widthIn(unit, fitted, chartState.originLat)));
+
+        // The measure after the bar's first paint finds the page measured.
+        const int afterWindows = printer_testing::pageMeasures();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QTest::qWait(20);
+        QCOMPARE(printer_testing::pageMeasures(), afterWindows);
+
+        shutDown();
+        const SettingsFileRead read = readSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME));
+        QVERIFY(read.record);
+        QCOMPARE(read.record->heightDeg, 10.0);
+        QCOMPARE(read.record->widthDeg, fitted);
     }
 
     // Closed before anything was drawn: the save still sees the range of the
