@@ -12,8 +12,9 @@
 // What is the program's own and not the record's lives in kartovo.ini beside
 // kartovo.cfg, each value following an Option row's boxes as the record's
 // groups do: the origin as it was, which follows the Origin row and comes
-// back only where it rounds to the record's whole degrees, and the "Keep
-// labels apart" box, which follows the navaid format row (the table in
+// back only where it rounds to the record's whole degrees, the import's
+// "Label fields", which follow the record format row, and the "Keep labels
+// apart" box, which follows the navaid format row (the table in
 // settings.cpp). kartovo.cfg holds the record alone, with any bytes other
 // programs keep after it at their own offsets. A kartovo.cfg written by an
 // earlier version, with its block of these values right after the record,

@@ -152,9 +152,11 @@ OwnSettings iniOrigin(double lat, double lon)
     return {{"Coordinate/originLat", text(lat)}, {"Coordinate/originLon", text(lon)}};
 }
 
-OwnSettings withoutApart(OwnSettings values)
+// kartovo.ini's values of the origin alone.
+OwnSettings originOnly(OwnSettings values)
 {
     values.remove("Setting/keepLabelsApart");
+    values.remove("File/labelFields");
     return values;
 }
 
@@ -201,6 +203,7 @@ void changeGroup(int group)
         f.Tidopos->setText("3");
         f.Tkeidopos->setText("4");
         f.Tfield->setText("2");
+        f.setLabelFields("4,2");
         break;
     case 3:
         chartState.heightDeg = 20;
@@ -259,6 +262,7 @@ void checkRestored(int group)
         QCOMPARE(f.Tidopos->text(), " 3");
         QCOMPARE(f.Tkeidopos->text(), " 4");
         QCOMPARE(f.Tfield->text(), " 2");
+        QCOMPARE(f.labelFields(), "4,2");
         break;
     case 3:
         QCOMPARE(chartState.heightDeg, 20.0);
@@ -325,6 +329,7 @@ void checkDefaults(int group)
         QCOMPARE(f.Tidopos->text(), "1");
         QCOMPARE(f.Tkeidopos->text(), "2");
         QCOMPARE(f.Tfield->text(), "1");
+        QCOMPARE(f.labelFields(), "");
         break;
     case 3:
         QCOMPARE(chartState.heightDeg, 10.0);
@@ -394,6 +399,7 @@ private slots:
         QCOMPARE(bytes.size(), 194);
         OwnSettings own = iniOrigin(0, 0);
         own.insert("Setting/keepLabelsApart", "0");
+        own.insert("File/labelFields", "");
         QCOMPARE(iniValues(), own);
         for (const ExpectedField& field : firstRunFields())
             QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
@@ -469,14 +475,14 @@ private slots:
         QCOMPARE(int32At(saved, 44), wholeLat);
         QCOMPARE(int32At(saved, 48), wholeLon);
         QCOMPARE(saved.size(), 194);
-        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
+        QCOMPARE(originOnly(iniValues()), iniOrigin(lat, lon));
 
         startRun();
         QCOMPARE(chartState.originLat, lat);
         QCOMPARE(chartState.originLon, lon);
         endRun();
         QCOMPARE(fileBytes(), saved); // and saved again as it was
-        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
+        QCOMPARE(originOnly(iniValues()), iniOrigin(lat, lon));
 
         QVERIFY(QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
         startRun();
@@ -548,7 +554,7 @@ private slots:
         QCOMPARE(chartState.originLon, restoredLon);
         endRun();
         QCOMPARE(fileBytes().size(), 194);
-        QCOMPARE(withoutApart(iniValues()), iniOrigin(restoredLat, restoredLon));
+        QCOMPARE(originOnly(iniValues()), iniOrigin(restoredLat, restoredLon));
     }
 
     // Whether a run found kartovo.ini or not, the record it writes is the
@@ -582,6 +588,7 @@ private slots:
         QCOMPARE(fileBytes().toHex(' '), first.toHex(' '));
         OwnSettings whole = iniOrigin(36, 140);
         whole.insert("Setting/keepLabelsApart", "0");
+        whole.insert("File/labelFields", "");
         QCOMPARE(iniValues(), whole);
     }
 
@@ -624,7 +631,7 @@ private slots:
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.left(194), bytes);
         QCOMPARE(saved.mid(194), damaged);
-        QCOMPARE(withoutApart(iniValues()), iniOrigin(36, 140));
+        QCOMPARE(originOnly(iniValues()), iniOrigin(36, 140));
     }
 
     // "Keep labels apart" goes with the navaid format's "Load" and "save" boxes.
@@ -674,7 +681,7 @@ private slots:
         QByteArray saved = fileBytes();
         QCOMPARE(saved.size(), 204);
         QCOMPARE(saved.indexOf("PEERDATA!!"), 194);
-        QCOMPARE(withoutApart(iniValues()), iniOrigin(35.5522, 139.7797));
+        QCOMPARE(originOnly(iniValues()), iniOrigin(35.5522, 139.7797));
 
         startRun();
         QCOMPARE(chartState.originLat, 35.5522);
@@ -707,6 +714,7 @@ private slots:
         QCOMPARE(saved.mid(194), QByteArray("PEERDATA!!"));
         OwnSettings own = iniOrigin(35.5522, 139.7797);
         own.insert("Setting/keepLabelsApart", "1");
+        own.insert("File/labelFields", "");
         QCOMPARE(iniValues(), own);
 
         startRun();
