@@ -152,12 +152,24 @@ OwnSettings iniOrigin(double lat, double lon)
     return {{"Coordinate/originLat", text(lat)}, {"Coordinate/originLon", text(lon)}};
 }
 
-// kartovo.ini's values of the origin alone.
-OwnSettings originOnly(OwnSettings values)
+// kartovo.ini without the boxes it keeps: the navaid format row's "Keep
+// labels apart", the "Chart layers" row's own boxes and its "Base map", and
+// the record format row's "Label fields".
+OwnSettings withoutApart(OwnSettings values)
 {
-    values.remove("Setting/keepLabelsApart");
-    values.remove("File/labelFields");
+    for (const char* key : {"Setting/keepLabelsApart", "Option/chartLayersLoad",
+                            "Option/chartLayersSave", "Setting/baseMap", "File/labelFields"})
+        values.remove(QLatin1String(key));
     return values;
+}
+
+// The "Chart layers" row as a first run leaves it: "Load" clear, "save" and
+// "Base map" ticked.
+void insertFirstRunLayers(OwnSettings& values)
+{
+    values.insert("Option/chartLayersLoad", "0");
+    values.insert("Option/chartLayersSave", "1");
+    values.insert("Setting/baseMap", "1");
 }
 
 void putInt32(QByteArray& bytes, int offset, qint32 v)
@@ -400,6 +412,7 @@ private slots:
         OwnSettings own = iniOrigin(0, 0);
         own.insert("Setting/keepLabelsApart", "0");
         own.insert("File/labelFields", "");
+        insertFirstRunLayers(own);
         QCOMPARE(iniValues(), own);
         for (const ExpectedField& field : firstRunFields())
             QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
@@ -475,14 +488,14 @@ private slots:
         QCOMPARE(int32At(saved, 44), wholeLat);
         QCOMPARE(int32At(saved, 48), wholeLon);
         QCOMPARE(saved.size(), 194);
-        QCOMPARE(originOnly(iniValues()), iniOrigin(lat, lon));
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
 
         startRun();
         QCOMPARE(chartState.originLat, lat);
         QCOMPARE(chartState.originLon, lon);
         endRun();
         QCOMPARE(fileBytes(), saved); // and saved again as it was
-        QCOMPARE(originOnly(iniValues()), iniOrigin(lat, lon));
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(lat, lon));
 
         QVERIFY(QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
         startRun();
@@ -554,7 +567,7 @@ private slots:
         QCOMPARE(chartState.originLon, restoredLon);
         endRun();
         QCOMPARE(fileBytes().size(), 194);
-        QCOMPARE(originOnly(iniValues()), iniOrigin(restoredLat, restoredLon));
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(restoredLat, restoredLon));
     }
 
     // Whether a run found kartovo.ini or not, the record it writes is the
@@ -589,6 +602,7 @@ private slots:
         OwnSettings whole = iniOrigin(36, 140);
         whole.insert("Setting/keepLabelsApart", "0");
         whole.insert("File/labelFields", "");
+        insertFirstRunLayers(whole);
         QCOMPARE(iniValues(), whole);
     }
 
@@ -631,7 +645,7 @@ private slots:
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.left(194), bytes);
         QCOMPARE(saved.mid(194), damaged);
-        QCOMPARE(originOnly(iniValues()), iniOrigin(36, 140));
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(36, 140));
     }
 
     // "Keep labels apart" goes with the navaid format's "Load" and "save" boxes.
@@ -666,6 +680,46 @@ private slots:
         QCOMPARE(value(window<setting>().ckapart), restored);
     }
 
+    // "Base map" follows the "Chart layers" row, whose boxes kartovo.ini
+    // keeps as the record keeps the others'.
+    void baseMapFollowsTheChartLayersRow_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("restored");
+        QTest::newRow("clear, loaded") << 0 << true << true << 0;
+        QTest::newRow("grey, loaded") << 2 << true << true << 2;
+        QTest::newRow("clear, not loaded: the first run's") << 0 << false << true << 1;
+        QTest::newRow("clear, not saved: as read, ticked") << 0 << true << false << 1;
+    }
+
+    void baseMapFollowsTheChartLayersRow()
+    {
+        QFETCH(int, left);
+        QFETCH(bool, load);
+        QFETCH(bool, save);
+        QFETCH(int, restored);
+        startRun();
+        QCOMPARE(value(window<setting>().ckbasemap), 1);
+        QCOMPARE(value(window<optionbox>().Cllayers), 0);
+        QCOMPARE(value(window<optionbox>().Cslayers), 1);
+        tick(window<setting>().ckbasemap, left);
+        tick(window<optionbox>().Cllayers, load ? 1 : 0);
+        tick(window<optionbox>().Cslayers, save ? 1 : 0);
+        endRun();
+        const OwnSettings own = iniValues();
+        QCOMPARE(own.value("Setting/baseMap"), save ? QString::number(left) : QString());
+        QCOMPARE(own.value("Option/chartLayersLoad"), QString::number(load ? 1 : 0));
+
+        startRun();
+        QCOMPARE(value(window<setting>().ckbasemap), restored);
+        QCOMPARE(chartState.baseMap, restored == 1);
+        // The row's boxes come back whatever they say.
+        QCOMPARE(value(window<optionbox>().Cllayers), load ? 1 : 0);
+        QCOMPARE(value(window<optionbox>().Cslayers), save ? 1 : 0);
+    }
+
     // A record followed by another program's bytes: they stay at byte 194
     // through a run, kartovo.ini takes the exact origin, and the next run
     // puts it back.
@@ -681,7 +735,7 @@ private slots:
         QByteArray saved = fileBytes();
         QCOMPARE(saved.size(), 204);
         QCOMPARE(saved.indexOf("PEERDATA!!"), 194);
-        QCOMPARE(originOnly(iniValues()), iniOrigin(35.5522, 139.7797));
+        QCOMPARE(withoutApart(iniValues()), iniOrigin(35.5522, 139.7797));
 
         startRun();
         QCOMPARE(chartState.originLat, 35.5522);
@@ -715,6 +769,7 @@ private slots:
         OwnSettings own = iniOrigin(35.5522, 139.7797);
         own.insert("Setting/keepLabelsApart", "1");
         own.insert("File/labelFields", "");
+        insertFirstRunLayers(own);
         QCOMPARE(iniValues(), own);
 
         startRun();
