@@ -333,6 +333,7 @@ namespace keys {
 const QString originLat = QStringLiteral("Coordinate/originLat");
 const QString originLon = QStringLiteral("Coordinate/originLon");
 const QString keepLabelsApart = QStringLiteral("Setting/keepLabelsApart");
+const QString labelFields = QStringLiteral("File/labelFields");
 const QString aeronauticalSymbols = QStringLiteral("Setting/aeronauticalSymbols");
 const QString hemisphereLetters = QStringLiteral("Setting/hemisphereLetters");
 const QString roundScaleBar = QStringLiteral("Setting/roundScaleBar");
@@ -401,6 +402,16 @@ const OwnGroup OWN_GROUPS[] = {
              chartState.originLat = *lat;
              chartState.originLon = *lon;
          }
+     }},
+    // The import's "Label fields" with the rest of the record format. A file
+    // without the key leaves the field empty: every field, as before.
+    {SettingsGroup::RecordFormat,
+     [](OwnSettings& values) { values[keys::labelFields] = window<Filedialog>().labelFields(); },
+     [](const OwnSettings& values, const SettingsRecord&) {
+         if (values.contains(keys::labelFields))
+             whenLoaded<Filedialog>([text = values.value(keys::labelFields)](Filedialog& f) {
+                 f.setLabelFields(text);
+             });
      }},
     {SettingsGroup::NavaidFormat,
      [](OwnSettings& values) {

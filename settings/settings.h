@@ -12,7 +12,8 @@
 // What is the program's own and not the record's lives in kartovo.ini beside
 // kartovo.cfg, each value following an Option row's boxes as the record's
 // groups do: the origin as it was, which follows the Origin row and comes
-// back only where it rounds to the record's whole degrees, the "Keep labels
+// back only where it rounds to the record's whole degrees, the import's
+// "Label fields", which follow the record format row, the "Keep labels
 // apart" box, which follows the navaid format row (the table in
 // settings.cpp), and the "Base map" box, which follows the "Chart layers"
 // row; that row's own two boxes are kept there too (the record has no room

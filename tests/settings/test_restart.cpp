@@ -169,12 +169,14 @@ const OwnSettings FIRST_RUN_BOXES{{"Setting/keepLabelsApart", "1"},
                                   {"Setting/fitGrid", "1"}};
 
 // kartovo.ini without the boxes it keeps: the draw-settings window's, the
-// "Chart layers" row's own boxes and its "Base map".
+// "Chart layers" row's own boxes and its "Base map", and the record format
+// row's "Label fields".
 OwnSettings withoutApart(OwnSettings values)
 {
     for (const QString& key : FIRST_RUN_BOXES.keys())
         values.remove(key);
-    for (const char* key : {"Option/chartLayersLoad", "Option/chartLayersSave", "Setting/baseMap"})
+    for (const char* key : {"Option/chartLayersLoad", "Option/chartLayersSave", "Setting/baseMap",
+                            "File/labelFields"})
         values.remove(QLatin1String(key));
     return values;
 }
@@ -186,6 +188,7 @@ OwnSettings withFirstRunBoxes(OwnSettings values)
 {
     values.insert(FIRST_RUN_BOXES);
     insertFirstRunLayers(values);
+    values.insert("File/labelFields", ""); // the import's "Label fields", empty
     return values;
 }
 
@@ -241,6 +244,7 @@ void changeGroup(int group)
         f.Tidopos->setText("3");
         f.Tkeidopos->setText("4");
         f.Tfield->setText("2");
+        f.setLabelFields("4,2");
         break;
     case 3:
         chartState.heightDeg = 20;
@@ -299,6 +303,7 @@ void checkRestored(int group)
         QCOMPARE(f.Tidopos->text(), " 3");
         QCOMPARE(f.Tkeidopos->text(), " 4");
         QCOMPARE(f.Tfield->text(), " 2");
+        QCOMPARE(f.labelFields(), "4,2");
         break;
     case 3:
         QCOMPARE(chartState.heightDeg, 20.0);
@@ -365,6 +370,7 @@ void checkDefaults(int group)
         QCOMPARE(f.Tidopos->text(), "1");
         QCOMPARE(f.Tkeidopos->text(), "2");
         QCOMPARE(f.Tfield->text(), "1");
+        QCOMPARE(f.labelFields(), "");
         break;
     case 3:
         QCOMPARE(chartState.heightDeg, 10.0);

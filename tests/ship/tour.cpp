@@ -13,7 +13,11 @@
 //                        of the walk-through: the chart at its opening size
 //                        and at twice that size, then at twice the size with
 //                        "Keep labels apart" ticked
-//   KARTOVO_TOUR_CHARTS  kartovo, instead of either: the second page of
+//   KARTOVO_TOUR_COLUMNS kartovo: set to 1 for the File window's "Columns"
+//                        table of KARTOVO_TOUR_FILE (data/airports.csv), its
+//                        latitude, longitude and label fields chosen by
+//                        clicks on the columns, then the import
+//   KARTOVO_TOUR_CHARTS  kartovo, instead of the others: the second page of
 //                        Setting (setting-more.png), then charts typed into
 //                        the Coordinate window, each "name:lat,lon,height"
 //                        with signed degrees, separated by ";"; each is
@@ -28,13 +32,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <cmath>
 
 namespace {
@@ -258,6 +265,45 @@ void routeTour(QWidget& bar)
     press(bar, QStringLiteral("Command1"));
 }
 
+// "Columns" with a CSV file: the fields chosen from the table's headings as a
+// user clicks them, the shot taken with the menu of the last heading open.
+void columnsTour(QWidget& bar)
+{
+    press(bar, QStringLiteral("cfile"));
+    QWidget& file = waitForWindow(QStringLiteral("Filedialog"));
+    const QString csv = setting("KARTOVO_TOUR_FILE");
+    whenModal([&](QWidget& modal) { chooseFile(modal, csv, QString()); });
+    press(file, QStringLiteral("Ccolumns"));
+    auto& table = control<QTableWidget>(file, QStringLiteral("Gcolumns"));
+    auto& menu = control<QMenu>(file, QStringLiteral("columnMenu"));
+    QHeaderView& header = *table.horizontalHeader();
+    const auto openMenu = [&](int field) {
+        table.scrollTo(table.model()->index(0, field - 1));
+        settle(200);
+        emit header.sectionClicked(field - 1);
+        settle(300);
+    };
+    const auto choose = [&](int field, int action) {
+        openMenu(field);
+        menu.actions().at(action)->trigger();
+        menu.hide();
+    };
+    choose(5, 0); // latitude_deg
+    choose(6, 1); // longitude_deg
+    choose(4, 2); // name
+    table.scrollTo(table.model()->index(0, 0));
+    openMenu(2); // ident
+    shoot(file, QStringLiteral("file-columns"));
+    menu.actions().at(2)->trigger();
+    menu.hide();
+
+    whenModal([&](QWidget& modal) { chooseFile(modal, csv, QString()); });
+    press(file, QStringLiteral("Cfileopen"));
+    waitForWindow(QStringLiteral("airportlist"));
+    settle(500);
+    press(bar, QStringLiteral("Command1"));
+}
+
 // Types into a field as a user does: the field takes the focus, gets the text
 // and gives the focus up again, which is when the window reads it.
 void typeInto(QWidget& window, const QString& field, const QString& text)
@@ -346,6 +392,8 @@ void tour()
             chartsTour(*bar, charts);
         else if (qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1"))
             drawBoxTour(*bar);
+        else if (qEnvironmentVariable("KARTOVO_TOUR_COLUMNS") == QLatin1String("1"))
+            columnsTour(*bar);
         else
             chartTour(*bar);
     } else
