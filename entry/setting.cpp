@@ -390,9 +390,9 @@ void setting::showGridFit()
 void setting::makeMorePage()
 {
     QGroupBox* rings = makeFrame(*morePage, QStringLiteral("Range rings"), {4080, 1320, 3735, 735});
-    Lrings = makeLabel(*rings, "Lrings", QStringLiteral("Rings every"), {240, 360, 1215, 255});
-    Trings = makeTextBox(*rings, "Trings", QStringLiteral("0"), {1560, 360, 975, 270});
-    makeLabel(*rings, "Lringsunit", QStringLiteral("NM (0 = none)"), {2640, 360, 1020, 255});
+    Lrings = makeLabel(*rings, "Lrings", QStringLiteral("Rings every"), {240, 360, 1095, 255});
+    Trings = makeTextBox(*rings, "Trings", QStringLiteral("0"), {1320, 360, 855, 270});
+    makeLabel(*rings, "Lringsunit", QStringLiteral("NM (0 = none)"), {2280, 360, 1335, 255});
     Trings->setAccessibleName(Lrings->text());
     labelFor(*Lrings, *Trings);
     makeNumericField(*Trings, KeyFilter::Decimal);
