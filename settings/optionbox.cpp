@@ -37,6 +37,7 @@ constexpr double WINDOWS_ROW_TOP = 4080;
 constexpr double LAYERS_ROW_TOP = WINDOWS_ROW_TOP + ROW_STEP;
 // The pick lists' row, below the chart layers'.
 constexpr double LISTS_ROW_TOP = LAYERS_ROW_TOP + ROW_STEP;
+constexpr double ROUTE_ROW_TOP = LISTS_ROW_TOP + ROW_STEP;
 constexpr double BOTTOM_MARGIN = 120;
 
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
@@ -67,10 +68,10 @@ optionbox::optionbox()
     useFormLook(*this);
     setWindowGeometryTwips(*this, 3675, 1830, 5190, 4485);
     // The window positions' row stands below the line, and the rows of the
-    // chart layers and the pick lists below it, near the bottom edge: the
+    // chart layers, the pick lists and the route below it, near the bottom edge: the
     // client area grows to hold them (also where a window frame is taller
     // than the one the size was made for).
-    const int neededHeight = twipsToPixels(LISTS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
+    const int neededHeight = twipsToPixels(ROUTE_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
     if (height() < neededHeight)
         resize(width(), neededHeight);
 
@@ -111,6 +112,11 @@ optionbox::optionbox()
     Cslist = makeBox(this, QStringLiteral("Cslist"), QStringLiteral("  Pick lists"),
                      SAVE_COLUMN_LEFT, LISTS_ROW_TOP, 1215, 1);
     nameRow(*Cllist, *Cslist);
+    Clroute = makeBox(this, QStringLiteral("Clroute"), QString(), LOAD_COLUMN_LEFT, ROUTE_ROW_TOP,
+                      LOAD_BOX_WIDTH, 1);
+    Csroute = makeBox(this, QStringLiteral("Csroute"), QStringLiteral("  Route"), SAVE_COLUMN_LEFT,
+                      ROUTE_ROW_TOP, 1215, 1);
+    nameRow(*Clroute, *Csroute);
 
     Cclose = new QPushButton(QStringLiteral("Close"), this);
     Cclose->setObjectName(QStringLiteral("Cclose"));

@@ -30,5 +30,7 @@ public:
     QCheckBox* Cslayers; // "save" of the chart layers
     QCheckBox* Cllist;   // "Load" of the pick lists, ticked at the first run
     QCheckBox* Cslist;   // "save" of the pick lists, ticked at the first run
+    QCheckBox* Clroute;  // "Load" of the route, ticked at the first run
+    QCheckBox* Csroute;  // "save" of the route, ticked at the first run
     QPushButton* Cclose;
 };

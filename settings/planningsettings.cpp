@@ -2,6 +2,7 @@
 
 #include "entry/setting.h"
 #include "render/routebox.h"
+#include "settings/optionbox.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
 #include "shell/windowregistry.h"
@@ -28,6 +29,9 @@ const QString rings = QStringLiteral("Setting/ringsEveryNm");
 const QString isogonic = QStringLiteral("Setting/isogonicLines");
 const QString title = QStringLiteral("Setting/titleBlock");
 const QString date = QStringLiteral("Setting/chartDate");
+// The Option window's "Route" row.
+const QString routeLoad = QStringLiteral("Option/routeLoad");
+const QString routeSave = QStringLiteral("Option/routeSave");
 } // namespace keys
 
 // More waypoints than any flight has: a damaged file cannot make the start
@@ -91,8 +95,20 @@ void restoreRouteSettings(const OwnSettings& values)
     storedKeys().clear();
     for (const QString& key : values.keys())
         if (key.startsWith(QStringLiteral("Route/")) || key == keys::rings || key == keys::isogonic
-            || key == keys::title || key == keys::date)
+            || key == keys::title || key == keys::date || key == keys::routeLoad
+            || key == keys::routeSave)
             storedKeys().insert(key);
+
+    // The "Route" row's boxes, ticked at the first run; the route comes back
+    // where its "Load" box was ticked at the last exit.
+    const std::int16_t load = storedBox(values, keys::routeLoad).value_or(1);
+    const std::int16_t save = storedBox(values, keys::routeSave).value_or(1);
+    whenLoaded<optionbox>([load, save](optionbox& box) {
+        setCheckBoxValue(*box.Clroute, load);
+        setCheckBoxValue(*box.Csroute, save);
+    });
+    if (load != 1)
+        return;
 
     bool ok = false;
     const int count = std::clamp(values.value(keys::count).toInt(&ok), 0, MAX_WAYPOINTS);
@@ -132,6 +148,14 @@ void restoreLayerSettings(const OwnSettings& values)
 
 void saveRouteSettings(OwnSettings& values)
 {
+    const optionbox& box = window<optionbox>();
+    const std::int16_t load = checkBoxValue(*box.Clroute);
+    const std::int16_t save = checkBoxValue(*box.Csroute);
+    put(values, keys::routeLoad, QString::number(load), QStringLiteral("1"));
+    put(values, keys::routeSave, QString::number(save), QStringLiteral("1"));
+    // With the "save" box clear the route stored stays as it is.
+    if (save != 1)
+        return;
     put(values, keys::draw, QString::number(chartState.drawRoute ? 1 : 0), QStringLiteral("0"));
     put(values, keys::count, QString::number(chartState.route.size()), QStringLiteral("0"));
     for (std::size_t i = 0; i < chartState.route.size(); ++i) {

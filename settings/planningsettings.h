@@ -3,8 +3,9 @@
 // kartovo.ini:
 //   [Route]    the waypoints, each with its own latitude and longitude and
 //              its label (so that a route outlives a changed pick list), and
-//              "Draw route"; the route has no Option row of its own yet, and
-//              is put back whenever the file holds it and saved at every exit;
+//              "Draw route"; they follow the Option window's "Route" row,
+//              whose two boxes (ticked at the first run) are kept in
+//              [Option];
 //   [Setting]  "Rings every", "Isogonic lines", "Title block" and the chart
 //              date, which follow the "Chart layers" row's boxes.
 // A key is written once it leaves its first-run value, or when the file held

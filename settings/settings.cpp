@@ -624,8 +624,8 @@ void loadSettings()
     own.clear();
     ownSettingsUnread() = false;
     loadedGroups().fill(false);
-    // The route has no flags in the record nor a row of its own: it comes
-    // back whenever kartovo.ini holds it.
+    // The route has no flags in the record: its row's boxes are kept in
+    // kartovo.ini with it.
     restoreRouteSettings(QFileInfo::exists(ownFileName) ? readOwnSettingsFile(ownFileName).values
                                                         : OwnSettings{});
     LoadedAtStart& loaded = loadedAtStart();

@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("Cllist") << "Cllist" << QString() << 360 << 4800 << 255 << 1;
         QTest::newRow("Cslist") << "Cslist"
                                 << "  Pick lists" << 840 << 4800 << 1215 << 1;
+        // The route's row below it, ticked at the first run as well.
+        QTest::newRow("Clroute") << "Clroute" << QString() << 360 << 5160 << 255 << 1;
+        QTest::newRow("Csroute") << "Csroute"
+                                 << "  Route" << 840 << 5160 << 1215 << 1;
     }
 
     void boxes()
@@ -126,7 +130,9 @@ private slots:
         QCOMPARE(box.Cllayers->accessibleName(), QStringLiteral("Load Chart layers"));
         QCOMPARE(box.Cllist->objectName(), QStringLiteral("Cllist"));
         QCOMPARE(box.Cslist->objectName(), QStringLiteral("Cslist"));
-        QCOMPARE(box.findChildren<QCheckBox*>().size(), 26);
+        QCOMPARE(box.Clroute->objectName(), QStringLiteral("Clroute"));
+        QCOMPARE(box.Csroute->objectName(), QStringLiteral("Csroute"));
+        QCOMPARE(box.findChildren<QCheckBox*>().size(), 28);
     }
 
     void optionShowsCloseHidesBoxesKeep()

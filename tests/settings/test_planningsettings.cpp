@@ -86,6 +86,37 @@ private slots:
         QVERIFY(m_run->dialogs.messages.isEmpty());
     }
 
+    // The Option window's "Route" row: both boxes ticked at the first run; a
+    // clear "save" box keeps the route stored, a clear "Load" box leaves it
+    // out at the next start, and the boxes themselves come back.
+    void routeRowDecides()
+    {
+        startRun();
+        optionbox& options = window<optionbox>();
+        QCOMPARE(checkBoxValue(*options.Clroute), 1);
+        QCOMPARE(checkBoxValue(*options.Csroute), 1);
+        chartState.route = {{QStringLiteral("A"), 35, 139}, {QStringLiteral("B"), 36, 140}};
+        chartState.drawRoute = true;
+        restart();
+        const std::vector<RouteWaypoint> stored = chartState.route;
+        QCOMPARE(stored.size(), std::size_t(2));
+
+        setCheckBoxValue(*window<optionbox>().Csroute, 0);
+        chartState.route.push_back({QStringLiteral("C"), 37, 141});
+        restart();
+        QCOMPARE(chartState.route, stored);
+        QCOMPARE(checkBoxValue(*window<optionbox>().Csroute), 0);
+
+        setCheckBoxValue(*window<optionbox>().Clroute, 0);
+        restart();
+        QVERIFY(chartState.route.empty());
+        QCOMPARE(checkBoxValue(*window<optionbox>().Clroute), 0);
+        // Ticked again, the stored route comes back.
+        setCheckBoxValue(*window<optionbox>().Clroute, 1);
+        restart();
+        QCOMPARE(chartState.route, stored);
+    }
+
     void chartLayersSurviveARestart()
     {
         startRun();
