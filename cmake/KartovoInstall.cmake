@@ -5,7 +5,9 @@
 #                            directory of its own executable and nowhere else
 #   PREFIX/bin/              kartovo and scenconv, symbolic links to the above
 #                            (the program's directory is that of the real file)
-#   PREFIX/share/kartovo/    sample data: airports.txt, sample.bgl
+#   PREFIX/share/kartovo/    sample data: airports.txt, sample.bgl; the base
+#                            map basemap.kbm (the program finds it at
+#                            ../../share/kartovo from its own directory)
 #   PREFIX/share/applications, PREFIX/share/icons/hicolor/scalable/apps
 #                            menu entries and their icons
 #
@@ -35,6 +37,7 @@ install(FILES ${desktop}/kartovo.desktop ${desktop}/scenconv.desktop
 install(FILES ${desktop}/kartovo.svg ${desktop}/kartovo-scenconv.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/data/airports.txt ${PROJECT_SOURCE_DIR}/data/sample.bgl
+              ${PROJECT_SOURCE_DIR}/data/basemap.kbm
         DESTINATION ${KARTOVO_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -52,7 +55,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 a latitude/longitude graticule, edge values, a scale bar and the airports, VORs and NDBs \
 picked from imported navaid text files, on the screen or on the printer. scenconv converts \
 .bgl scenery files into navaid text lines. Sample data: the medium and large airports of \
-the world and a small synthetic scenery file.")
+the world and a small synthetic scenery file. The base map of coasts, lake shores and \
+national borders is made from GSHHG 2.3.7 (P. Wessel and W. H. F. Smith), LGPL 3 or later.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -237,6 +237,11 @@ setting::setting()
     morePage->setAutoFillBackground(true);
     moreCaption = makeLabel(*morePage, "moreCaption", QStringLiteral("More options of the chart"),
                             {240, 240, 4095, 255});
+    QGroupBox* layers = makeFrame(*morePage, QStringLiteral("Chart layers"), {240, 600, 3735, 615});
+    const QString baseMapCaption = QStringLiteral("Base map");
+    ckbasemap = makeCheckBox(*layers, "ckbasemap", baseMapCaption, {120, 240, 1215, 255});
+    ckbasemap->setAccessibleName(baseMapCaption);
+    ckbasemap->setChecked(true);
     morePage->hide();
     cmore = makeCommandButton(*this, "cmore", QStringLiteral("More >>"), {6480, 4560, 975, 495});
     connect(cmore, &QPushButton::clicked, this, [this] { showPage(page() == 0 ? 1 : 0); });
@@ -300,6 +305,7 @@ setting::setting()
         followText(*rows[i].fontSize, format.fontSize);
     }
     followBox(*ckapart, chartState.keepLabelsApart);
+    followBox(*ckbasemap, chartState.baseMap);
 
     connect(Command1, &QPushButton::clicked, this,
             [this] { dialogs().printerSetup(this, printer()); });

@@ -103,6 +103,8 @@ public:
     QWidget* morePage;
     QLabel* moreCaption;
     QPushButton* cmore;
+    // In the "Chart layers" group of the second page; ticked at the first run.
+    QCheckBox* ckbasemap; // "Base map"
 
     // 0 the first page, 1 the second.
     int page() const;

@@ -2,12 +2,14 @@
 
 #include "entry/setting.h"
 #include "navdata/picklist.h"
+#include "render/basemapdata.h"
 #include "render/chartdrawing.h"
 #include "render/drawbox.h"
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
+#include "shell/datafolder.h"
 #include "shell/dialogs.h"
 #include "shell/hourglass.h"
 #include "shell/navimap.h"
@@ -74,6 +76,39 @@ const ChartSettings& currentChart()
     return chartState;
 }
 
+// Why the base map could not be read, once per run: told after the drawing
+// that went without it (a message during the drawing would stop it).
+QString baseMapFailure;
+bool baseMapFailureTold = false;
+// The base map's file when a test names one.
+QString baseMapFileOverride;
+
+// The base map's data when the model draws it; read at its first use.
+const BaseMapData* baseMapFor(const ChartSettings& chart)
+{
+    if (!chart.baseMap)
+        return nullptr;
+    QString error;
+    const QString path = baseMapFileOverride.isEmpty() ? dataFile(QLatin1String(BASE_MAP_FILE_NAME))
+                                                       : baseMapFileOverride;
+    const BaseMapData* data = loadedBaseMap(path, &error);
+    if (!data && !baseMapFailureTold)
+        baseMapFailure = error;
+    return data;
+}
+
+void tellBaseMapFailure()
+{
+    if (baseMapFailure.isEmpty())
+        return;
+    const QString text =
+        QStringLiteral("The base map could not be read, and the chart is drawn without it:\n%1")
+            .arg(baseMapFailure);
+    baseMapFailure.clear();
+    baseMapFailureTold = true;
+    dialogs().message(&window<navimap>(), text, QStringLiteral("Base map"));
+}
+
 // The chart on a surface whose user scale shows the frame, with the picked
 // lists of the three pick-list windows; the run's font object takes the
 // size the drawing leaves.
@@ -83,7 +118,8 @@ void drawCurrentChart(DrawingSurface& surface, const ChartFrame& frame, const Ch
     const PickedEntries airports(window<airportlist>());
     const PickedEntries vors(window<vorlist>());
     const PickedEntries ndbs(window<ndblist>());
-    const ChartContent content{projectionTable(), {&airports, &vors, &ndbs}, drawnSymbols};
+    const ChartContent content{
+        projectionTable(), {&airports, &vors, &ndbs}, drawnSymbols, baseMapFor(chart)};
     chartState.chartFont = drawChart(surface, frame, chart, content, chartState.chartFont, onPaper);
 }
 
@@ -392,6 +428,7 @@ void drawOnBox(drawbox& box, bool display)
     }
     box.setImage(canvas);
     drawing = false;
+    tellBaseMapFailure();
 }
 
 } // namespace
@@ -438,6 +475,7 @@ void printChart()
     }
     if (!report.isEmpty())
         dialogs().message(&bar, report, QStringLiteral("Print"));
+    tellBaseMapFailure();
 }
 
 QString fallbackPdfPath()
@@ -450,6 +488,13 @@ namespace chartcommands_testing {
 void setSurfaceMaker(SurfaceMaker maker)
 {
     surfaceMaker = std::move(maker);
+}
+
+void setBaseMapFile(const QString& path)
+{
+    baseMapFileOverride = path;
+    baseMapFailure.clear();
+    baseMapFailureTold = false;
 }
 
 } // namespace chartcommands_testing

@@ -55,4 +55,7 @@ namespace chartcommands_testing {
 using SurfaceMaker = std::function<std::shared_ptr<DrawingSurface>(
     QPaintDevice& device, const QRect& area, const QFont& font)>;
 void setSurfaceMaker(SurfaceMaker maker);
+// Reads the base map from `path` instead of the data folder's file (empty:
+// the data folder's again); a failure is told again once.
+void setBaseMapFile(const QString& path);
 } // namespace chartcommands_testing

@@ -1,5 +1,6 @@
 #include "render/chartdrawing.h"
 
+#include "render/basemap.h"
 #include "render/chartsettings.h"
 #include "render/drawingsurface.h"
 #include "render/graticule.h"
@@ -17,6 +18,9 @@ ChartView chartView(const ChartSettings& chart, const QFont& font)
 QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
                 const ChartContent& content, const QFont& font, bool onPaper)
 {
+    // The earth goes under everything else.
+    if (chart.baseMap && content.baseMap)
+        drawBaseMap(surface, frame, chart.originLat, chart.originLon, *content.baseMap);
     // Values blank out the lines under them; labels of navaids do not.
     surface.setFontTransparent(false);
     const GraticuleOptions options{chart.gridStepDeg, chart.auxDivision, chart.edgeLabels};

@@ -14,6 +14,7 @@
 #include <vector>
 
 class DrawingSurface;
+struct BaseMapData;
 struct ChartSettings;
 struct ChartView;
 struct ProjectionTable;
@@ -27,13 +28,16 @@ struct ChartContent
     std::array<const NavaidSource*, 3> picked;
     // Where given, every navaid symbol drawn is added to it.
     std::vector<DrawnSymbol>* drawnSymbols = nullptr;
+    // The base map's data; none when it is not drawn or could not be read.
+    const BaseMapData* baseMap = nullptr;
 };
 
 // What the navaids and the scale bar draw from: the model's origin, range and
 // page scale, with the font of the surface drawn on.
 ChartView chartView(const ChartSettings& chart, const QFont& font);
 
-// On a surface whose user scale shows `frame`: the graticule with opaque
+// On a surface whose user scale shows `frame`: the base map when the model
+// has it and the content holds its data, then the graticule with opaque
 // values (points tested by the library's hantei), then the navaids, labels
 // keeping off the values where the model asks; on paper also the scale bar
 // when the model has it. `font` is the font object of the surface; returns

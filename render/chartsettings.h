@@ -70,6 +70,10 @@ struct ChartSettings
     // and the edge values ("Keep labels apart").
     bool keepLabelsApart = false;
 
+    // The base map under everything else: sea coasts, lake shores and
+    // national borders ("Base map").
+    bool baseMap = false;
+
     // ---------------------------------------------------------------------
 
     // Chart units per millimetre of the printed page.

@@ -122,6 +122,21 @@ void DrawingSurface::line(double x1, double y1, double x2, double y2)
     m_currentY = y2;
 }
 
+void DrawingSurface::polyline(std::span<const QPointF> points)
+{
+    if (points.size() < 2)
+        return;
+    drawPolyline(points);
+    m_currentX = points.back().x();
+    m_currentY = points.back().y();
+}
+
+void DrawingSurface::drawPolyline(std::span<const QPointF> points)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        drawLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
+}
+
 void DrawingSurface::circle(double x, double y, double radius)
 {
     drawCircle(x, y, radius);
@@ -200,6 +215,14 @@ void DrawingSurface::setDrawWidth(int units)
         return;
     penChanging();
     m_drawWidth = units;
+}
+
+void DrawingSurface::setForeColor(const QColor& colour)
+{
+    if (colour == m_foreColor)
+        return;
+    penChanging();
+    m_foreColor = colour;
 }
 
 void DrawingSurface::endDoc()

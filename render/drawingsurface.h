@@ -15,10 +15,13 @@
 // drawable size, how it draws a line, a circle and a text line, and how wide
 // and high a text line is in its current font.
 
+#include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QStringView>
+#include <span>
 
 enum class ScaleMode
 {
@@ -28,6 +31,7 @@ enum class ScaleMode
 enum class DrawStyle
 {
     Solid = 0,
+    Dash = 1,
     Dot = 2
 };
 enum class FillStyle
@@ -67,6 +71,10 @@ public:
     // A line in the current style and width; the text position moves to its
     // end point.
     void line(double x1, double y1, double x2, double y2);
+    // Connected lines through the points in the current style, width and
+    // colour, as one stroke: a dash pattern runs on along it. The text
+    // position moves to the last point. Fewer than two points draw nothing.
+    void polyline(std::span<const QPointF> points);
     // A circle whose radius is measured along x; filled only with FillStyle
     // Solid. The text position moves to its centre.
     void circle(double x, double y, double radius);
@@ -106,6 +114,10 @@ public:
     double drawWidthUnit() const { return m_drawWidthUnit; }
     FillStyle fillStyle() const { return m_fillStyle; }
     void setFillStyle(FillStyle style) { m_fillStyle = style; }
+    // The colour of lines, circles and text; black unless a layer sets
+    // another (and sets black back when it is done).
+    QColor foreColor() const { return m_foreColor; }
+    void setForeColor(const QColor& colour);
 
     // Ends the document (the printer sends the page); nothing may be drawn
     // afterwards.
@@ -128,6 +140,8 @@ protected:
     // Coordinates are the current ones; deviceX/deviceY map them.
     virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
     virtual void drawCircle(double x, double y, double radius) = 0;
+    // At least two points. By default one drawLine per segment.
+    virtual void drawPolyline(std::span<const QPointF> points);
     // One line of text (no line break in it), top-left corner at (x, y).
     virtual void drawTextLine(QStringView text, double x, double y) = 0;
     // Width of one line of text in device units, in the current font.
@@ -135,8 +149,8 @@ protected:
     // Height of one text line in device units, in the current font.
     virtual double deviceLineHeight() const = 0;
     virtual void fontChanged() {}
-    // Called before DrawStyle or DrawWidth change: lines drawn so far keep
-    // the old ones.
+    // Called before DrawStyle, DrawWidth or ForeColor change: lines drawn so
+    // far keep the old ones.
     virtual void penChanging() {}
     virtual void finishDocument() {}
 
@@ -159,4 +173,5 @@ private:
     int m_drawWidth = 1;
     double m_drawWidthUnit = 1;
     FillStyle m_fillStyle = FillStyle::Transparent;
+    QColor m_foreColor = Qt::black;
 };

@@ -3,11 +3,11 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr Qt::GlobalColor FOREGROUND = Qt::black;
 constexpr Qt::GlobalColor BACKGROUND = Qt::white;
 // Lines waiting to be painted before a batch goes out.
 constexpr std::size_t LINE_BATCH = 4096;
@@ -97,9 +97,16 @@ void PainterSurface::applyPen()
 {
     if (!m_penDirty)
         return;
-    QPen pen(FOREGROUND);
+    QPen pen(foreColor());
     pen.setWidthF(deviceLineWidth());
-    if (drawStyle() == DrawStyle::Dot) {
+    if (drawStyle() == DrawStyle::Dash) {
+        // Dashes 1.2 mm long with gaps of 0.6 mm on paper (units of the pen's
+        // width, one DrawWidth unit); 6 and 3 pixels on the screen.
+        pen.setCapStyle(Qt::FlatCap);
+        const double unit = std::max(1, drawWidth());
+        pen.setDashPattern(m_paper ? QList<qreal>{14 / unit, 7 / unit}
+                                   : QList<qreal>{6 / unit, 3 / unit});
+    } else if (drawStyle() == DrawStyle::Dot) {
         if (m_paper) {
             // Dots and gaps one unit long each, whatever the printer's pixel.
             pen.setCapStyle(Qt::FlatCap);
@@ -146,10 +153,21 @@ void PainterSurface::drawCircle(double x, double y, double radius)
     // The painter's brush is none but while a filled circle is drawn.
     const bool filled = fillStyle() == FillStyle::Solid;
     if (filled)
-        m_painter.setBrush(FOREGROUND);
+        m_painter.setBrush(foreColor());
     m_painter.drawEllipse(QPointF(deviceX(x), deviceY(y)) + strokeOffset(), r, r);
     if (filled)
         m_painter.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::drawPolyline(std::span<const QPointF> points)
+{
+    flushLines();
+    applyPen();
+    const QPointF offset = strokeOffset();
+    m_polyline.clear();
+    for (const QPointF& p : points)
+        m_polyline.emplace_back(QPointF(deviceX(p.x()), deviceY(p.y())) + offset);
+    m_painter.drawPolyline(m_polyline.data(), static_cast<int>(m_polyline.size()));
 }
 
 QPointF PainterSurface::penStrokeOffset() const

@@ -52,6 +52,7 @@ protected:
     void clearDevice() override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void drawCircle(double x, double y, double radius) override;
+    void drawPolyline(std::span<const QPointF> points) override;
     void drawTextLine(QStringView text, double x, double y) override;
     double deviceTextWidth(QStringView text) const override;
     double deviceLineHeight() const override;
@@ -97,6 +98,7 @@ private:
     // behind them, and many values are the same numbers.
     mutable QHash<QString, double> m_widths;
     std::vector<QLineF> m_pendingLines;
+    std::vector<QPointF> m_polyline; // the device points of a polyline
     bool m_penDirty = true;
     std::optional<QPointF> m_strokeOffset;
     bool m_documentEnded = false;

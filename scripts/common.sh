@@ -9,6 +9,11 @@ KARTOVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
                   fonts-dejavu-core fontconfig)
 
+# What scripts/base-map-data needs to make data/basemap.kbm again: GMT, which
+# dumps GSHHG's lines as text, and GSHHG's crude, low and intermediate
+# resolutions.
+KARTOVO_BASE_MAP_PACKAGES=(gmt gmt-gshhg-low)
+
 # What the test command needs on top: the format check's clang-format, the
 # validator of the menu entries, and PROJ, the reference the projection is
 # checked against.

@@ -34,6 +34,7 @@ constexpr double ROW_STEP = 360;
 constexpr double BOX_HEIGHT = 255;
 constexpr double LOAD_BOX_WIDTH = 255;
 constexpr double WINDOWS_ROW_TOP = 4080;
+constexpr double LAYERS_ROW_TOP = WINDOWS_ROW_TOP + ROW_STEP;
 constexpr double BOTTOM_MARGIN = 120;
 
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
@@ -63,10 +64,11 @@ optionbox::optionbox()
     setWindowTitle(QStringLiteral("Option"));
     useFormLook(*this);
     setWindowGeometryTwips(*this, 3675, 1830, 5190, 4485);
-    // The window positions' row stands below the line, near the bottom edge;
-    // a window frame taller than the one the size was made for would cut it
-    // off, so the client area grows to hold it.
-    const int neededHeight = twipsToPixels(WINDOWS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
+    // The window positions' row stands below the line, and the chart layers'
+    // row below it, near the bottom edge: the client area grows to hold them
+    // (also where a window frame is taller than the one the size was made
+    // for).
+    const int neededHeight = twipsToPixels(LAYERS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
     if (height() < neededHeight)
         resize(width(), neededHeight);
 
@@ -97,6 +99,11 @@ optionbox::optionbox()
     Cswindow = makeBox(this, QStringLiteral("Cswindow"), QStringLiteral("  Windows position"),
                        SAVE_COLUMN_LEFT, WINDOWS_ROW_TOP, 1815, 0);
     nameRow(*Clwindow, *Cswindow);
+    Cllayers = makeBox(this, QStringLiteral("Cllayers"), QString(), LOAD_COLUMN_LEFT,
+                       LAYERS_ROW_TOP, LOAD_BOX_WIDTH, 0);
+    Cslayers = makeBox(this, QStringLiteral("Cslayers"), QStringLiteral("  Chart layers"),
+                       SAVE_COLUMN_LEFT, LAYERS_ROW_TOP, 1575, 1);
+    nameRow(*Cllayers, *Cslayers);
 
     Cclose = new QPushButton(QStringLiteral("Close"), this);
     Cclose->setObjectName(QStringLiteral("Cclose"));

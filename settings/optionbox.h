@@ -24,5 +24,9 @@ public:
     QFrame* Line1;
     QCheckBox* Clwindow; // "Load" of the window positions
     QCheckBox* Cswindow; // "save" of the window positions
+    // Below them, the layers added to the chart (the base map): a row whose
+    // boxes, like its values, are kept in kartovo.ini.
+    QCheckBox* Cllayers; // "Load" of the chart layers
+    QCheckBox* Cslayers; // "save" of the chart layers
     QPushButton* Cclose;
 };

@@ -295,6 +295,10 @@ namespace keys {
 const QString originLat = QStringLiteral("Coordinate/originLat");
 const QString originLon = QStringLiteral("Coordinate/originLon");
 const QString keepLabelsApart = QStringLiteral("Setting/keepLabelsApart");
+// The Option row of the layers added to the chart: its boxes and its values.
+const QString chartLayersLoad = QStringLiteral("Option/chartLayersLoad");
+const QString chartLayersSave = QStringLiteral("Option/chartLayersSave");
+const QString baseMap = QStringLiteral("Setting/baseMap");
 } // namespace keys
 
 struct OwnGroup
@@ -370,6 +374,35 @@ bool isSet(std::int16_t flag)
     return flag == 1;
 }
 
+// The "Chart layers" row: its boxes come back always, from kartovo.ini
+// (the record has no room for them), and its values where its "Load" box
+// was ticked at the last exit.
+void restoreChartLayers(const OwnSettings& values)
+{
+    const std::optional<std::int16_t> load = storedBoxValue(values, keys::chartLayersLoad);
+    const std::optional<std::int16_t> save = storedBoxValue(values, keys::chartLayersSave);
+    whenLoaded<optionbox>([load, save](optionbox& box) {
+        if (load)
+            setCheckBoxValue(*box.Cllayers, *load);
+        if (save)
+            setCheckBoxValue(*box.Cslayers, *save);
+    });
+    if (!load || !isSet(*load))
+        return;
+    if (const std::optional<std::int16_t> baseMap = storedBoxValue(values, keys::baseMap))
+        whenLoaded<setting>(
+            [value = *baseMap](setting& s) { setCheckBoxValue(*s.ckbasemap, value); });
+}
+
+void saveChartLayers(OwnSettings& values)
+{
+    const optionbox& box = window<optionbox>();
+    values[keys::chartLayersLoad] = QString::number(checkBoxValue(*box.Cllayers));
+    values[keys::chartLayersSave] = QString::number(checkBoxValue(*box.Cslayers));
+    if (isSet(checkBoxValue(*box.Cslayers)))
+        values[keys::baseMap] = QString::number(checkBoxValue(*window<setting>().ckbasemap));
+}
+
 } // namespace
 
 void loadSettings()
@@ -393,11 +426,13 @@ void loadSettings()
     // Our own values: kartovo.ini's; a file written by an earlier version
     // still holds them in its old block, which the save then drops. Where no
     // row they follow is to be put back, kartovo.ini is left for the save,
-    // which keeps what it holds.
-    const bool ownLoaded =
-        std::any_of(std::begin(OWN_GROUPS), std::end(OWN_GROUPS), [&record](const OwnGroup& group) {
-            return isSet(record.loadFlags[int(group.row)]);
-        });
+    // which keeps what it holds; it is read all the same where it exists,
+    // for the "Chart layers" row's boxes, which only it keeps.
+    const bool ownLoaded = QFileInfo::exists(ownFileName)
+                           || std::any_of(std::begin(OWN_GROUPS), std::end(OWN_GROUPS),
+                                          [&record](const OwnGroup& group) {
+                                              return isSet(record.loadFlags[int(group.row)]);
+                                          });
     OwnSettingsRead ownRead = ownLoaded ? readOwnSettingsFile(ownFileName) : OwnSettingsRead{};
     if (!ownRead.error.isEmpty()) {
         ownSettingsUnread() = true;
@@ -429,6 +464,7 @@ void loadSettings()
     for (const OwnGroup& group : OWN_GROUPS)
         if (isSet(record.loadFlags[int(group.row)]))
             group.restore(own, record);
+    restoreChartLayers(own);
 
     // Positions are taken as stored. A window whose title bar they put off
     // every screen is brought onto one when it is shown, or here when it is
@@ -473,6 +509,7 @@ void saveSettings()
     for (const OwnGroup& group : OWN_GROUPS)
         if (isSet(record.saveFlags[int(group.row)]))
             group.save(own);
+    saveChartLayers(own);
 
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();

@@ -12,14 +12,17 @@
 // What is the program's own and not the record's lives in kartovo.ini beside
 // kartovo.cfg, each value following an Option row's boxes as the record's
 // groups do: the origin as it was, which follows the Origin row and comes
-// back only where it rounds to the record's whole degrees, and the "Keep
-// labels apart" box, which follows the navaid format row (the table in
-// settings.cpp). kartovo.cfg holds the record alone, with any bytes other
-// programs keep after it at their own offsets. A kartovo.cfg written by an
-// earlier version, with its block of these values right after the record,
-// is read once: without a kartovo.ini the values come from the block, and
-// the save writes them to kartovo.ini and drops the block, the bytes after
-// it moving back to byte 194.
+// back only where it rounds to the record's whole degrees, the "Keep labels
+// apart" box, which follows the navaid format row (the table in
+// settings.cpp), and the "Base map" box, which follows the "Chart layers"
+// row; that row's own two boxes are kept there too (the record has no room
+// for them) and always come back, so kartovo.ini is read wherever it
+// exists. kartovo.cfg holds the record alone, with any bytes other programs
+// keep after it at their own offsets. A kartovo.cfg written by an earlier
+// version, with its block of these values right after the record, is read
+// once: without a kartovo.ini the values come from the block, and the save
+// writes them to kartovo.ini and drops the block, the bytes after it moving
+// back to byte 194.
 
 #include "settings/settingsrecord.h"
 

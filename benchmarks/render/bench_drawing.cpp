@@ -11,6 +11,10 @@
 // - BM_DrawOnly: the drawing steps alone on a surface of a fixed page (190 x
 //   277 mm), the figure this benchmark gave before it went through Display.
 //
+// BM_Chart also draws the 10-degree chart and the whole earth with the base
+// map ("Base map" ticked; the others have it clear): at most 1.5 x and 2 x
+// the same Display without it.
+//
 // Targets: a 10-degree chart with 1-degree grid, auxiliary lines every 10
 // minutes and 1,000 picked navaids under 30 ms; the whole earth (height 360)
 // with the same grid under 400 ms; each at most 3 times its floor. A
@@ -22,6 +26,7 @@
 // --toggle-collect='*displayMeasured*' (or '*paintFloor*') bench_drawing
 // --benchmark_filter=BM_Chart/ten.
 
+#include "entry/setting.h"
 #include "navdata/picklist.h"
 #include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
@@ -41,6 +46,7 @@
 #include "shell/windowregistry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -116,6 +122,7 @@ struct Chart
     double heightDeg;
     bool navaids;
     std::int16_t auxDivision = 6;
+    bool baseMap = false; // "Base map" ticked
 };
 
 void prepare(const Chart& chart)
@@ -264,6 +271,7 @@ drawbox& programFor(const Chart& chart, const QList<NavaidEntry>* picked = nullp
         airports.appendToAll(entries);
         moveAllToPicked(airports);
     }
+    window<setting>().ckbasemap->setChecked(chart.baseMap);
     drawbox& box = window<drawbox>();
     showWindow(box);
     displayChart(box);
@@ -481,6 +489,8 @@ void BM_SurfaceReplay(benchmark::State& state, Chart chart)
 const Chart TEN_DEGREES{10, true};
 const Chart WHOLE_EARTH{360, false};
 const Chart WIDE_RANGE{120, false, 1};
+const Chart TEN_DEGREES_BASE_MAP{10, true, 6, true};
+const Chart WHOLE_EARTH_BASE_MAP{360, false, 6, true};
 
 BENCHMARK_CAPTURE(BM_Chart, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
@@ -488,7 +498,11 @@ BENCHMARK_CAPTURE(BM_SurfaceReplay, ten_degrees_1000_navaids, TEN_DEGREES)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawOnly, ten_degrees_1000_navaids, TEN_DEGREES)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Chart, ten_degrees_1000_navaids_base_map, TEN_DEGREES_BASE_MAP)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Chart, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Chart, whole_earth_base_map, WHOLE_EARTH_BASE_MAP)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SurfaceReplay, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawOnly, whole_earth, WHOLE_EARTH)->Unit(benchmark::kMillisecond);

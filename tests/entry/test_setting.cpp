@@ -72,6 +72,8 @@ private slots:
                                        << "6" << false;
         QTest::newRow("labels not kept apart") << "ckapart"
                                                << "Keep labels apart" << false;
+        QTest::newRow("base map drawn") << "ckbasemap"
+                                        << "Base map" << true;
     }
 
     void controlsStartAsDesigned()
@@ -105,6 +107,31 @@ private slots:
         QCOMPARE(w.Olineint[1]->group()->buttons().size(), 4);
         QVERIFY(w.Olineint[1]->group() != w.Oauxdiv[1]->group());
         QVERIFY(w.Otakasakm->group() != w.Ohabakm->group());
+    }
+
+    // The box sits on the second page in a group of its own, wholly inside
+    // it, with its caption as its name; the model follows it.
+    void baseMapBoxOnTheSecondPage()
+    {
+        setting& w = shownActive<setting>();
+        QCheckBox* box = w.ckbasemap;
+        QCOMPARE(box->accessibleName(), box->text());
+        QWidget* group = box->parentWidget();
+        QCOMPARE(group->parentWidget(), w.morePage);
+        QVERIFY(group->rect().contains(box->geometry()));
+        QVERIFY(w.morePage->rect().contains(group->geometry()));
+        QVERIFY(!group->geometry().intersects(w.moreCaption->geometry()));
+        QVERIFY(chartState.baseMap);
+        w.showPage(1);
+        QVERIFY(box->isVisible());
+        clickOn(*box);
+        QVERIFY(!chartState.baseMap);
+        QVERIFY(setCheckBoxValue(*box, 2)); // grey is not ticked
+        QVERIFY(!chartState.baseMap);
+        QVERIFY(setCheckBoxValue(*box, 1));
+        QVERIFY(chartState.baseMap);
+        w.showPage(0);
+        QVERIFY(!box->isVisible());
     }
 
     // The box sits in the navaid format frame under its three rows, wholly
@@ -190,7 +217,8 @@ private slots:
         for (QWidget* onTop : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.cclose),
                                static_cast<QWidget*>(w.cmore)})
             QCOMPARE(w.childAt(onTop->geometry().center()), onTop);
-        QCOMPARE(w.childAt(w.Ttakasa->mapTo(&w, QPoint(2, 2))), w.morePage);
+        QWidget* overRange = w.childAt(w.Ttakasa->mapTo(&w, QPoint(2, 2)));
+        QVERIFY(overRange == w.morePage || w.morePage->isAncestorOf(overRange));
 
         clickOn(*w.cmore);
         QCOMPARE(w.page(), 0);

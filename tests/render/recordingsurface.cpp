@@ -28,6 +28,7 @@ void RecordingSurface::clearDevice()
     ++clears;
     m_drawn = 0;
     lines.clear();
+    polylines.clear();
     circles.clear();
     texts.clear();
 }
@@ -41,7 +42,23 @@ void RecordingSurface::drawLine(double x1, double y1, double x2, double y2)
                      drawStyle(),
                      drawWidth(),
                      deviceLineWidth(),
-                     m_drawn++});
+                     m_drawn++,
+                     foreColor()});
+}
+
+void RecordingSurface::drawPolyline(std::span<const QPointF> points)
+{
+    Polyline polyline{{points.begin(), points.end()},
+                      {},
+                      drawStyle(),
+                      drawWidth(),
+                      deviceLineWidth(),
+                      foreColor(),
+                      m_drawn++};
+    polyline.pagePoints.reserve(points.size());
+    for (const QPointF& p : points)
+        polyline.pagePoints.emplace_back(deviceX(p.x()), deviceY(p.y()));
+    polylines.push_back(std::move(polyline));
 }
 
 void RecordingSurface::drawCircle(double x, double y, double radius)

@@ -30,6 +30,18 @@ public:
         int width;        // DrawWidth
         double pageWidth; // millimetres
         int order;        // place among everything drawn since the last clear
+        QColor colour;
+    };
+    // One polyline call: its points in current coordinates and on the page.
+    struct Polyline
+    {
+        std::vector<QPointF> points;
+        std::vector<QPointF> pagePoints;
+        DrawStyle style;
+        int width;
+        double pageWidth;
+        QColor colour;
+        int order;
     };
     struct Circle
     {
@@ -61,6 +73,7 @@ public:
     static QFont defaultFont();
 
     std::vector<Line> lines;
+    std::vector<Polyline> polylines;
     std::vector<Circle> circles;
     std::vector<Text> texts;
     int clears = 0;
@@ -73,6 +86,7 @@ protected:
     void clearDevice() override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void drawCircle(double x, double y, double radius) override;
+    void drawPolyline(std::span<const QPointF> points) override;
     void drawTextLine(QStringView text, double x, double y) override;
     double deviceTextWidth(QStringView text) const override;
     double deviceLineHeight() const override;

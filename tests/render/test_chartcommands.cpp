@@ -353,6 +353,8 @@ private slots:
     void displayThenPrintGiveTheSameChart();
     void defaultModelDrawsThePrintedChart();
     void scaleBarOnPaperOnlyWhenTicked();
+    void baseMapUnderTheChart();
+    void missingBaseMapIsToldOnce();
     void drawBoxWindow();
     void closedDrawBoxIsLoadedAgain();
     void activationRedrawsWithNewSettings();
@@ -567,6 +569,72 @@ void TestChartCommands::scaleBarOnPaperOnlyWhenTicked()
         // Displayed once; activate the bar in between as a click would.
         ActivationDispatcher::instance().activate(window<navimap>());
     }
+}
+
+// "Base map" is ticked at the first run. Clear, Display and Print draw what
+// they drew without the layer; ticked, the base map's lines come first, all
+// inside the frame, and the rest follows as it was.
+void TestChartCommands::baseMapUnderTheChart()
+{
+    // The same two drawings from the same start, with the box clear and
+    // with it as it is at the first run.
+    std::vector<std::shared_ptr<RecordingSurface>> drawn;
+    for (const bool ticked : {false, true}) {
+        if (ticked) {
+            cleanup();
+            init();
+        }
+        QCheckBox& box = *window<setting>().ckbasemap;
+        QVERIFY(box.isChecked());
+        box.setChecked(ticked);
+        press(window<navimap>().Cdrawdisplay);
+        press(window<navimap>().Cdrawprinter);
+        QCOMPARE(m_drawings.size(), std::size_t(2));
+        for (const Drawing& drawing : m_drawings)
+            drawn.push_back(drawing.surface);
+        // The shipped base map was read: nothing to tell about it.
+        for (const auto& message : m_dialogs->messages)
+            QVERIFY2(message.title != QStringLiteral("Base map"), qPrintable(message.text));
+    }
+    const ChartFrame frame = computeFrame(chartState);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const RecordingSurface& clear = *drawn[i];
+        const RecordingSurface& ticked = *drawn[i + 2];
+        QVERIFY(clear.polylines.empty());
+        QVERIFY(ticked.polylines.size() > 20);
+        QCOMPARE(wholeDrawing(ticked), wholeDrawing(clear));
+        int order = 0;
+        for (const RecordingSurface::Polyline& line : ticked.polylines) {
+            QCOMPARE(line.order, order++);
+            for (const QPointF& p : line.points)
+                QVERIFY2(p.x() >= frame.xLeft && p.x() <= frame.xRight && p.y() >= frame.yBottom
+                             && p.y() <= frame.yTop,
+                         qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+        }
+    }
+}
+
+// Without its file the chart is drawn without the base map, and the user is
+// told once which file could not be read.
+void TestChartCommands::missingBaseMapIsToldOnce()
+{
+    const QString missing = QDir(m_dir.path()).absoluteFilePath(QStringLiteral("none.kbm"));
+    chartcommands_testing::setBaseMapFile(missing);
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawdisplay);
+    press(window<navimap>().Cdrawprinter);
+    chartcommands_testing::setBaseMapFile({});
+    QCOMPARE(m_drawings.size(), std::size_t(3));
+    for (const Drawing& drawing : m_drawings) {
+        QVERIFY(drawing.surface->polylines.empty());
+        QVERIFY(drawing.surface->lines.size() > 150);
+    }
+    QStringList told;
+    for (const auto& message : m_dialogs->messages)
+        if (message.title == QStringLiteral("Base map"))
+            told.append(message.text);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().contains(missing), qPrintable(told.front()));
 }
 
 void TestChartCommands::drawBoxWindow()
@@ -885,6 +953,8 @@ void TestChartCommands::printedChartReadsOnPaper()
     chartState.widthDeg = heightDeg * 190 / 277;
     chartState.gridStepDeg = 1;
     chartState.auxDivision = static_cast<std::int16_t>(auxDivision);
+    // The graticule and the scale bar alone: the base map's lines cross them.
+    window<setting>().ckbasemap->setChecked(false);
     const QString path =
         QDir(m_dir.path()).absoluteFilePath(QStringLiteral("chart-%1.pdf").arg(heightDeg));
     printer().setOutputFormat(QPrinter::PdfFormat);
@@ -899,11 +969,11 @@ void TestChartCommands::printedChartReadsOnPaper()
     bool dotted = false;
     for (const PdfPage::Stroke& stroke : page.strokes) {
         thinnest = std::min(thinnest, stroke.width);
-        if (!stroke.dashes.isEmpty()) {
-            dotted = true;
-            for (const double length : stroke.dashes)
-                QVERIFY2(qAbs(length - 25.4 / 300) < 1e-3, qPrintable(QString::number(length)));
-        }
+        if (stroke.dashes.isEmpty())
+            continue;
+        dotted = true;
+        for (const double length : stroke.dashes)
+            QVERIFY2(qAbs(length - 25.4 / 300) < 1e-3, qPrintable(QString::number(length)));
     }
     QVERIFY2(thinnest >= 0.08, qPrintable(QString::number(thinnest)));
     QCOMPARE(dotted, auxDivision > 1);

@@ -76,6 +76,10 @@ private slots:
         QTest::newRow("Clwindow") << "Clwindow" << QString() << 360 << 4080 << 255 << 0;
         QTest::newRow("Cswindow") << "Cswindow"
                                   << "  Windows position" << 840 << 4080 << 1815 << 0;
+        // The layers added to the chart, one row lower.
+        QTest::newRow("Cllayers") << "Cllayers" << QString() << 360 << 4440 << 255 << 0;
+        QTest::newRow("Cslayers") << "Cslayers"
+                                  << "  Chart layers" << 840 << 4440 << 1575 << 1;
     }
 
     void boxes()
@@ -112,7 +116,10 @@ private slots:
         }
         QCOMPARE(box.Clwindow->objectName(), QStringLiteral("Clwindow"));
         QCOMPARE(box.Cswindow->objectName(), QStringLiteral("Cswindow"));
-        QCOMPARE(box.findChildren<QCheckBox*>().size(), 22);
+        QCOMPARE(box.Cllayers->objectName(), QStringLiteral("Cllayers"));
+        QCOMPARE(box.Cslayers->objectName(), QStringLiteral("Cslayers"));
+        QCOMPARE(box.Cllayers->accessibleName(), QStringLiteral("Load Chart layers"));
+        QCOMPARE(box.findChildren<QCheckBox*>().size(), 24);
     }
 
     void optionShowsCloseHidesBoxesKeep()

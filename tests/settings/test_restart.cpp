@@ -152,10 +152,23 @@ OwnSettings iniOrigin(double lat, double lon)
     return {{"Coordinate/originLat", text(lat)}, {"Coordinate/originLon", text(lon)}};
 }
 
+// kartovo.ini without the boxes it keeps: the navaid format row's "Keep
+// labels apart", the "Chart layers" row's own boxes and its "Base map".
 OwnSettings withoutApart(OwnSettings values)
 {
-    values.remove("Setting/keepLabelsApart");
+    for (const char* key : {"Setting/keepLabelsApart", "Option/chartLayersLoad",
+                            "Option/chartLayersSave", "Setting/baseMap"})
+        values.remove(QLatin1String(key));
     return values;
+}
+
+// The "Chart layers" row as a first run leaves it: "Load" clear, "save" and
+// "Base map" ticked.
+void insertFirstRunLayers(OwnSettings& values)
+{
+    values.insert("Option/chartLayersLoad", "0");
+    values.insert("Option/chartLayersSave", "1");
+    values.insert("Setting/baseMap", "1");
 }
 
 void putInt32(QByteArray& bytes, int offset, qint32 v)
@@ -394,6 +407,7 @@ private slots:
         QCOMPARE(bytes.size(), 194);
         OwnSettings own = iniOrigin(0, 0);
         own.insert("Setting/keepLabelsApart", "0");
+        insertFirstRunLayers(own);
         QCOMPARE(iniValues(), own);
         for (const ExpectedField& field : firstRunFields())
             QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
@@ -582,6 +596,7 @@ private slots:
         QCOMPARE(fileBytes().toHex(' '), first.toHex(' '));
         OwnSettings whole = iniOrigin(36, 140);
         whole.insert("Setting/keepLabelsApart", "0");
+        insertFirstRunLayers(whole);
         QCOMPARE(iniValues(), whole);
     }
 
@@ -659,6 +674,46 @@ private slots:
         QCOMPARE(value(window<setting>().ckapart), restored);
     }
 
+    // "Base map" follows the "Chart layers" row, whose boxes kartovo.ini
+    // keeps as the record keeps the others'.
+    void baseMapFollowsTheChartLayersRow_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("load");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("restored");
+        QTest::newRow("clear, loaded") << 0 << true << true << 0;
+        QTest::newRow("grey, loaded") << 2 << true << true << 2;
+        QTest::newRow("clear, not loaded: the first run's") << 0 << false << true << 1;
+        QTest::newRow("clear, not saved: as read, ticked") << 0 << true << false << 1;
+    }
+
+    void baseMapFollowsTheChartLayersRow()
+    {
+        QFETCH(int, left);
+        QFETCH(bool, load);
+        QFETCH(bool, save);
+        QFETCH(int, restored);
+        startRun();
+        QCOMPARE(value(window<setting>().ckbasemap), 1);
+        QCOMPARE(value(window<optionbox>().Cllayers), 0);
+        QCOMPARE(value(window<optionbox>().Cslayers), 1);
+        tick(window<setting>().ckbasemap, left);
+        tick(window<optionbox>().Cllayers, load ? 1 : 0);
+        tick(window<optionbox>().Cslayers, save ? 1 : 0);
+        endRun();
+        const OwnSettings own = iniValues();
+        QCOMPARE(own.value("Setting/baseMap"), save ? QString::number(left) : QString());
+        QCOMPARE(own.value("Option/chartLayersLoad"), QString::number(load ? 1 : 0));
+
+        startRun();
+        QCOMPARE(value(window<setting>().ckbasemap), restored);
+        QCOMPARE(chartState.baseMap, restored == 1);
+        // The row's boxes come back whatever they say.
+        QCOMPARE(value(window<optionbox>().Cllayers), load ? 1 : 0);
+        QCOMPARE(value(window<optionbox>().Cslayers), save ? 1 : 0);
+    }
+
     // A record followed by another program's bytes: they stay at byte 194
     // through a run, kartovo.ini takes the exact origin, and the next run
     // puts it back.
@@ -707,6 +762,7 @@ private slots:
         QCOMPARE(saved.mid(194), QByteArray("PEERDATA!!"));
         OwnSettings own = iniOrigin(35.5522, 139.7797);
         own.insert("Setting/keepLabelsApart", "1");
+        insertFirstRunLayers(own);
         QCOMPARE(iniValues(), own);
 
         startRun();

@@ -13,6 +13,12 @@
 //                        of the walk-through: the chart at its opening size
 //                        and at twice that size, then at twice the size with
 //                        "Keep labels apart" ticked
+//   KARTOVO_TOUR_CHARTS  kartovo, instead of either: the second page of
+//                        Setting (setting-more.png), then charts typed into
+//                        the Coordinate window, each "name:lat,lon,height"
+//                        with signed degrees, separated by ";"; each is
+//                        displayed (the Draw Box taken as <name>.png) and
+//                        printed
 
 #include "tests/ship/driver.h"
 
@@ -28,6 +34,8 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <cmath>
 
 namespace {
 
@@ -195,6 +203,64 @@ void drawBoxTour(QWidget& bar)
     press(bar, QStringLiteral("Command1"));
 }
 
+// Types into a field as a user does: the field takes the focus, gets the text
+// and gives the focus up again, which is when the window reads it.
+void typeInto(QWidget& window, const QString& field, const QString& text)
+{
+    auto& edit = control<QLineEdit>(window, field);
+    edit.setFocus(Qt::TabFocusReason);
+    settle(100);
+    edit.setText(text);
+    edit.setModified(true); // as typing leaves it
+}
+
+// Types a chart's origin and height into the Coordinate window and takes it
+// with OK.
+void typeChart(QWidget& bar, double lat, double lon, double height)
+{
+    press(bar, QStringLiteral("Caxisinput"));
+    QWidget& coordinates = waitForWindow(QStringLiteral("axisinput"));
+    coordinates.activateWindow();
+    settle(300);
+    press(coordinates, lat < 0 ? QStringLiteral("Osouth") : QStringLiteral("Onorth"));
+    press(coordinates, lon < 0 ? QStringLiteral("Owest") : QStringLiteral("Oeast"));
+    press(coordinates, QStringLiteral("Otakasadeg"));
+    typeInto(coordinates, QStringLiteral("Tlat"), QString::number(std::abs(lat)));
+    typeInto(coordinates, QStringLiteral("Tlon"), QString::number(std::abs(lon)));
+    typeInto(coordinates, QStringLiteral("Ttakasa"), QString::number(height));
+    control<QPushButton>(coordinates, QStringLiteral("cchange")).setFocus(Qt::TabFocusReason);
+    settle(100);
+    press(coordinates, QStringLiteral("cchange"));
+}
+
+void chartsTour(QWidget& bar, const QString& charts)
+{
+    // The second page of Setting, with the "Base map" box.
+    press(bar, QStringLiteral("Csetting"));
+    QWidget& settings = waitForWindow(QStringLiteral("setting"));
+    press(settings, QStringLiteral("cmore"));
+    shoot(settings, QStringLiteral("setting-more"));
+    press(settings, QStringLiteral("cmore"));
+    press(settings, QStringLiteral("cclose"));
+
+    for (const QString& chart : charts.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = chart.section(u':', 0, 0);
+        const QStringList values = chart.section(u':', 1).split(u',');
+        if (values.size() != 3)
+            driver::fail(QStringLiteral("not name:lat,lon,height: ") + chart);
+        typeChart(bar, values[0].toDouble(), values[1].toDouble(), values[2].toDouble());
+        press(bar, QStringLiteral("Cdrawdisplay"));
+        shoot(waitForWindow(QStringLiteral("drawbox")), name, false);
+        whenModal([](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal))
+                box->accept();
+        });
+        press(bar, QStringLiteral("Cdrawprinter"));
+        settle(300);
+    }
+    press(bar, QStringLiteral("Command1"));
+}
+
 void converterTour(QWidget& form)
 {
     for (const char* kind : {"Check1", "Check2", "Check3", "Check4"})
@@ -217,10 +283,15 @@ void tour()
                    || driver::findWindow(QStringLiteral("Form1"));
         },
         QStringLiteral("the program's first window"));
-    if (QWidget* bar = driver::findWindow(QStringLiteral("navimap")))
-        qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1") ? drawBoxTour(*bar)
-                                                                           : chartTour(*bar);
-    else
+    const QString charts = qEnvironmentVariable("KARTOVO_TOUR_CHARTS");
+    if (QWidget* bar = driver::findWindow(QStringLiteral("navimap"))) {
+        if (!charts.isEmpty())
+            chartsTour(*bar, charts);
+        else if (qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1"))
+            drawBoxTour(*bar);
+        else
+            chartTour(*bar);
+    } else
         converterTour(*driver::findWindow(QStringLiteral("Form1")));
 }
 
