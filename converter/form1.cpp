@@ -1,6 +1,7 @@
 #include "converter/form1.h"
 
 #include "converter/converter_dialogs.h"
+#include "converter/overwrite_backup.h"
 #include "converter/scenery_conversion.h"
 #include "converter/scenery_text_output.h"
 #include "shell/hourglass.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -37,6 +41,26 @@ const QChar CR(u'\r');
 bool endsWithBgl(const QString& name)
 {
     return name.right(4).toLower() == QLatin1String(".bgl");
+}
+
+// What a name stands for once every link on the way is followed, also a
+// link to a file not there yet (which a write would create at its target).
+QString resolvedPath(const QString& name)
+{
+    QString path = QFileInfo(name).absoluteFilePath();
+    // As many links as the system follows itself before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+        if (!info.isSymLink())
+            break;
+        path = info.symLinkTarget();
+    }
+    const QFileInfo last(path);
+    const QString folder = QFileInfo(last.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(path) : folder + u'/' + last.fileName();
 }
 
 // Whether two names stand for one file: the same path, a link to it, or (on
@@ -128,6 +152,8 @@ void Form1::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
+    // Once the window is there: what an earlier run left behind.
+    QTimer::singleShot(0, this, &Form1::reportInterruptedConversions);
     // The twips give the outer size; the title bar and borders come off it,
     // as far as the window system has told them by now.
     const QRect outer = twipsRect(*this, FORM_LEFT, FORM_TOP, FORM_WIDTH, FORM_HEIGHT);
@@ -171,7 +197,15 @@ void Form1::execute()
         const std::optional<QString> chosen = m_dialogs.saveFile(this, !append);
         if (!chosen || chosen->isEmpty())
             return;
-        if (!endsWithBgl(*chosen)) {
+        // The rule looks at what the name stands for: a link to a scenery
+        // file, or a second name of one of the chosen ones, is one too.
+        const bool sceneryFile =
+            endsWithBgl(*chosen) || endsWithBgl(resolvedPath(*chosen))
+            || std::any_of(sceneryFiles->begin(), sceneryFiles->end(), [&](const QString& in) {
+                   return (endsWithBgl(in) || endsWithBgl(resolvedPath(in)))
+                          && isSameFile(in, *chosen);
+               });
+        if (!sceneryFile) {
             outputName = *chosen;
             break;
         }
@@ -203,6 +237,7 @@ void Form1::execute()
     }
 
     bool convertedAny = false;
+    QStringList changed;
     for (qsizetype i = 0; i < sceneryFiles->size(); ++i) {
         const QString& path = sceneryFiles->at(i);
         if (!endsWithBgl(path)
@@ -217,6 +252,8 @@ void Form1::execute()
                                              : convertSceneryFile(path, kinds, output);
         if (result.outcome == SceneryFileResult::Outcome::Unreadable)
             addListLine(path + QStringLiteral("  Cannot be read: ") + result.error);
+        else if (result.outcome == SceneryFileResult::Outcome::Changed)
+            changed << path;
         else
             convertedAny = true;
         const QString end = sceneryFileEndText(result);
@@ -243,6 +280,27 @@ void Form1::execute()
                           QStringLiteral("  Error"));
         return;
     }
+    // Files that changed while they were read are not in the output, and the
+    // end line says so rather than claim them.
+    QString without;
+    if (!changed.isEmpty())
+        without =
+            QStringLiteral(" without %1: %2 while %3 read.")
+                .arg(changed.join(QStringLiteral(", ")),
+                     changed.size() == 1 ? QStringLiteral("it changed")
+                                         : QStringLiteral("they changed"),
+                     changed.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
     addListLine(QStringLiteral("End...  ") + outputName
-                + (append ? QStringLiteral(" Appendded.") : QStringLiteral(" OverWrited.")));
+                + (append ? QStringLiteral(" Appendded") : QStringLiteral(" OverWrited"))
+                + (without.isEmpty() ? QStringLiteral(".") : without));
+}
+
+void Form1::reportInterruptedConversions()
+{
+    for (const LeftBackup& left : interruptedOverwrites())
+        m_dialogs.message(this,
+                          QStringLiteral("A conversion was interrupted; the former contents of %1"
+                                         " are in %2")
+                              .arg(left.target, left.backup),
+                          QStringLiteral("  Warning"));
 }

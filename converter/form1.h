@@ -33,6 +33,11 @@ public:
     // every station of the ticked kinds as one line.
     void execute();
 
+    // Tells of over writes that an earlier run began and never finished, and
+    // where the former contents of each file are. Done once the window is
+    // first shown.
+    void reportInterruptedConversions();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

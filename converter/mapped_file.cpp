@@ -28,7 +28,10 @@ struct GuardSlot
 GuardSlot g_slots[MappedFile::MAX_GUARDED_MAPPINGS];
 struct sigaction g_previous = {};
 std::uintptr_t g_pageSize = 4096;
-std::once_flag g_installed;
+// The handler is in place only while a file is mapped; the disposition found
+// before it goes back exactly as it was when the last mapping goes.
+std::mutex g_guardMutex;
+int g_guardUsers = 0;
 
 // A bus error on a page of a guarded mapping: the file behind it has been cut
 // shorter. The page and the rest of the mapping become zero bytes, and the
@@ -62,7 +65,12 @@ void onBusError(int signal, siginfo_t* info, void* context)
             g_previous.sa_sigaction(signal, info, context);
             return;
         }
-    } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+    } else if (g_previous.sa_handler == SIG_IGN) {
+        // An inherited "ignore" holds for a bus error sent by another
+        // program; a real fault cannot be ignored and ends the program below.
+        if (info->si_code <= 0)
+            return;
+    } else if (g_previous.sa_handler != SIG_DFL) {
         g_previous.sa_handler(signal);
         return;
     }
@@ -78,14 +86,24 @@ void onBusError(int signal, siginfo_t* info, void* context)
 
 void installGuard()
 {
-    std::call_once(g_installed, [] {
-        g_pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        struct sigaction action = {};
-        action.sa_sigaction = onBusError;
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGBUS, &action, &g_previous);
-    });
+    const std::lock_guard<std::mutex> lock(g_guardMutex);
+    if (g_guardUsers++ > 0)
+        return;
+    g_pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    // What was in place is known before the handler can run and look at it.
+    sigaction(SIGBUS, nullptr, &g_previous);
+    struct sigaction action = {};
+    action.sa_sigaction = onBusError;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, nullptr);
+}
+
+void removeGuard()
+{
+    const std::lock_guard<std::mutex> lock(g_guardMutex);
+    if (--g_guardUsers == 0)
+        sigaction(SIGBUS, &g_previous, nullptr);
 }
 
 int takeSlot()
@@ -107,16 +125,17 @@ bool MappedFile::map(const QFile& file)
     if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0
         || std::uintmax_t(info.st_size) > std::uintmax_t(std::numeric_limits<qsizetype>::max()))
         return false;
-    installGuard();
     const int slot = takeSlot();
     if (slot < 0)
         return false;
+    installGuard();
     const auto size = static_cast<std::size_t>(info.st_size);
     const int ownFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     void* data = ownFd < 0 ? MAP_FAILED : mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     if (data == MAP_FAILED) {
         if (ownFd >= 0)
             close(ownFd);
+        removeGuard();
         g_slots[slot].used.store(false);
         return false;
     }
@@ -141,6 +160,7 @@ void MappedFile::unmap()
     munmap(const_cast<char*>(m_data), static_cast<std::size_t>(m_size));
     guard.length.store(0, std::memory_order_release);
     guard.used.store(false);
+    removeGuard();
     close(m_fd);
     m_data = nullptr;
     m_size = 0;

@@ -6,14 +6,19 @@
 // old file's place only when finish() succeeds: until then, and whenever the
 // command fails or is given up, the old file stays as it was. Only where the
 // folder cannot hold that second file (no right to create files in it) is the
-// old file written over in place; its old bytes are kept in memory and put
-// back when a write fails. A device or a pipe is written straight into.
+// old file written over in place; its old bytes are first copied to a backup
+// in the user's cache folder (see OverwriteBackup), put back when a write
+// fails and removed when all went well. When no backup can be made, the file
+// is not written over. A device or a pipe is written straight into; a pipe
+// that no program reads, or a socket, is refused. Every open is made without
+// waiting, so that a pipe never holds the window.
 //
 // Append writes after the old end. A write that fails is remembered and
 // everything after it is dropped; the file is then put back to the length it
 // had when it was opened (removed when it did not exist before), so that a
 // failed run never leaves a part of its lines behind.
 
+#include "converter/overwrite_backup.h"
 #include "converter/scenery_file.h"
 
 #include <QByteArray>
@@ -44,6 +49,12 @@ public:
 
     void writeLine(const SceneryRecord& record);
 
+    // The place of the next line, for takeBack().
+    qint64 mark() const { return m_written + m_buffer.size(); }
+    // Takes every line after the mark out again. False when some of them
+    // have gone where they cannot be taken back from (a pipe or a device).
+    bool takeBack(qint64 mark);
+
     // Writes what is left and puts the new lines in place. False when any
     // write failed; the file is then as it was before open().
     bool finish();
@@ -59,6 +70,8 @@ public:
     bool writesInPlace() const { return m_inPlace; }
 
 private:
+    bool openDescriptor(int flags);
+    bool openAppend();
     bool openInPlace();
     bool folderCannotHoldSecondFile() const;
     void flushBuffer();
@@ -72,12 +85,13 @@ private:
     QFile m_file;                             // append, or over write in place
     QFileDevice* m_device = nullptr;          // the one of the two in use
     QByteArray m_buffer;
-    QByteArray m_oldBytes; // in place: what the file held before
+    std::unique_ptr<OverwriteBackup> m_backup; // in place: what the file held before
     qint64 m_lengthAtOpen = 0;
     qint64 m_written = 0;
     bool m_existedBefore = false;
     bool m_inPlace = false;
-    bool m_direct = false;  // over write into a device or a pipe
+    bool m_direct = false;  // written into a device or a pipe
+    bool m_regular = false; // m_file is a plain file
     bool m_touched = false; // a write has reached the file
     bool m_failed = false;
     QString m_error;

@@ -6,6 +6,7 @@
 #include "render/chartdrawing.h"
 #include "render/drawbox.h"
 #include "render/paintersurface.h"
+#include "render/printqueue.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -25,10 +26,17 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,11 +143,19 @@ bool documentEnded(const DrawingSurface& surface)
     return !painter || painter->documentEnded();
 }
 
-// The first of `path`, <name>-2.<suffix>, <name>-3.<suffix>, ... that does
-// not exist, so that a page never takes the place of an earlier one.
+// Whether a name is taken: by a file, or by a link, also one that leads
+// nowhere (a page written through it would land where the link points).
+bool nameTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The first of `path`, <name>-2.<suffix>, <name>-3.<suffix>, ... that is not
+// taken, so that a page never takes the place of an earlier one.
 QString freePath(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    if (!nameTaken(path))
         return path;
     const QFileInfo info(path);
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
@@ -147,7 +163,7 @@ QString freePath(const QString& path)
     QString numbered;
     for (int n = 2;; ++n) {
         numbered = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
-        if (!QFileInfo::exists(numbered))
+        if (!nameTaken(numbered))
             return numbered;
     }
 }
@@ -213,12 +229,34 @@ public:
         : m_printer(printer)
     {
         const QPrinter::OutputFormat format = printer.outputFormat();
-        if (format == QPrinter::NativeFormat && !QPrinterInfo::availablePrinters().isEmpty())
+        if (format == QPrinter::NativeFormat && !QPrinterInfo::availablePrinters().isEmpty()) {
+            // A queue that takes no jobs would swallow the page without a
+            // word; a stopped one keeps it until it is started again.
+            const PrintQueueState queue = printQueueState(printer.printerName());
+            const QString why =
+                queue.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(queue.reason);
+            if (queue.refusesJobs)
+                m_report = QStringLiteral("The chart was not printed: the printer %1 does not "
+                                          "take jobs now%2.")
+                               .arg(printer.printerName(), why);
+            m_queueStopped = queue.stopped;
             return;
+        }
         const QString chosen = format == QPrinter::PdfFormat ? printer.outputFileName() : QString();
         m_noPrinter = chosen.isEmpty();
         m_path = m_noPrinter ? fallbackPdfPath() : freePath(QFileInfo(chosen).absoluteFilePath());
-        m_file = std::make_unique<QSaveFile>(m_path);
+        // The page is put under a hidden name of its own first, and from there
+        // under its real name by a rename that never replaces a name: not a
+        // file, and not a link that another program put there meanwhile.
+        const QFileInfo target(m_path);
+        do
+            m_staging = target.dir().absoluteFilePath(
+                QStringLiteral(".%1.%2.part")
+                    .arg(target.fileName())
+                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
+        while (nameTaken(m_staging));
+        m_file = std::make_unique<QSaveFile>(m_staging);
+        m_file->setDirectWriteFallback(false);
         if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             const QString folder = shown(QFileInfo(m_path).absolutePath());
             m_report = m_noPrinter
@@ -272,9 +310,18 @@ public:
     {
         if (!m_file) {
             const QPrinter::PrinterState state = m_printer.printerState();
+            const QString refusal = lastPrintJobRefusal();
             if (!ended || state == QPrinter::Error || state == QPrinter::Aborted)
                 m_report = QStringLiteral("The chart was not printed: the printer %1 reported "
                                           "an error at the end of the page.")
+                               .arg(m_printer.printerName());
+            else if (!refusal.isEmpty())
+                m_report = QStringLiteral("The chart was not printed: the printer %1 refused "
+                                          "the page: %2.")
+                               .arg(m_printer.printerName(), refusal);
+            else if (m_queueStopped)
+                m_report = QStringLiteral("The printer %1 is stopped: the chart waits in its "
+                                          "queue until the printer is started again.")
                                .arg(m_printer.printerName());
             return;
         }
@@ -286,6 +333,13 @@ public:
         else if (m_file->pos() == 0)
             reason = QStringLiteral("nothing was drawn on the page");
         if (reason.isEmpty() && m_file->commit()) {
+            reason = putInPlace();
+            if (!reason.isEmpty()) {
+                m_report = QStringLiteral("The chart was not printed: writing the file\n%1\n"
+                                          "failed: %2.\nNo part of the page was kept.")
+                               .arg(shown(m_path), reason);
+                return;
+            }
             m_report =
                 m_noPrinter
                     ? QStringLiteral("No printer is installed. The chart was "
@@ -308,9 +362,39 @@ public:
     QString report() const { return m_report; }
 
 private:
+    // Moves the written page from its hidden name to the first free name, or
+    // says why not; the hidden file is gone either way.
+    QString putInPlace()
+    {
+        const QByteArray from = QFile::encodeName(m_staging);
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const QByteArray to = QFile::encodeName(m_path);
+            int done =
+                ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                // A file system without that rename: a second name made for
+                // the file fails as well where the name is taken.
+                done = ::link(from.constData(), to.constData());
+                if (done == 0)
+                    ::unlink(from.constData());
+            }
+            if (done == 0)
+                return {};
+            if (errno != EEXIST)
+                break;
+            // Taken meanwhile: the next number.
+            m_path = freePath(m_path);
+        }
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(from.constData());
+        return reason;
+    }
+
     QPrinter& m_printer;
     bool m_noPrinter = false;
+    bool m_queueStopped = false;
     QString m_path;
+    QString m_staging; // the hidden name the page is written under first
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<PageBytes> m_bytes;
     std::unique_ptr<QPdfWriter> m_writer;

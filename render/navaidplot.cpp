@@ -182,6 +182,36 @@ double yUnitsPerXUnit(const DrawingSurface& surface)
 
 } // namespace
 
+QString labelAsDrawn(const QString& label)
+{
+    const QChar ellipsis(0x2026);
+    const qsizetype n = label.size();
+    QString drawn;
+    qsizetype at = 0;
+    for (int lines = 0;; ++lines) {
+        qsizetype end = at;
+        while (end < n && label[end] != u'\r' && label[end] != u'\n')
+            ++end;
+        if (lines == LABEL_MAX_LINES) {
+            // More lines than are drawn: the last one drawn says so.
+            drawn += ellipsis;
+            return drawn;
+        }
+        if (lines > 0)
+            drawn += QStringLiteral("\r\n");
+        if (end - at > LABEL_MAX_LINE_CHARS) {
+            drawn += QStringView(label).mid(at, LABEL_MAX_LINE_CHARS);
+            drawn += ellipsis;
+        } else {
+            drawn += QStringView(label).mid(at, end - at);
+        }
+        if (end == n)
+            return drawn;
+        // CR LF is one break; CR or LF alone each one too.
+        at = end + (label[end] == u'\r' && end + 1 < n && label[end + 1] == u'\n' ? 2 : 1);
+    }
+}
+
 std::int16_t labelFontSize(const QString& fieldText)
 {
     const double value = leadingNumber(fieldText);
@@ -221,7 +251,7 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
     // label would reach into it.
     positions.forEachInFrame([&](int i, QPointF at) {
         const double x = at.x(), y = at.y();
-        const QString label = picked.label(i);
+        const QString label = labelAsDrawn(picked.label(i));
         const double h = surface.textHeight(label);
 
         // The kind's own leader, or the first place free of everything

@@ -66,6 +66,16 @@ inline constexpr std::int16_t LABEL_FONT_MAX_POINTS = 1000;
 // the smallest size.
 std::int16_t labelFontSize(const QString& fieldText);
 
+// A label as it is drawn: up to LABEL_MAX_LINES lines (line breaks CR LF, CR
+// or LF), each up to LABEL_MAX_LINE_CHARS characters; what is cut off is
+// marked by an ellipsis at the end of the line. The lines are joined by CR LF.
+// A label within these bounds comes back as it is. The entry keeps its whole
+// text; only what is drawn is bounded, so that a huge label cannot hold up
+// drawing.
+inline constexpr int LABEL_MAX_LINES = 8;
+inline constexpr int LABEL_MAX_LINE_CHARS = 200;
+QString labelAsDrawn(const QString& label);
+
 // Whether labels keep apart ("Keep labels apart"), and what they keep off
 // besides one another and the symbols: the boxes of the edge values written,
 // in the surface's current coordinates.

@@ -15,9 +15,11 @@ KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-de
 KARTOVO_BASE_MAP_PACKAGES=(gmt gmt-gshhg-low)
 
 # What the test command needs on top: the format check's clang-format, the
-# validator of the menu entries, and PROJ, the reference the projection is
-# checked against.
-KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils libproj-dev pkg-config)
+# validator of the menu entries, PROJ, the reference the projection is checked
+# against, and for the print test on a real queue a print server with its
+# PDF-writing backend and poppler's tools that read the pages it makes.
+KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils libproj-dev pkg-config cups
+                       cups-client printer-driver-cups-pdf poppler-utils)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

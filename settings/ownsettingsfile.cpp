@@ -1,5 +1,6 @@
 #include "settings/ownsettingsfile.h"
 
+#include "settings/plainfile.h"
 #include "settings/settingsfile.h"
 
 #include <QDir>
@@ -19,12 +20,14 @@ QString shownName(const QString& path)
 // The bytes of the file at `path`, or nothing with `error` set.
 std::optional<QByteArray> fileBytes(const QString& path, QString& error)
 {
-    if (QFileInfo(path).isDir()) {
-        error = QStringLiteral("it is a directory");
+    // Never waits: a pipe or a device in the file's place is refused.
+    const PlainFileForReading plain(path);
+    if (!plain.isOpen()) {
+        error = plain.error();
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!file.open(plain.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         error = file.errorString();
         return std::nullopt;
     }
@@ -79,10 +82,9 @@ OwnSettingsRead readOwnSettingsFile(const QString& path)
     };
     if (!QFileInfo::exists(path))
         return {};
-    if (QFileInfo(path).isDir())
-        return failure(QStringLiteral("it is a directory"));
-    if (QFile file(path); !file.open(QIODevice::ReadOnly))
-        return failure(file.errorString());
+    // Never waits: a pipe or a device in the file's place is refused.
+    if (const PlainFileForReading plain(path); !plain.isOpen())
+        return failure(plain.error());
     // Read where it is, at start-up speed. (The reader keeps what it read of
     // a file while the program runs and reads it again when its size or its
     // time of change differ: the program itself reads it once, at start.)

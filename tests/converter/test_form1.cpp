@@ -102,6 +102,8 @@ void TestForm1::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir::setCurrent(m_dir->path()));
+    // Backups of files written over in place go to a cache folder of the test.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir->filePath("cache")));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_form = std::make_unique<Form1>(*m_dialogs);
     m_dialogs->form = m_form.get();

@@ -4,6 +4,7 @@
 // half-written.
 
 #include "converter/form1.h"
+#include "converter/scenery_conversion.h"
 #include "form1_checks.h"
 #include "scenery_writer.h"
 #include "scripted_dialogs.h"
@@ -18,7 +19,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +72,15 @@ private slots:
     void repeatedListsStopWithinTheBound();
     void outputThatCannotBeCreatedIsReported_data();
     void outputThatCannotBeCreatedIsReported();
+    void outputThatIsAScenerySecondNameIsRefused_data();
+    void outputThatIsAScenerySecondNameIsRefused();
+    void fileChangedWhileReadIsTakenBackOut_data();
+    void fileChangedWhileReadIsTakenBackOut();
+    void pipesAndDevicesNeverHoldTheWindow_data();
+    void pipesAndDevicesNeverHoldTheWindow();
+    void overwriteInPlaceKeepsABackup_data();
+    void overwriteInPlaceKeepsABackup();
+    void interruptedOverwriteIsReportedAtTheNextStart();
 
 private:
     void execute();
@@ -79,6 +95,8 @@ void TestHostileConversion::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir::setCurrent(m_dir->path()));
+    // Backups of files written over in place go to a cache folder of the test.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir->filePath("cache")));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_form = std::make_unique<Form1>(*m_dialogs);
     m_dialogs->form = m_form.get();
@@ -90,6 +108,7 @@ void TestHostileConversion::init()
 
 void TestHostileConversion::cleanup()
 {
+    sceneryinput_testing::setOpenedHook(nullptr);
     m_form.reset();
     m_dialogs.reset();
     QDir::setCurrent(QDir::tempPath());
@@ -274,6 +293,276 @@ void TestHostileConversion::outputThatCannotBeCreatedIsReported()
     QCOMPARE(QDir("folder").entryList(QDir::Files), QStringList{"kept.txt"});
     QCOMPARE(readFile("folder/kept.txt"), QByteArray("kept\r\n"));
     QCOMPARE(QDir("locked").entryList(QDir::Files), QStringList());
+}
+
+// The output's name stands for one of the chosen scenery files, or for a file
+// ending in ".bgl", through a link or as a second name of it: refused as a
+// scenery file name would be, and asked again; the scenery file is untouched.
+void TestHostileConversion::outputThatIsAScenerySecondNameIsRefused_data()
+{
+    QTest::addColumn<QString>("how"); // "symlink", "hardlink", "dangling"
+    QTest::addColumn<bool>("append");
+    QTest::newRow("link to an input, over write") << "symlink" << false;
+    QTest::newRow("link to an input, append") << "symlink" << true;
+    QTest::newRow("second name of an input, append") << "hardlink" << true;
+    QTest::newRow("second name of an input, over write") << "hardlink" << false;
+    QTest::newRow("link to a missing .bgl") << "dangling" << false;
+    QTest::newRow("link to a missing .bgl, append") << "dangling" << true;
+}
+
+void TestHostileConversion::outputThatIsAScenerySecondNameIsRefused()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, append);
+    const QByteArray scenery = sceneryWith("ALPHA");
+    writeFile("a.bgl", scenery);
+    if (how == QLatin1String("symlink"))
+        QVERIFY(QFile::link("a.bgl", "out.txt"));
+    else if (how == QLatin1String("hardlink"))
+        QCOMPARE(::link("a.bgl", "out.txt"), 0);
+    else
+        QVERIFY(QFile::link("new.bgl", "out.txt"));
+    if (append)
+        QTest::mouseClick(m_form->Option1, Qt::LeftButton);
+    m_dialogs->openAnswers.push_back(QStringList{"a.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    m_dialogs->saveAnswers.push_back(QString("good.txt"));
+    execute();
+
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "message", "save"}));
+    QCOMPARE(m_dialogs->calls[2].text, QStringLiteral("Cannot write to BGL file !"));
+    QCOMPARE(readFile("a.bgl"), scenery);
+    QVERIFY(!QFile::exists("new.bgl"));
+    QCOMPARE(readFile("good.txt"), linesOf("ALPHA"));
+}
+
+// Another program cuts a scenery file shorter, or writes it anew at its size,
+// right after the converter has opened it: its lines are taken back out of the
+// output (also those already written past the first chunk), the list says so,
+// and the end line does not count it.
+void TestHostileConversion::fileChangedWhileReadIsTakenBackOut_data()
+{
+    QTest::addColumn<QString>("change"); // "cut" or "rewrite"
+    QTest::addColumn<bool>("append");
+    QTest::newRow("cut, over write") << "cut" << false;
+    QTest::newRow("written anew, over write") << "rewrite" << false;
+    QTest::newRow("cut, append") << "cut" << true;
+    QTest::newRow("written anew, append") << "rewrite" << true;
+}
+
+void TestHostileConversion::fileChangedWhileReadIsTakenBackOut()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, append);
+    // Lines enough to fill several chunks of the output.
+    SceneryWriter w;
+    w.beginVorIlsList(0);
+    for (int i = 0; i < 80000; ++i)
+        w.vor(w.lat(35.5125), w.lon(139.75), "BIG");
+    w.end();
+    writeFile("first.bgl", sceneryWith("FIRST"));
+    writeFile("big.bgl", w.bytes);
+    writeFile("last.bgl", sceneryWith("LAST"));
+    writeFile("out.txt", "old\r\n");
+    sceneryinput_testing::setOpenedHook([&](const QString& path) {
+        if (!path.endsWith(QLatin1String("big.bgl")))
+            return;
+        QFile f(path);
+        if (change == QLatin1String("cut")) {
+            f.resize(w.bytes.size() / 2 + 3);
+        } else if (f.open(QIODevice::ReadWrite)) {
+            QByteArray other = w.bytes;
+            f.write(other.replace("BIG", "OTH"));
+        }
+    });
+    if (append)
+        QTest::mouseClick(m_form->Option1, Qt::LeftButton);
+    m_dialogs->openAnswers.push_back(QStringList{"first.bgl", "big.bgl", "last.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("out.txt"));
+    execute();
+
+    QCOMPARE(
+        listLines(m_form->List1),
+        (QStringList{"first.bgl  Proccessing!", "big.bgl  Proccessing!",
+                     "big.bgl  Changed while it was read: not converted.", "last.bgl  Proccessing!",
+                     QStringLiteral("End...  out.txt %1 without big.bgl: it changed while it "
+                                    "was read.")
+                         .arg(append ? "Appendded" : "OverWrited")}));
+    QCOMPARE(readFile("out.txt"),
+             (append ? QByteArray("old\r\n") : QByteArray()) + linesOf("FIRST") + linesOf("LAST"));
+}
+
+// A pipe, a socket or a device where a file is expected: refused with its
+// reason, at once. An alarm ends the test program should an open wait.
+void TestHostileConversion::pipesAndDevicesNeverHoldTheWindow_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QString>("said"); // the list line or the message's reason
+
+    QTest::newRow("pipe as input")
+        << "fifo.bgl"
+        << "out.txt" << false << "fifo.bgl  Cannot be read: it is a pipe (FIFO), not a file";
+    QTest::newRow("device as input")
+        << "zero.bgl"
+        << "out.txt" << false << "zero.bgl  Cannot be read: it is a device, not a file";
+    QTest::newRow("socket as input")
+        << "socket.bgl"
+        << "out.txt" << false << "socket.bgl  Cannot be read: it is a socket, not a file";
+    QTest::newRow("pipe nobody reads, over write")
+        << "in.bgl"
+        << "fifo" << false << "no program reads from this pipe";
+    QTest::newRow("pipe nobody reads, append")
+        << "in.bgl"
+        << "fifo" << true << "no program reads from this pipe";
+    QTest::newRow("socket as output") << "in.bgl"
+                                      << "socket" << true << "it is a socket, not a file";
+}
+
+void TestHostileConversion::pipesAndDevicesNeverHoldTheWindow()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, append);
+    QFETCH(QString, said);
+    writeFile("in.bgl", sceneryWith("ALPHA"));
+    QCOMPARE(mkfifo("fifo.bgl", 0600), 0);
+    QCOMPARE(mkfifo("fifo", 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", "zero.bgl"));
+    int sockets[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        sockets[i] = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, i == 0 ? "socket.bgl" : "socket");
+        QCOMPARE(bind(sockets[i], reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    if (append)
+        QTest::mouseClick(m_form->Option1, Qt::LeftButton);
+    m_dialogs->openAnswers.push_back(QStringList{input});
+    m_dialogs->saveAnswers.push_back(output);
+    alarm(20);
+    execute();
+    alarm(0);
+    ::close(sockets[0]);
+    ::close(sockets[1]);
+
+    if (output == QLatin1String("out.txt")) {
+        QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save"}));
+        QCOMPARE(listLines(m_form->List1),
+                 (QStringList{input + "  Proccessing!", said,
+                              "End...  out.txt Not changed: no scenery file was converted."}));
+    } else {
+        QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "message"}));
+        QCOMPARE(m_dialogs->calls[2].text,
+                 output + "\rCannot open this file for writing !\r" + said);
+        QCOMPARE(m_form->List1->count(), 0);
+    }
+}
+
+// Where the folder takes no second file, over write writes the old file in
+// place: a copy of its old bytes is kept in the cache folder first, and goes
+// when the new lines are all in place or the old ones are put back. Where no
+// copy can be kept, the file is not written over at all.
+void TestHostileConversion::overwriteInPlaceKeepsABackup_data()
+{
+    QTest::addColumn<QString>("how"); // "ok", "write fails", "no backup"
+    QTest::newRow("new lines in place") << "ok";
+    QTest::newRow("write fails") << "write fails";
+    QTest::newRow("no backup can be kept") << "no backup";
+}
+
+void TestHostileConversion::overwriteInPlaceKeepsABackup()
+{
+    QFETCH(QString, how);
+    const QByteArray old = randomBytes(300000, 7);
+    QVERIFY(QDir().mkdir("data"));
+    writeFile("data/out.txt", old);
+    writeFile("in.bgl", sceneryWith("ALPHA"));
+    SceneryWriter w;
+    w.beginVorIlsList(0);
+    for (int i = 0; i < 40000; ++i)
+        w.vor(w.lat(35.5125), w.lon(139.75), "BIG");
+    w.end();
+    writeFile("big.bgl", w.bytes);
+    if (how == QLatin1String("no backup"))
+        writeFile("cache", "a file where the cache folder would be");
+    LockedFolder lock("data");
+    if (!lock.locked())
+        QSKIP("no folder can be kept from taking new files here");
+    m_dialogs->openAnswers.push_back(QStringList{"in.bgl", "big.bgl"});
+    m_dialogs->saveAnswers.push_back(QString("data/out.txt"));
+    if (how == QLatin1String("write fails")) {
+        const FileSizeLimit limit(400 * 1024);
+        QVERIFY(limit.set());
+        QTest::mouseClick(m_form->Command1, Qt::LeftButton);
+    } else {
+        execute();
+    }
+
+    const QStringList left = QDir("cache/kartovo").entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, QStringList());
+    if (how == QLatin1String("ok")) {
+        QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save"}));
+        QCOMPARE(readFile("data/out.txt"),
+                 "N0353045,E1394459,ALPHA,108.00\r\nS0353045,W0200000,ALPHA,345.5\r\n"
+                     + QByteArray("N0353045,E1394459,BIG,108.00\r\n").repeated(40000));
+        return;
+    }
+    QCOMPARE(m_dialogs->kinds(), (QStringList{"open", "save", "message"}));
+    if (how == QLatin1String("no backup")) {
+        QVERIFY2(m_dialogs->calls[2].text.startsWith(
+                     "data/out.txt\rCannot open this file for writing !\rNo copy of its old "
+                     "contents could be kept in "
+                     + m_dir->filePath("cache/kartovo")),
+                 qPrintable(m_dialogs->calls[2].text));
+        QVERIFY(m_dialogs->calls[2].text.endsWith(": it is not written over."));
+    }
+    QCOMPARE(readFile("data/out.txt"), old);
+}
+
+// A run killed while it writes a file over in place leaves the copy of the
+// file's former contents behind; the next start of the converter says where.
+void TestHostileConversion::interruptedOverwriteIsReportedAtTheNextStart()
+{
+    const QByteArray old = randomBytes(200000, 9);
+    QVERIFY(QDir().mkdir("data"));
+    writeFile("data/out.txt", old);
+    SceneryWriter w;
+    w.beginVorIlsList(0);
+    for (int i = 0; i < 40000; ++i)
+        w.vor(w.lat(35.5125), w.lon(139.75), "NEW");
+    w.end();
+    LockedFolder lock("data");
+    if (!lock.locked())
+        QSKIP("no folder can be kept from taking new files here");
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Ends in the middle: a part of the new lines is in the file.
+        SceneryTextOutput output(QStringLiteral("data/out.txt"));
+        if (output.open(SceneryTextOutput::Mode::Overwrite) && output.writesInPlace())
+            decodeSceneryFile(w.bytes, SceneryKind::Vor,
+                              [&](const SceneryRecord& r) { output.writeLine(r); });
+        _exit(output.writesInPlace() ? 0 : 3);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(readFile("data/out.txt").startsWith("N0353045,E1394459,NEW,108.00\r\n"));
+
+    ScriptedDialogs dialogs;
+    Form1 next(dialogs);
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QTRY_COMPARE(dialogs.kinds(), QStringList{"message"});
+    const QStringList copies = QDir("cache/kartovo").entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(copies.size(), 2); // the copy and the note naming its file
+    const QString copy = m_dir->filePath("cache/kartovo/" + copies[0]);
+    QCOMPARE(dialogs.calls[0].text, "A conversion was interrupted; the former contents of "
+                                        + m_dir->filePath("data/out.txt") + " are in " + copy);
+    QCOMPARE(readFile(copy), old);
 }
 
 QTEST_MAIN(TestHostileConversion)

@@ -373,6 +373,8 @@ private slots:
     void printThatCannotBeWrittenWholeLeavesNoFile_data();
     void printThatCannotBeWrittenWholeLeavesNoFile();
     void currentFolderWithoutWriteRightIsNamed();
+    void pageNeverGoesThroughALink_data();
+    void pageNeverGoesThroughALink();
     void printerSetupPrintsNothingAndItsFileIsReportedAtPrint();
 
 private:
@@ -1087,6 +1089,50 @@ void TestChartCommands::printThatCannotBeWrittenWholeLeavesNoFile()
     QVERIFY(m_dialogs->messages[1].text.endsWith("written to the file\n"
                                                  + QDir::toNativeSeparators(path)));
     QVERIFY(pdfText(path).split(u'\n').contains("Haneda"));
+}
+
+// A link standing at the page's name, even one that leads nowhere, takes the
+// name as a file would: the page goes to the next number, and nothing is
+// written where the link points.
+void TestChartCommands::pageNeverGoesThroughALink_data()
+{
+    QTest::addColumn<QString>("chosenFile"); // empty: no printer
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("no printer, link to a missing file") << QString() << true;
+    QTest::newRow("no printer, link to a file") << QString() << false;
+    QTest::newRow("file chosen, link to a missing file") << QStringLiteral("chart.pdf") << true;
+    QTest::newRow("file chosen, link to a file") << QStringLiteral("chart.pdf") << false;
+}
+
+void TestChartCommands::pageNeverGoesThroughALink()
+{
+    QFETCH(QString, chosenFile);
+    QFETCH(bool, dangling);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const OwnFolder outside(QStringLiteral("outside-") + QTest::currentDataTag());
+    QVERIFY(outside.entered());
+    const QString elsewhere = QDir::current().absoluteFilePath("elsewhere.pdf");
+    if (!dangling)
+        QVERIFY(QFile(elsewhere).open(QIODevice::WriteOnly));
+    const OwnFolder folder(QStringLiteral("here"));
+    QVERIFY(folder.entered());
+    const QString name = chosenFile.isEmpty() ? QStringLiteral("kartovo-chart") : "chart";
+    QVERIFY(QFile::link(elsewhere, name + ".pdf"));
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(
+        chosenFile.isEmpty() ? QString() : QDir::current().absoluteFilePath(chosenFile));
+    press(window<navimap>().Cdrawprinter);
+
+    const QString written = QDir::current().absoluteFilePath(name + "-2.pdf");
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages[0].text.endsWith("written to the file\n"
+                                                  + QDir::toNativeSeparators(written)),
+             qPrintable(m_dialogs->messages[0].text));
+    QVERIFY(pdfText(written).split(u'\n').contains("Haneda"));
+    QCOMPARE(QFileInfo(name + ".pdf").symLinkTarget(), elsewhere);
+    QCOMPARE(QFileInfo::exists(elsewhere), !dangling);
+    QCOMPARE(QFileInfo(elsewhere).size(), qint64(0));
+    QCOMPARE(filesHere(), (QStringList{name + "-2.pdf", name + ".pdf"}));
 }
 
 void TestChartCommands::currentFolderWithoutWriteRightIsNamed()

@@ -85,22 +85,29 @@ private slots:
 void TestHostileLibrary::missingMathIsReportedAndEndsTheProgram_data()
 {
     QTest::addColumn<QString>("libraryDir"); // below the program's directory; empty: a new one
+    QTest::addColumn<int>("cutTo");          // > 0: a copy of the real library cut to this size
     QTest::addColumn<QString>("confirmBy");
     QTest::addColumn<QString>("message"); // how it starts; %1: the library's full path
 
     // The platform's reason follows.
     QTest::newRow("no library, Coordinate OK")
-        << QString() << "axisinput"
+        << QString() << 0 << "axisinput"
         << "The navigation-math library %1 cannot be loaded:\n";
     QTest::newRow("library without calc_vector, Set to Origin point")
-        << "lacking"
-        << "airportlist"
+        << "lacking" << 0 << "airportlist"
         << "The routine calc_vector is missing from the navigation-math library %1.";
+    // The loader would meet a bus error mapping the segments the file lacks.
+    for (const int size : {1000, 4000, 12000})
+        QTest::addRow("library cut to %d bytes", size)
+            << QString() << size << "axisinput"
+            << "The navigation-math library %1 cannot be loaded:\nthe file is damaged: a "
+               "segment runs past its end";
 }
 
 void TestHostileLibrary::missingMathIsReportedAndEndsTheProgram()
 {
     QFETCH(QString, libraryDir);
+    QFETCH(int, cutTo);
     QFETCH(QString, confirmBy);
     QFETCH(QString, message);
     QTemporaryDir scratch;
@@ -110,6 +117,13 @@ void TestHostileLibrary::missingMathIsReportedAndEndsTheProgram()
                              : QDir(QCoreApplication::applicationDirPath()).filePath(libraryDir);
     const QString library = QDir(directory).absoluteFilePath(QStringLiteral("libkartovo.so"));
     const QString messages = scratch.filePath(QStringLiteral("messages"));
+    if (cutTo > 0) {
+        QFile real(QDir(QCoreApplication::applicationDirPath()).filePath("libkartovo.so"));
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QFile cut(library);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        QCOMPARE(cut.write(real.read(cutTo)), qint64(cutTo));
+    }
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

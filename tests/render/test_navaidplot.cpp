@@ -120,6 +120,7 @@ NavaidList::Entry at(const QString& label, double eastMm, double northMm)
 } // namespace
 
 Q_DECLARE_METATYPE(NavaidList)
+Q_DECLARE_METATYPE(QList<QString>)
 
 class TestNavaidPlot : public QObject
 {
@@ -137,6 +138,8 @@ private slots:
     void labelsKeptApart_data();
     void labelsKeptApart();
     void crowdTakesEveryFreePlaceThenTheOwn();
+    void hugeLabelIsDrawnCut_data();
+    void hugeLabelIsDrawnCut();
     void numbersDrawAsTheirTexts();
 };
 
@@ -418,6 +421,48 @@ void TestNavaidPlot::crowdTakesEveryFreePlaceThenTheOwn()
     Chart clear;
     drawNavaids(clear.surface, FRAME, clear.view, kinds, LabelSpacing{false, {}});
     QCOMPARE(drawnPlaces(clear.surface), QList<Place>(55, Place(30, 5)));
+}
+
+// A label's lines are drawn up to 200 characters each and up to 8 lines, cut
+// with an ellipsis; a label within that is drawn as it is. The entry's own
+// text stays whole (the list is not changed).
+void TestNavaidPlot::hugeLabelIsDrawnCut_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QList<QString>>("drawn");
+    const QString ell(QChar(0x2026));
+    const QString a200(200, u'a');
+    QTest::newRow("lines within the bounds")
+        << "HND\r\nHaneda\rX\nY" << QList<QString>{"HND", "Haneda", "X", "Y"};
+    QTest::newRow("a line of 200") << a200 << QList<QString>{a200};
+    QTest::newRow("a line of 201") << a200 + "b" << QList<QString>{a200 + ell};
+    QTest::newRow("100 MB on one line")
+        << QString(50'000'000, u'x') << QList<QString>{QString(200, u'x') + ell};
+    QString nine;
+    for (int i = 1; i <= 9; ++i)
+        nine += QString::number(i) + "\r\n";
+    nine.chop(2);
+    QTest::newRow("nine lines") << nine
+                                << QList<QString>{"1", "2", "3", "4", "5", "6", "7", "8" + ell};
+    QTest::newRow("eight lines, one of them empty")
+        << "1\r\n\r\n3\n4\r5\r\n6\r\n7\r\n8" << QList<QString>{"1", "3", "4", "5", "6", "7", "8"};
+    QTest::newRow("a million lines")
+        << QString("L\n").repeated(1'000'000)
+        << QList<QString>{"L", "L", "L", "L", "L", "L", "L", "L" + ell};
+}
+
+void TestNavaidPlot::hugeLabelIsDrawnCut()
+{
+    QFETCH(QString, label);
+    QFETCH(QList<QString>, drawn);
+    Chart chart;
+    const NavaidList list{{label, "0", "0"}};
+    chart.draw(list, 5, 30);
+    QList<QString> texts;
+    for (const RecordingSurface::Text& t : chart.surface.texts)
+        texts << t.text;
+    QCOMPARE(texts, drawn);
+    QCOMPARE(list.label(0).size(), label.size());
 }
 
 namespace {

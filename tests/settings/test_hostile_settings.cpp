@@ -40,6 +40,14 @@
 #include <limits>
 #include <memory>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -398,6 +406,118 @@ private slots:
         QCOMPARE(fileBytes(), old);
         QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{settingsFileName});
+    }
+
+    // A pipe, a socket or a device where the settings file belongs: refused at
+    // start and at exit, naming it, without waiting and without reading a
+    // device without end; it stays what it was.
+    void notAFileIsRefusedAtStartAndExit_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("atExit"); // the exit's message; %1 the file, %2 the reason
+        const QString notSaved = QStringLiteral("The settings could not be saved to %1: %2");
+        QTest::newRow("pipe") << settingsFileName << "fifo"
+                              << "it is a pipe (FIFO), not a file" << notSaved;
+        QTest::newRow("socket") << settingsFileName << "socket"
+                                << "it is a socket, not a file" << notSaved;
+        QTest::newRow("link to a device") << settingsFileName << "device"
+                                          << "it is a device, not a file" << notSaved;
+        // What could not be read at start is not written at exit.
+        QTest::newRow("pipe as kartovo.ini")
+            << "kartovo.ini"
+            << "fifo"
+            << "it is a pipe (FIFO), not a file"
+            << "The settings file %1 was left as it was: it could not be read at start.";
+    }
+
+    void notAFileIsRefusedAtStartAndExit()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, atExit);
+        if (file != settingsFileName)
+            putFile(packSettingsRecord(everyGroupLoaded()));
+        const QByteArray name = QFile::encodeName(file);
+        int listener = -1;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link("/dev/zero", file));
+        } else {
+            listener = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, name.constData());
+            QCOMPARE(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        }
+        struct stat before = {};
+        QCOMPARE(lstat(name.constData(), &before), 0);
+        // An open that waits ends the test program instead.
+        alarm(20);
+        startRun(true);
+        chartState.originLat = 34; // a change the save would write
+        endRun();
+        alarm(0);
+        if (listener >= 0)
+            ::close(listener);
+
+        const QString shown = QDir::current().absoluteFilePath(file);
+        QCOMPARE(m_run->dialogs.messages.size(), 2);
+        QCOMPARE(m_run->dialogs.messages[0].text,
+                 QStringLiteral("The settings file %1 could not be read: %2").arg(shown, reason));
+        QCOMPARE(m_run->dialogs.messages[1].text, atExit.contains(QLatin1String("%2"))
+                                                      ? atExit.arg(shown, reason)
+                                                      : atExit.arg(shown));
+        struct stat after = {};
+        QCOMPARE(lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+    }
+
+    // A settings file of a gigabyte, nearly all hole, with another program's
+    // bytes at its end: the exit writes the record and keeps every byte at
+    // its place, the file stays sparse, and memory stays a few megabytes.
+    void hugeSparseFileStaysSparse()
+    {
+        constexpr qint64 size = qint64(1) << 30;
+        SettingsRecord r = everyGroupLoaded();
+        r.originLat = 12;
+        {
+            QFile file(settingsFileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(packSettingsRecord(r)) == SETTINGS_RECORD_SIZE);
+            QVERIFY(file.seek(size / 2) && file.write("MIDDLE") == 6);
+            QVERIFY(file.seek(size - 4) && file.write("PEER") == 4);
+        }
+        startRun(true);
+        QCOMPARE(chartState.originLat, 12.0);
+        chartState.originLat = 34;
+        rusage usage = {};
+        getrusage(RUSAGE_SELF, &usage);
+        const long peakBefore = usage.ru_maxrss;
+        endRun();
+        getrusage(RUSAGE_SELF, &usage);
+        QVERIFY2(usage.ru_maxrss - peakBefore < 16 * 1024,
+                 qPrintable(QStringLiteral("%1 KiB more").arg(usage.ru_maxrss - peakBefore)));
+
+        QCOMPARE(m_run->dialogs.messages.size(), 0);
+        QFile file(settingsFileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(unpackSettingsRecord(file.read(SETTINGS_RECORD_SIZE)).originLat, 34.0);
+        const qint64 grown = file.size() - size; // the block of ours after the record
+        QVERIFY2(grown >= 0 && grown <= SETTINGS_EXTENSION_MAX_SIZE,
+                 qPrintable(QString::number(file.size())));
+        QVERIFY(file.seek(size / 2 + grown - 1));
+        QCOMPARE(file.read(8), QByteArray("\0MIDDLE\0", 8));
+        QVERIFY(file.seek(size - 4 + grown));
+        QCOMPARE(file.read(8), QByteArray("PEER"));
+        struct stat info = {};
+        QCOMPARE(stat(QFile::encodeName(settingsFileName).constData(), &info), 0);
+        QVERIFY2(qint64(info.st_blocks) * 512 < 4 * 1024 * 1024,
+                 qPrintable(QString::number(qint64(info.st_blocks) * 512)));
     }
 };
 
