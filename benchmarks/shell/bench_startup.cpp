@@ -110,9 +110,10 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
 }
 
 // Starts `program` in `folder` with `environment`, its output to /dev/null;
-// `keep` stays open in the child under its number (-1: none).
+// `keep` stays open in the child under its number (-1: none). A program that
+// cannot be started ends the benchmark, unless `optional` (then -1).
 pid_t spawn(const std::vector<std::string>& program, const std::string& folder,
-            std::vector<std::string> environment, int keep = -1)
+            std::vector<std::string> environment, int keep = -1, bool optional = false)
 {
     std::vector<char*> envp;
     for (std::string& entry : environment)
@@ -134,6 +135,8 @@ pid_t spawn(const std::vector<std::string>& program, const std::string& folder,
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0 && optional)
+        return -1;
     if (spawned != 0)
         fail("cannot start " + program[0] + ": " + std::strerror(spawned));
     return child;
@@ -298,7 +301,7 @@ public:
             return;
         m_server = spawn({"Xvfb", "-displayfd", std::to_string(number[1]), "-nolisten", "tcp",
                           "-screen", "0", "1280x1024x24", "-noreset"},
-                         "/", childEnvironment({}), number[1]);
+                         "/", childEnvironment({}), number[1], true);
         close(number[1]);
         std::string display;
         char c = 0;
