@@ -3,6 +3,7 @@
 #include "entry/focusevents.h"
 #include "entry/numericfield.h"
 #include "numtext/numtext.h"
+#include "render/graticule.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
 #include "shell/dialogs.h"
@@ -221,10 +222,11 @@ setting::setting()
         makeNumericField(*row.fontSize, KeyFilter::Decimal);
         onLostFocus(*row.angle, [field = row.angle] { limitAngle(*field); });
     }
-    // One row further down, under the row boxes; clear at start.
+    // One row further down, under the row boxes; ticked at start.
     const QString apartCaption = QStringLiteral("Keep labels apart");
     ckapart = makeCheckBox(*format, "ckapart", apartCaption, {120, 2160, 2295, 255});
     ckapart->setAccessibleName(apartCaption);
+    ckapart->setChecked(true);
 
     for (QCheckBox* box : {Cktop, Ckleft, Ckright, Ckbottom, Ckscale, ckapt, ckvor, ckndb})
         box->setChecked(true);
@@ -242,7 +244,35 @@ setting::setting()
     ckbasemap = makeCheckBox(*layers, "ckbasemap", baseMapCaption, {120, 240, 1215, 255});
     ckbasemap->setAccessibleName(baseMapCaption);
     ckbasemap->setChecked(true);
+    // The options added to the chart, each in a frame of its own.
+    struct Option
+    {
+        QCheckBox*& box;
+        const char* name;
+        QString frame;
+        QString caption;
+    };
+    const std::array<Option, 4> options = {{
+        {cksymbols, "cksymbols", QStringLiteral("Navaid symbols"),
+         QStringLiteral("Aeronautical symbols")},
+        {ckhemisphere, "ckhemisphere", QStringLiteral("Lat,Lon values"),
+         QStringLiteral("Hemisphere letters")},
+        {ckroundscale, "ckroundscale", QStringLiteral("Scale bar"),
+         QStringLiteral("Round scale bar")},
+        {ckfitgrid, "ckfitgrid", QStringLiteral("Lat,Lon interval"),
+         QStringLiteral("Fit grid to page")},
+    }};
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const Option& option = options[i];
+        QGroupBox* frame = makeFrame(*morePage, option.frame, {240, 1320.0 + 720 * i, 3735, 615});
+        option.box = makeCheckBox(*frame, option.name, option.caption, {120, 240, 2295, 255});
+        option.box->setAccessibleName(option.caption);
+        option.box->setChecked(true);
+    }
     morePage->hide();
+    Lgridfit = makeLabel(*this, "Lgridfit", QString(), {4560, 4260, 1800, 1095});
+    Lgridfit->setWordWrap(true);
+    Lgridfit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmore = makeCommandButton(*this, "cmore", QStringLiteral("More >>"), {6480, 4560, 975, 495});
     connect(cmore, &QPushButton::clicked, this, [this] { showPage(page() == 0 ? 1 : 0); });
 
@@ -306,10 +336,35 @@ setting::setting()
     }
     followBox(*ckapart, chartState.keepLabelsApart);
     followBox(*ckbasemap, chartState.baseMap);
+    followBox(*cksymbols, chartState.aeronauticalSymbols);
+    followBox(*ckhemisphere, chartState.hemisphereLetters);
+    followBox(*ckroundscale, chartState.roundScaleBar);
+    followBox(*ckfitgrid, chartState.fitGrid);
+    // The note follows the grid buttons and the box.
+    for (QRadioButton* button : Olineint)
+        connect(button, &QRadioButton::toggled, this, &setting::showGridFit);
+    for (QRadioButton* button : Oauxdiv)
+        connect(button, &QRadioButton::toggled, this, &setting::showGridFit);
+    connect(ckfitgrid, &QCheckBox::stateChanged, this, &setting::showGridFit);
+    showGridFit();
 
     connect(Command1, &QPushButton::clicked, this,
             [this] { dialogs().printerSetup(this, printer()); });
     connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void setting::showGridFit()
+{
+    QString note;
+    if (chartState.fitGrid) {
+        // A degree of arc on the printed page.
+        const double degreeMm = chartState.page.heightMm / chartState.heightDeg;
+        note = fitGrid(chartState.gridStepDeg, chartState.auxDivision, degreeMm, FIT_GRID_PAPER_MM,
+                       QStringLiteral("mm"))
+                   .note;
+    }
+    Lgridfit->setText(note);
+    Lgridfit->setAccessibleName(note);
 }
 
 int setting::page() const
@@ -320,6 +375,8 @@ int setting::page() const
 void setting::showPage(int page)
 {
     morePage->setVisible(page == 1);
+    // The note belongs to the interval buttons of the first page.
+    Lgridfit->setVisible(page == 0);
     const QString caption = page == 1 ? QStringLiteral("<< Back") : QStringLiteral("More >>");
     cmore->setText(caption);
     cmore->setAccessibleName(caption);
@@ -346,6 +403,7 @@ std::int16_t setting::selectedAuxDivision() const
 void setting::activated()
 {
     m_range->showRange();
+    showGridFit();
     reselectFocusedField(*this);
 }
 

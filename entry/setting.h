@@ -103,6 +103,18 @@ public:
     QWidget* morePage;
     QLabel* moreCaption;
     QPushButton* cmore;
+    // On the second page, each in a frame of its own; all ticked at start.
+    QCheckBox* cksymbols;    // "Aeronautical symbols"
+    QCheckBox* ckhemisphere; // "Hemisphere letters"
+    QCheckBox* ckroundscale; // "Round scale bar"
+    QCheckBox* ckfitgrid;    // "Fit grid to page"
+    // Under the interval buttons: what "Fit grid to page" leaves out of the
+    // printed page, and why; empty while the chosen grid is drawn.
+    QLabel* Lgridfit;
+
+    // Says under the interval buttons what the grid of the chart model
+    // leaves out on paper.
+    void showGridFit();
     // In the "Chart layers" group of the second page; ticked at the first run.
     QCheckBox* ckbasemap; // "Base map"
 

@@ -28,6 +28,7 @@
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -560,6 +561,129 @@ void printChart()
     if (!report.isEmpty())
         dialogs().message(&bar, report, QStringLiteral("Print"));
     tellBaseMapFailure();
+}
+
+namespace {
+
+// Print's drawing on a page surface: the chart of the printer's page, its
+// values at 6 points. False where the range has no size to show (a blank
+// page, as Print gives).
+void drawPrintedChart(DrawingSurface& surface)
+{
+    chartState.chartFont = surface.font();
+    ChartSettings chart = currentChart();
+    chart.page = printedPage();
+    const ChartFrame frame = computeFrame(chart);
+    const bool onScale = setPrinterScale(surface, frame);
+    chartState.chartFont.setPointSize(6);
+    surface.setFont(chartState.chartFont);
+    if (onScale)
+        drawCurrentChart(surface, frame, chart, true);
+}
+
+constexpr double PNG_DPI = 300;
+
+} // namespace
+
+void saveChartCommand(QWidget& parent)
+{
+    const QString chosen = dialogs().saveChartFile(&parent);
+    if (chosen.isEmpty())
+        return;
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString title = QStringLiteral("Save chart as");
+    if (suffix != u"pdf" && suffix != u"svg" && suffix != u"png") {
+        dialogs().message(&parent,
+                          QStringLiteral("The chart was not saved: the name\n%1\ndoes not end "
+                                         "in .pdf, .svg or .png.")
+                              .arg(shown(path)),
+                          title);
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        dialogs().message(
+            &parent,
+            QStringLiteral("The chart was not saved: the file\n%1\ncannot be "
+                           "created in the folder %2:\n%3.")
+                .arg(shown(path), shown(QFileInfo(path).absolutePath()), file.errorString()),
+            title);
+        return;
+    }
+    const Hourglass hourglass(parent);
+    PageBytes bytes(file);
+    QPrinter& page = printer();
+    const QPageLayout layout = page.pageLayout();
+    QString reason;
+    if (suffix == u"pdf") {
+        QPdfWriter writer(&bytes);
+        writer.setPageLayout(layout);
+        writer.setResolution(page.resolution());
+        writer.setCreator(page.creator());
+        writer.setTitle(page.docName());
+        PainterSurface surface(writer, QFont());
+        if (!surface.isActive()) {
+            reason = QStringLiteral("the page could not be started");
+        } else {
+            drawPrintedChart(surface);
+            surface.endDoc();
+            if (!surface.documentEnded())
+                reason = QStringLiteral("the page could not be ended");
+        }
+    } else {
+        // The whole paper at 300 dpi, the chart on its printable area.
+        const double dotsPerMm = PNG_DPI / 25.4;
+        const QRectF paperMm = layout.fullRect(QPageLayout::Millimeter);
+        const QRectF areaMm = layout.paintRect(QPageLayout::Millimeter);
+        const QSize size(qRound(paperMm.width() * dotsPerMm), qRound(paperMm.height() * dotsPerMm));
+        const QRectF area(areaMm.topLeft() * dotsPerMm, areaMm.size() * dotsPerMm);
+        if (suffix == u"svg") {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&bytes);
+            svg.setResolution(qRound(PNG_DPI));
+            svg.setSize(size);
+            svg.setViewBox(QRect(QPoint(0, 0), size));
+            svg.setTitle(page.docName());
+            PainterSurface surface(svg, area, areaMm.size(), QFont());
+            if (!surface.isActive()) {
+                reason = QStringLiteral("the drawing could not be started");
+            } else {
+                drawPrintedChart(surface);
+                surface.endDoc();
+            }
+        } else {
+            QImage image(size, QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+            image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+            image.fill(Qt::white);
+            {
+                PainterSurface surface(image, area.toAlignedRect(), QFont());
+                drawPrintedChart(surface);
+            }
+            if (!image.save(&bytes, "PNG") && bytes.failure().isEmpty())
+                reason = QStringLiteral("the picture could not be written");
+        }
+    }
+    if (reason.isEmpty())
+        reason = bytes.failure();
+    if (reason.isEmpty() && file.pos() == 0)
+        reason = QStringLiteral("nothing was drawn");
+    if (reason.isEmpty() && file.commit()) {
+        dialogs().message(&parent,
+                          QStringLiteral("The chart was written to the file\n%1").arg(shown(path)),
+                          title);
+        return;
+    }
+    if (reason.isEmpty())
+        reason = file.errorString();
+    else
+        file.cancelWriting();
+    dialogs().message(&parent,
+                      QStringLiteral("The chart was not saved: writing the file\n%1\nfailed: "
+                                     "%2.\nThe file was left as it was.")
+                          .arg(shown(path), reason),
+                      title);
 }
 
 QString fallbackPdfPath()

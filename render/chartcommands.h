@@ -11,6 +11,7 @@
 
 class DrawingSurface;
 class QPaintDevice;
+class QWidget;
 class drawbox;
 
 // Display (Click of "Display"): with the five drawing buttons disabled, shows
@@ -35,6 +36,15 @@ void redrawChart(drawbox& box);
 // written, or that it was not printed, naming the file or printer and the
 // reason; a page that could not be written whole leaves no file behind.
 void printChart();
+
+// "Save chart as..." of the Draw Box's context menu: the save dialog asks for
+// a name, and the chart is written as Print would draw it on the printer's
+// page, by the name's ending: a PDF file (.pdf), an SVG drawing of paths and
+// texts (.svg) or a PNG picture of the page at 300 dpi (.png). The name the
+// user confirmed is taken as it is: a file there already is replaced, whole
+// or not at all, as Print writes its files. A message says what was written,
+// or why nothing was.
+void saveChartCommand(QWidget& parent);
 
 // The printable area of the page as the printer reports it now, for the
 // chart model of a drawing (its print scale is the range's height over this

@@ -69,6 +69,14 @@ struct ChartSettings
     // Labels placed so that they keep apart from one another, the symbols
     // and the edge values ("Keep labels apart").
     bool keepLabelsApart = false;
+    // VORs as hexagons, NDBs as circles of dots ("Aeronautical symbols").
+    bool aeronauticalSymbols = false;
+    // Edge values with their hemisphere letters ("Hemisphere letters").
+    bool hemisphereLetters = false;
+    // A scale bar of round lengths in NM and km ("Round scale bar").
+    bool roundScaleBar = false;
+    // Grid lines no closer than the page shows apart ("Fit grid to page").
+    bool fitGrid = false;
 
     // The base map under everything else: sea coasts, lake shores and
     // national borders ("Base map").

@@ -5,6 +5,7 @@
 #include "shell/formcontrols.h"
 #include "shell/twips.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -27,6 +28,11 @@ drawbox::drawbox()
     moveWindowTwips(*this, 1095, 1875);
     // The keys reach the window; a click into it gives it the focus.
     setFocusPolicy(Qt::StrongFocus);
+    saveChartAction = new QAction(QStringLiteral("Save chart as..."), this);
+    saveChartAction->setObjectName(QStringLiteral("saveChartAction"));
+    addAction(saveChartAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(saveChartAction, &QAction::triggered, this, [this] { saveChartCommand(*this); });
 }
 
 void drawbox::setImage(const QImage& image)

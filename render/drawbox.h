@@ -27,12 +27,18 @@
 #include <QWidget>
 #include <optional>
 
+class QAction;
+
 class drawbox final : public QWidget, public ActivationAware
 {
 public:
     static constexpr char windowName[] = "drawbox";
 
     drawbox();
+
+    // The window's context menu: "Save chart as..." writes the chart as it
+    // would print to a PDF, SVG or PNG file (saveChartCommand).
+    QAction* saveChartAction;
 
     // The drawing as it stands.
     const QImage& image() const { return m_image; }

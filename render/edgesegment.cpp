@@ -14,7 +14,7 @@ int sgn(double v)
 
 std::optional<EdgeValue> drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
                                          const ChartFrame& frame, std::int16_t label,
-                                         const EdgeLabels& edges)
+                                         const EdgeLabels& edges, const QString& valueText)
 {
     const double xi = inside.x(), yi = inside.y();
     const double xo = outside.x(), yo = outside.y();
@@ -84,7 +84,7 @@ std::optional<EdgeValue> drawEdgeSegment(DrawingSurface& surface, QPointF inside
         return std::nullopt;
 
     // h is the text's height measured upward, w its width.
-    const QString text = patternText(label, u"##0");
+    const QString text = valueText.isEmpty() ? patternText(label, u"##0") : valueText;
     const double textHeight = surface.textHeight(text);
     const double h = -textHeight;
     const double w = surface.textWidth(text);

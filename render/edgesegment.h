@@ -30,6 +30,9 @@ struct EdgeLabels
 // the outside point lies, also where near a corner the chord in fact leaves
 // through the other edge first. The value is measured in the surface's
 // current font; the caller writes it (EdgeValueList) once all lines are down.
+// The value's text is the label's number, or `text` where one is given (a
+// value with its hemisphere letter); either way it is placed by its own
+// width and height.
 std::optional<EdgeValue> drawEdgeSegment(DrawingSurface& surface, QPointF inside, QPointF outside,
                                          const ChartFrame& frame, std::int16_t label,
-                                         const EdgeLabels& edges);
+                                         const EdgeLabels& edges, const QString& text = {});

@@ -3,6 +3,8 @@
 #include "render/drawingsurface.h"
 #include "render/projectiontable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -48,12 +50,13 @@ public:
         chord(ux, uy, inside(ux, uy), vx, vy, inside(vx, vy), label);
     }
 
-    // The chord between two grid points of the table.
-    void gridChord(int ui, int uj, int vi, int vj, std::int16_t label)
+    // The chord between two grid points of the table; `text` the value's
+    // text when it is not the bare label.
+    void gridChord(int ui, int uj, int vi, int vj, std::int16_t label, const QString& text = {})
     {
         const ProjectionTable::Cell& u = m_table.at(ui, uj);
         const ProjectionTable::Cell& v = m_table.at(vi, vj);
-        chord(u.x, u.y, insideAt(ui, uj), v.x, v.y, insideAt(vi, vj), label);
+        chord(u.x, u.y, insideAt(ui, uj), v.x, v.y, insideAt(vi, vj), label, text);
     }
 
     // What the values of the chords that follow are about.
@@ -67,7 +70,8 @@ private:
     static constexpr std::int8_t OUTSIDE = 0;
     static constexpr std::int8_t INSIDE = 1;
 
-    void chord(double ux, double uy, bool u, double vx, double vy, bool v, std::int16_t label)
+    void chord(double ux, double uy, bool u, double vx, double vy, bool v, std::int16_t label,
+               const QString& text = {})
     {
         if (u && v) {
             m_surface.line(ux, uy, vx, vy);
@@ -78,7 +82,7 @@ private:
         const QPointF in = u ? QPointF(ux, uy) : QPointF(vx, vy);
         const QPointF out = u ? QPointF(vx, vy) : QPointF(ux, uy);
         if (std::optional<EdgeValue> value =
-                drawEdgeSegment(m_surface, in, out, m_frame, label, m_edges))
+                drawEdgeSegment(m_surface, in, out, m_frame, label, m_edges, text))
             m_values.add(*value, m_kind);
     }
 
@@ -121,6 +125,64 @@ void drawAuxiliaryLines(ChordDrawer& drawer, const ProjectionTable& table, int n
 
 } // namespace
 
+GridFit fitGrid(std::int16_t gridStepDeg, std::int16_t auxDivision, double degreeLength,
+                double closest, const QString& unit)
+{
+    GridFit fit{gridStepDeg, auxDivision, {}};
+    if (!(degreeLength > 0) || !std::isfinite(degreeLength) || !(closest > 0))
+        return fit;
+    const auto apart = [&](double spacing) {
+        return QString::number(spacing, 'f', 1) + u' ' + unit + QStringLiteral(" apart");
+    };
+    static constexpr std::int16_t STEPS[] = {1, 2, 5, 10};
+    const std::int16_t chosenStep = gridStepDeg;
+    while (fit.gridStepDeg * degreeLength < closest && fit.gridStepDeg < 10) {
+        const std::int16_t* next =
+            std::upper_bound(std::begin(STEPS), std::end(STEPS), fit.gridStepDeg);
+        fit.gridStepDeg = next == std::end(STEPS) ? 10 : *next;
+    }
+    if (fit.gridStepDeg != chosenStep)
+        fit.note = QStringLiteral("Lines every %1\u00b0: %2\u00b0 lines would be ")
+                       .arg(fit.gridStepDeg)
+                       .arg(chosenStep)
+                   + apart(chosenStep * degreeLength);
+    // Auxiliary lines only divide a 1-degree grid.
+    if (fit.auxDivision > 1 && fit.gridStepDeg == 1) {
+        const std::int16_t chosen = fit.auxDivision;
+        static constexpr std::int16_t DIVISIONS[] = {6, 3, 2, 1};
+        for (const std::int16_t n : DIVISIONS)
+            if (n <= fit.auxDivision && (n == 1 || degreeLength / n >= closest)) {
+                fit.auxDivision = n;
+                break;
+            }
+        if (fit.auxDivision != chosen) {
+            const QString lines = QStringLiteral("%1' lines would be ").arg(60 / chosen)
+                                  + apart(degreeLength / chosen);
+            const QString what =
+                fit.auxDivision == 1
+                    ? QStringLiteral("No auxiliary lines")
+                    : QStringLiteral("Auxiliary lines every %1'").arg(60 / fit.auxDivision);
+            fit.note += (fit.note.isEmpty() ? QString() : QStringLiteral("\n")) + what
+                        + QStringLiteral(": ") + lines;
+        }
+    }
+    return fit;
+}
+
+QString graticuleValueText(ValueKind kind, int index, bool hemisphereLetters)
+{
+    if (kind == ValueKind::Latitude) {
+        const int value = std::abs(index - 90);
+        if (!hemisphereLetters || value == 0)
+            return QString::number(value);
+        return QString::number(value) + (index > 90 ? u'N' : u'S');
+    }
+    const int value = 180 - std::abs(index - 180);
+    if (!hemisphereLetters || value == 0 || value == 180)
+        return QString::number(value);
+    return QString::number(value) + (index < 180 ? u'E' : u'W');
+}
+
 std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
                                   const GraticuleOptions& options, const ProjectionTable& table,
                                   HanteiFn inFrame)
@@ -139,11 +201,14 @@ std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& fra
 
     // Parallels, valued with the latitude without sign.
     drawer.setValueKind(ValueKind::Latitude);
+    // Without letters the text is left to the edge segment, as ever.
+    const bool letters = options.hemisphereLetters;
     for (int j = 0; j <= 179; j += step) {
         const auto label = static_cast<std::int16_t>(std::abs(j - 90));
+        const QString text = letters ? graticuleValueText(ValueKind::Latitude, j, true) : QString();
         for (int i = 0; i < 360; ++i) {
             if (table.at(i, j).dist < FAR_SIDE_DEG)
-                drawer.gridChord(i, j, i + 1, j, label);
+                drawer.gridChord(i, j, i + 1, j, label, text);
         }
     }
     // Meridians, valued with the longitude east up to 180 and west beyond.
@@ -151,8 +216,9 @@ std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& fra
     for (int j = 0; j < 180; ++j) {
         for (int i = 0; i <= 359; i += step) {
             if (table.at(i, j).dist < FAR_SIDE_DEG)
-                drawer.gridChord(i, j, i, j + 1,
-                                 static_cast<std::int16_t>(180 - std::abs(i - 180)));
+                drawer.gridChord(i, j, i, j + 1, static_cast<std::int16_t>(180 - std::abs(i - 180)),
+                                 letters ? graticuleValueText(ValueKind::Longitude, i, true)
+                                         : QString());
         }
     }
     return drawer.writeValues();

@@ -1,18 +1,29 @@
 #pragma once
-// Labels that keep apart. A label tries a fixed list of leaders around its
-// symbol, in order, and takes the first whose box lies in the frame and
-// overlaps nothing already on the chart: no other label, no symbol, no edge
-// value. The placer answers that question from a grid over the frame, looking
-// only at the boxes in the cells a box covers, so that a chart of ten
-// thousand navaids is placed in one pass without comparing every pair.
+// Labels that keep apart. Every label has a fixed list of places around its
+// symbol (leaderPlaces), each with the full label or, for a label of several
+// lines, with its first line alone. placeLabels chooses one place per label
+// so that, in this order of weight, as few labels as possible lie over one
+// another, over a symbol, over an edge value or over the scale bar; as few
+// leaders as possible cross another leader or pass within half a millimetre
+// of another symbol; as few labels as possible are cut to their first line;
+// and leaders stay short and near the kind's own direction.
+//
+// It starts from the first free place of each label in list order, then
+// improves by simulated annealing over the labels in conflict with a fixed
+// seed, and ends with a descent in which each such label takes its best
+// place in turn: the same chart gives the same places every time. Every
+// label gets a place; a place inside the frame whenever its label has one.
 //
 // Boxes are rectangles in chart coordinates (x east, y north), normalized so
 // that left() <= right() and top() <= bottom() (top() is thus the lower y).
 
 #include "render/chartframe.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <array>
+#include <limits>
+#include <span>
 #include <vector>
 
 // A leader from the centre of a symbol: its direction in radians
@@ -27,6 +38,9 @@ inline constexpr int LEADER_DIRECTIONS = 16; // 22.5 degrees apart
 inline constexpr int LEADER_RINGS = 4;       // the kind's length and three longer ones
 inline constexpr double LEADER_STEP_MM = 5;  // page millimetres from one ring to the next
 inline constexpr int LEADER_PLACES = LEADER_DIRECTIONS * LEADER_RINGS;
+// A leader passing this close to another symbol (page millimetres from its
+// circle) reads as belonging to it.
+inline constexpr double LEADER_SYMBOL_CLEARANCE_MM = 0.5;
 
 // The leaders a label tries, in order: the kind's own (angle, length), then
 // the other directions at that length, nearest the own direction first and
@@ -35,6 +49,10 @@ inline constexpr int LEADER_PLACES = LEADER_DIRECTIONS * LEADER_RINGS;
 // at length + step, length + 2 step and length + 3 step.
 std::array<Leader, LEADER_PLACES> leaderPlaces(double angle, double length, double step);
 
+// A grid over the frame of the boxes labels keep off: what is occupied, and
+// whether (or how often) a box overlaps it. It looks only at the boxes in the
+// cells a box covers, so that a chart of ten thousand navaids is answered
+// without comparing every pair.
 class LabelPlacer
 {
 public:
@@ -48,6 +66,13 @@ public:
     // count as inside) and overlaps no box occupied; boxes that only share
     // an edge do not overlap.
     bool isFree(const QRectF& box) const;
+
+    // How many boxes occupied the box overlaps, counting up to `most`; 0 for
+    // a box that is not a finite number.
+    int overlaps(const QRectF& box, int most = std::numeric_limits<int>::max()) const;
+
+    // Whether the box lies in the frame, edges on its edges counting inside.
+    bool inFrame(const QRectF& box) const;
 
 private:
     struct CellRange
@@ -76,4 +101,64 @@ private:
     // Per cell, the boxes that reach into it; boxes beyond the frame count
     // in the border cells.
     std::vector<std::vector<int>> m_cells;
+    // The box a query last counted, so that a box in several cells counts
+    // once.
+    mutable std::vector<unsigned> m_seen;
+    mutable unsigned m_query = 0;
 };
+
+// One label to place: its symbol's centre, the extents of the whole label and
+// of its first line (TextWidth, and TextHeight, negative as chart y grows
+// upward), and the ends of the leaders it may take, relative to the centre.
+struct LabelRequest
+{
+    QPointF anchor;
+    double width = 0;
+    double height = 0;
+    // A label of one line cannot be cut: the same extents as above.
+    bool canShorten = false;
+    double shortWidth = 0;
+    double shortHeight = 0;
+    // LEADER_PLACES ends, the kind's own first (from leaderPlaces), shared
+    // by the labels of one kind.
+    const std::array<QPointF, LEADER_PLACES>* ends = nullptr;
+};
+
+// Where a label goes: the leader's end relative to the symbol's centre, and
+// whether only its first line is printed; box is the label's box there.
+struct LabelChoice
+{
+    QPointF end;
+    bool shortened = false;
+    QRectF box;
+};
+
+// What every label keeps off besides the other labels: the symbols (radius in
+// chart units along x; yPerX chart units of y for one of x on the surface) of
+// all navaids drawn, the edge values and the scale bar. mm is a page
+// millimetre in chart units along x.
+struct LabelObstacles
+{
+    std::span<const QPointF> symbols;
+    double symbolRadius = 0;
+    double yPerX = 1;
+    double mm = 0;
+    std::span<const QRectF> boxes;
+};
+
+// The box of a label printed from a leader's end: every line starts at the
+// end's x, the first line's top at its y, unless the bottom edge lifts the
+// whole label onto it.
+QRectF labelBox(QPointF end, double width, double height, const ChartFrame& frame);
+
+// The box of a symbol: the circle's radius is measured along x, so along y it
+// covers as many device pixels.
+QRectF symbolBox(QPointF centre, double radius, double yPerX);
+
+// Chooses a place for every label, in the order given.
+std::vector<LabelChoice> placeLabels(std::span<const LabelRequest> labels,
+                                     const LabelObstacles& obstacles, const ChartFrame& frame);
+
+// Whether two segments cross: each runs from one side of the other's line to
+// its other side. Leaders from one point, or touching at an end, do not.
+bool segmentsCross(QPointF a0, QPointF a1, QPointF b0, QPointF b1);

@@ -153,25 +153,6 @@ private:
     const ChartFrame& m_frame;
 };
 
-// The box a label printed from a leader's end covers: every line starts at
-// the end's x, the first line's top at its y, unless the bottom edge lifts
-// the whole label onto it. `height` is the label's TextHeight, negative as
-// chart y grows upward.
-QRectF labelBox(double xe, double ye, double width, double height, const ChartFrame& frame)
-{
-    const double top = ye + height < frame.yBottom ? frame.yBottom - height : ye;
-    return QRectF(xe, top + height, width, -height).normalized();
-}
-
-// The box of a symbol: the circle's radius is measured along x, so along y
-// it covers as many device pixels.
-QRectF symbolBox(QPointF centre, double radius, double yPerX)
-{
-    const double rx = std::abs(radius);
-    const double ry = rx * yPerX;
-    return QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
-}
-
 double yUnitsPerXUnit(const DrawingSurface& surface)
 {
     const double perX = std::abs(surface.deviceLengthX(1));
@@ -221,10 +202,53 @@ std::int16_t labelFontSize(const QString& fieldText)
     return keptFontSize(*size);
 }
 
+void drawNavaidSymbol(DrawingSurface& surface, NavaidSymbol symbol, double x, double y,
+                      double radius, double yPerX)
+{
+    const double r = std::abs(radius);
+    // A dot: a small filled circle, a sixth of the symbol's radius.
+    const auto dot = [&](double cx, double cy) {
+        surface.setFillStyle(FillStyle::Solid);
+        surface.circle(cx, cy, r / 6);
+        surface.setFillStyle(FillStyle::Transparent);
+    };
+    switch (symbol) {
+    case NavaidSymbol::Circle:
+        surface.circle(x, y, radius);
+        return;
+    case NavaidSymbol::Vor: {
+        // Corners on the circle, two of them on the horizontal.
+        constexpr double STEP = 60 * DEG_TO_RAD;
+        for (int k = 0; k < 6; ++k)
+            surface.line(x + r * std::cos(k * STEP), y + r * yPerX * std::sin(k * STEP),
+                         x + r * std::cos((k + 1) * STEP),
+                         y + r * yPerX * std::sin((k + 1) * STEP));
+        dot(x, y);
+        return;
+    }
+    case NavaidSymbol::Ndb: {
+        constexpr int DOTS = 12;
+        constexpr double STEP = 360.0 / DOTS * DEG_TO_RAD;
+        for (int k = 0; k < DOTS; ++k)
+            dot(x + r * std::cos(k * STEP), y + r * yPerX * std::sin(k * STEP));
+        dot(x, y);
+        return;
+    }
+    }
+}
+
+QStringView firstLabelLine(QStringView label)
+{
+    for (qsizetype i = 0; i < label.size(); ++i)
+        if (label[i] == u'\r' || label[i] == u'\n')
+            return label.first(i);
+    return label;
+}
+
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
-                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer,
-                     std::vector<DrawnSymbol>* drawn, int kind)
+                     double leaderAngle, std::int16_t fontSize, std::span<const LabelChoice> places,
+                     NavaidSymbol symbol, std::vector<DrawnSymbol>* drawn, int kind)
 {
     // Only the size changes; typeface and style stay the surface's own.
     QFont font = view.font;
@@ -236,47 +260,30 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
     const Positions positions(picked, view, frame);
     if (positions.count() <= 0)
         return font;
-    // The leaders' ends from the symbol, the kind's own first; the same for
-    // every navaid of the list.
-    std::array<QPointF, LEADER_PLACES> ends;
-    ends[0] = QPointF(leaderLength * std::cos(leaderAngle), leaderLength * std::sin(leaderAngle));
-    if (placer) {
-        const std::array<Leader, LEADER_PLACES> places =
-            leaderPlaces(leaderAngle, leaderLength, LEADER_STEP_MM * view.printScale);
-        for (int k = 1; k < LEADER_PLACES; ++k)
-            ends[k] = QPointF(places[k].length * std::cos(places[k].angle),
-                              places[k].length * std::sin(places[k].angle));
-    }
+    const QPointF own(leaderLength * std::cos(leaderAngle), leaderLength * std::sin(leaderAngle));
+    std::size_t placed = 0;
     // Nothing at all of a navaid outside the frame, even where its leader or
     // label would reach into it.
     positions.forEachInFrame([&](int i, QPointF at) {
         const double x = at.x(), y = at.y();
-        const QString label = labelAsDrawn(picked.label(i));
+        QString label = labelAsDrawn(picked.label(i));
+        QPointF end = own;
+        if (placed < places.size()) {
+            const LabelChoice& place = places[placed];
+            end = place.end;
+            if (place.shortened)
+                label = firstLabelLine(label).toString();
+        }
+        ++placed;
         const double h = surface.textHeight(label);
 
-        // The kind's own leader, or the first place free of everything
-        // drawn so far; where none is free, the own leader all the same.
-        QPointF end = ends[0];
-        if (placer) {
-            const double w = surface.textWidth(label);
-            QRectF box = labelBox(x + end.x(), y + end.y(), w, h, frame);
-            if (!placer->isFree(box)) {
-                for (int k = 1; k < LEADER_PLACES; ++k) {
-                    const QRectF candidate =
-                        labelBox(x + ends[k].x(), y + ends[k].y(), w, h, frame);
-                    if (placer->isFree(candidate)) {
-                        end = ends[k];
-                        box = candidate;
-                        break;
-                    }
-                }
-            }
-            placer->occupy(box);
-        }
-
-        surface.circle(x, y, symbolRadius);
+        if (symbol == NavaidSymbol::Circle)
+            surface.circle(x, y, symbolRadius);
+        else
+            drawNavaidSymbol(surface, symbol, x, y, symbolRadius, yUnitsPerXUnit(surface));
         if (drawn)
             drawn->push_back({at, kind, i});
+        // The leader starts at the centre, whatever the symbol.
         surface.line(x, y, x + end.x(), y + end.y());
         const double xe = surface.currentX();
         const double ye = surface.currentY();
@@ -294,26 +301,90 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
     return font;
 }
 
+namespace {
+
+// How one ticked kind draws: its sizes in chart units and its leaders.
+struct KindLayout
+{
+    double length;
+    double angle;
+    std::int16_t fontSize;
+    std::array<QPointF, LEADER_PLACES> ends;
+};
+
+KindLayout kindLayout(const NavaidFormat& format, const ChartView& view)
+{
+    KindLayout layout{view.printScale * leadingNumber(format.lineLength),
+                      leadingNumber(format.lineAngle) * DEG_TO_RAD,
+                      labelFontSize(format.fontSize),
+                      {}};
+    const std::array<Leader, LEADER_PLACES> places =
+        leaderPlaces(layout.angle, layout.length, LEADER_STEP_MM * view.printScale);
+    // The kind's own end exactly as drawn without places.
+    layout.ends[0] =
+        QPointF(layout.length * std::cos(layout.angle), layout.length * std::sin(layout.angle));
+    for (int k = 1; k < LEADER_PLACES; ++k)
+        layout.ends[k] = QPointF(places[k].length * std::cos(places[k].angle),
+                                 places[k].length * std::sin(places[k].angle));
+    return layout;
+}
+
+} // namespace
+
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
                   std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing,
                   std::vector<DrawnSymbol>* drawn)
 {
     const double radius = view.printScale * 1;
-    std::optional<LabelPlacer> placer;
+    std::vector<KindLayout> layouts;
+    for (const NavaidKindDrawing& kind : kinds)
+        layouts.push_back(kindLayout(kind.format, view));
+
+    // With the labels kept apart, every label of every kind is measured in
+    // its kind's font and placed before anything is drawn.
+    std::vector<LabelChoice> choices;
+    std::vector<std::size_t> firstOfKind(kinds.size() + 1, 0);
     if (spacing.keepApart) {
-        // Labels keep off the edge values and off every symbol, also those
-        // of navaids whose turn comes later.
-        placer.emplace(frame);
-        for (const QRectF& value : spacing.valueBoxes)
-            placer->occupy(value);
-        const double yPerX = yUnitsPerXUnit(surface);
-        for (const NavaidKindDrawing& kind : kinds) {
+        std::vector<LabelRequest> requests;
+        std::vector<QPointF> symbols;
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            firstOfKind[k] = requests.size();
+            const NavaidKindDrawing& kind = kinds[k];
             if (!kind.format.draw)
                 continue;
-            Positions(kind.picked, view, frame).forEachInFrame([&](int, QPointF at) {
-                placer->occupy(symbolBox(at, radius, yPerX));
+            QFont font = view.font;
+            font.setPointSize(keptFontSize(layouts[k].fontSize));
+            surface.setFont(font);
+            Positions(kind.picked, view, frame).forEachInFrame([&](int i, QPointF at) {
+                // Measured as drawn: cut to a sane size.
+                const QString label = labelAsDrawn(kind.picked.label(i));
+                const QStringView first = firstLabelLine(label);
+                LabelRequest request;
+                request.anchor = at;
+                request.width = surface.textWidth(label);
+                request.height = surface.textHeight(label);
+                request.canShorten = first.size() < label.size();
+                request.shortWidth = request.canShorten ? surface.textWidth(first) : request.width;
+                request.shortHeight =
+                    request.canShorten ? surface.textHeight(first) : request.height;
+                request.ends = &layouts[k].ends;
+                requests.push_back(request);
+                symbols.push_back(at);
             });
         }
+        firstOfKind[kinds.size()] = requests.size();
+        std::vector<QRectF> boxes(spacing.valueBoxes.begin(), spacing.valueBoxes.end());
+        if (!spacing.scaleBar.isNull())
+            boxes.push_back(spacing.scaleBar.normalized());
+        LabelObstacles obstacles;
+        obstacles.symbols = symbols;
+        obstacles.symbolRadius = radius;
+        obstacles.yPerX = yUnitsPerXUnit(surface);
+        obstacles.mm = view.printScale;
+        obstacles.boxes = boxes;
+        choices = placeLabels(requests, obstacles, frame);
+        // Nothing is drawn yet: the surface's font is set again by each kind.
+        surface.setFont(view.font);
     }
 
     QFont font = view.font;
@@ -321,11 +392,13 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
         const NavaidKindDrawing& kind = kinds[k];
         if (!kind.format.draw)
             continue;
-        const double length = view.printScale * leadingNumber(kind.format.lineLength);
-        const double angle = leadingNumber(kind.format.lineAngle) * DEG_TO_RAD;
-        font = drawNavaidList(surface, kind.picked, frame, view, radius, length, angle,
-                              labelFontSize(kind.format.fontSize), placer ? &*placer : nullptr,
-                              drawn, int(k));
+        std::span<const LabelChoice> places;
+        if (!choices.empty())
+            places = std::span<const LabelChoice>(choices).subspan(
+                firstOfKind[k], firstOfKind[k + 1] - firstOfKind[k]);
+        font = drawNavaidList(surface, kind.picked, frame, view, radius, layouts[k].length,
+                              layouts[k].angle, layouts[k].fontSize, places, kind.symbol, drawn,
+                              static_cast<int>(k));
     }
     return font;
 }

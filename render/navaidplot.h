@@ -5,8 +5,8 @@
 
 #include "render/chartframe.h"
 #include "render/chartview.h"
+#include "render/labelplacer.h"
 
-#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <cstdint>
@@ -14,7 +14,6 @@
 #include <vector>
 
 class DrawingSurface;
-class LabelPlacer;
 
 // The picked entries of one kind, read entry by entry from index 0.
 class NavaidSource
@@ -41,6 +40,16 @@ struct NavaidFormat
     QString fontSize = QStringLiteral("6");   // points
 };
 
+// The symbol a navaid is drawn with, each of the circle's size: the circle
+// (every kind, and airports with aeronautical symbols), a hexagon with a
+// centre dot (a VOR), a circle of dots with a centre dot (an NDB).
+enum class NavaidSymbol
+{
+    Circle,
+    Vor,
+    Ndb
+};
+
 // A navaid symbol as a drawing placed it: chart position, the index of its
 // kind among the kinds drawn, and its index in the kind's picked list.
 struct DrawnSymbol
@@ -54,7 +63,14 @@ struct NavaidKindDrawing
 {
     const NavaidSource& picked;
     NavaidFormat format;
+    NavaidSymbol symbol = NavaidSymbol::Circle;
 };
+
+// Draws one symbol centred on (x, y), `radius` chart units along x and as
+// many device pixels along y (yPerX chart units of y for one of x). Leaves
+// the line style solid and FillStyle transparent.
+void drawNavaidSymbol(DrawingSurface& surface, NavaidSymbol symbol, double x, double y,
+                      double radius, double yPerX);
 
 // Label font sizes are kept within these: the platform's font metrics break
 // down far beyond the largest (on a 1200 dpi printer from about 1,500 points).
@@ -77,12 +93,14 @@ inline constexpr int LABEL_MAX_LINE_CHARS = 200;
 QString labelAsDrawn(const QString& label);
 
 // Whether labels keep apart ("Keep labels apart"), and what they keep off
-// besides one another and the symbols: the boxes of the edge values written,
-// in the surface's current coordinates.
+// besides one another and the symbols: the boxes of the edge values written
+// and of the scale bar (a null box when there is none), in the surface's
+// current coordinates.
 struct LabelSpacing
 {
     bool keepApart = false;
     std::span<const QRectF> valueBoxes;
+    QRectF scaleBar;
 };
 
 // Draws the entries of one kind, projected about the view's origin: the
@@ -90,14 +108,16 @@ struct LabelSpacing
 // radians, the label font in points (kept within the limits above). Makes the
 // view's font at that size the surface's font and returns it; leaves
 // FontTransparent true and FillStyle transparent.
-// Without a placer every label goes to the end of the kind's own leader.
-// With one, each label, in list order, takes the first of leaderPlaces whose
-// box the placer finds free, and the leader goes there; where none is free,
-// the kind's own leader. Each label's box is then occupied in the placer.
+// Without places every label goes to the end of the kind's own leader. With
+// them, the n-th navaid drawn (in the frame) takes the n-th place: its leader
+// goes to that end, and a place that cuts the label prints its first line
+// only.
 // With `drawn`, each symbol drawn is added to it with `kind`.
 QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const ChartFrame& frame,
                      const ChartView& view, double symbolRadius, double leaderLength,
-                     double leaderAngle, std::int16_t fontSize, LabelPlacer* placer = nullptr,
+                     double leaderAngle, std::int16_t fontSize,
+                     std::span<const LabelChoice> places = {},
+                     NavaidSymbol symbol = NavaidSymbol::Circle,
                      std::vector<DrawnSymbol>* drawn = nullptr, int kind = 0);
 
 // Draws the kinds in the order given (airports, VORs, NDBs), each whose box is
@@ -105,10 +125,14 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
 // units. Returns the font the surface was left with: the view's font at the
 // label size of the last kind ticked (even with an empty list), or the view's
 // font as it came when no kind is ticked.
-// With keepApart, the labels of all kinds keep apart from one another, from
-// the symbols of every navaid drawn and from the value boxes; the further
-// leaders are LEADER_STEP_MM of the page longer each.
+// With keepApart, placeLabels chooses the places of the labels of all kinds
+// together, keeping off one another, the symbols of every navaid drawn, the
+// value boxes and the scale bar; the further leaders are LEADER_STEP_MM of
+// the page longer each.
 // With `drawn`, every symbol drawn is added to it.
 QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartView& view,
                   std::span<const NavaidKindDrawing> kinds, const LabelSpacing& spacing = {},
                   std::vector<DrawnSymbol>* drawn = nullptr);
+
+// The first line of a label (the text before its first line break).
+QStringView firstLabelLine(QStringView label);

@@ -64,6 +64,14 @@ PainterSurface::PainterSurface(QPagedPaintDevice& page, const QFont& font)
                      font)
 {}
 
+PainterSurface::PainterSurface(QPaintDevice& device, const QRectF& area, const QSizeF& areaMm,
+                               const QFont& font)
+    : PainterSurface(device,
+                     Placement{area.size(), areaMm, area.topLeft(),
+                               25.4 / 300 * area.width() / areaMm.width(), false},
+                     font)
+{}
+
 PainterSurface::PainterSurface(QPaintDevice& device, const Placement& placement, const QFont& font)
     : DrawingSurface(placement.deviceSize, placement.mm, font, placement.widthUnit)
     , m_device(device)

@@ -39,6 +39,11 @@ public:
     // The printable area of a page (the printer's, or a PDF file's with the
     // printer's page layout); painting starts a document.
     PainterSurface(QPagedPaintDevice& page, const QFont& font);
+    // A page of a vector file (an SVG drawing): `area` of the device, in its
+    // units, is the drawable area of `areaMm` millimetres; DrawWidth as on
+    // paper.
+    PainterSurface(QPaintDevice& device, const QRectF& area, const QSizeF& areaMm,
+                   const QFont& font);
     ~PainterSurface() override;
 
     // False when painting could not start (for example a file that cannot be

@@ -5,9 +5,9 @@ KARTOVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the build, the tests and the programs need. libicu-dev: the
 # pick lists' sort makes its collation keys with ICU, the library behind Qt's
-# QCollator.
+# QCollator. qt6-svg-dev: "Save chart as..." writes SVG drawings.
 KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-                  fonts-dejavu-core fontconfig)
+                  qt6-svg-dev fonts-dejavu-core fontconfig)
 
 # What scripts/base-map-data needs to make data/basemap.kbm again: GMT, which
 # dumps GSHHG's lines as text, and GSHHG's crude, low and intermediate
@@ -16,8 +16,8 @@ KARTOVO_BASE_MAP_PACKAGES=(gmt gmt-gshhg-low)
 
 # What the test command needs on top: the format check's clang-format, the
 # validator of the menu entries, PROJ, the reference the projection is checked
-# against, and for the print test on a real queue a print server with its
-# PDF-writing backend and poppler's tools that read the pages it makes.
+# against, for the print test on a real queue a print server with its
+# PDF-writing backend, and poppler's tools that read printed pages back.
 KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils libproj-dev pkg-config cups
                        cups-client printer-driver-cups-pdf poppler-utils)
 

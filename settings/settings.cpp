@@ -295,6 +295,10 @@ namespace keys {
 const QString originLat = QStringLiteral("Coordinate/originLat");
 const QString originLon = QStringLiteral("Coordinate/originLon");
 const QString keepLabelsApart = QStringLiteral("Setting/keepLabelsApart");
+const QString aeronauticalSymbols = QStringLiteral("Setting/aeronauticalSymbols");
+const QString hemisphereLetters = QStringLiteral("Setting/hemisphereLetters");
+const QString roundScaleBar = QStringLiteral("Setting/roundScaleBar");
+const QString fitGrid = QStringLiteral("Setting/fitGrid");
 // The Option row of the layers added to the chart: its boxes and its values.
 const QString chartLayersLoad = QStringLiteral("Option/chartLayersLoad");
 const QString chartLayersSave = QStringLiteral("Option/chartLayersSave");
@@ -330,6 +334,19 @@ std::optional<std::int16_t> storedBoxValue(const OwnSettings& values, const QStr
     return ok && value >= 0 && value <= 2 ? std::optional<std::int16_t>(value) : std::nullopt;
 }
 
+// A box of the draw-settings window under its key, and back.
+void saveBox(OwnSettings& values, const QString& key, QCheckBox* setting::*box)
+{
+    values[key] = QString::number(checkBoxValue(*(window<setting>().*box)));
+}
+
+void restoreBox(const OwnSettings& values, const QString& key, QCheckBox* setting::*box)
+{
+    if (const std::optional<std::int16_t> value = storedBoxValue(values, key))
+        whenLoaded<setting>(
+            [value = *value, box](setting& s) { setCheckBoxValue(*(s.*box), value); });
+}
+
 const OwnGroup OWN_GROUPS[] = {
     // The origin to the last digit, which the record keeps in whole degrees.
     // It comes back only where it rounds to the record's: a record that
@@ -349,13 +366,27 @@ const OwnGroup OWN_GROUPS[] = {
      }},
     {SettingsGroup::NavaidFormat,
      [](OwnSettings& values) {
-         values[keys::keepLabelsApart] = QString::number(checkBoxValue(*window<setting>().ckapart));
+         saveBox(values, keys::keepLabelsApart, &setting::ckapart);
+         saveBox(values, keys::aeronauticalSymbols, &setting::cksymbols);
      },
      [](const OwnSettings& values, const SettingsRecord&) {
-         if (const std::optional<std::int16_t> apart =
-                 storedBoxValue(values, keys::keepLabelsApart))
-             whenLoaded<setting>(
-                 [value = *apart](setting& s) { setCheckBoxValue(*s.ckapart, value); });
+         restoreBox(values, keys::keepLabelsApart, &setting::ckapart);
+         restoreBox(values, keys::aeronauticalSymbols, &setting::cksymbols);
+     }},
+    {SettingsGroup::EdgeValues,
+     [](OwnSettings& values) { saveBox(values, keys::hemisphereLetters, &setting::ckhemisphere); },
+     [](const OwnSettings& values, const SettingsRecord&) {
+         restoreBox(values, keys::hemisphereLetters, &setting::ckhemisphere);
+     }},
+    {SettingsGroup::ScaleBar,
+     [](OwnSettings& values) { saveBox(values, keys::roundScaleBar, &setting::ckroundscale); },
+     [](const OwnSettings& values, const SettingsRecord&) {
+         restoreBox(values, keys::roundScaleBar, &setting::ckroundscale);
+     }},
+    {SettingsGroup::LineInterval,
+     [](OwnSettings& values) { saveBox(values, keys::fitGrid, &setting::ckfitgrid); },
+     [](const OwnSettings& values, const SettingsRecord&) {
+         restoreBox(values, keys::fitGrid, &setting::ckfitgrid);
      }},
 };
 

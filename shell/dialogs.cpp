@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,6 +16,17 @@ class RealDialogs final : public Dialogs
 {
 public:
     QString openFile(QWidget* parent) override { return QFileDialog::getOpenFileName(parent); }
+    QString saveChartFile(QWidget* parent) override
+    {
+        QString filter = QStringLiteral("PDF (*.pdf)");
+        const QString path = QFileDialog::getSaveFileName(
+            parent, QStringLiteral("Save chart as"), QStringLiteral("kartovo-chart.pdf"),
+            QStringLiteral("PDF (*.pdf);;SVG (*.svg);;PNG (*.png)"), &filter);
+        // A name typed without its ending takes the kind chosen.
+        if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+            return path;
+        return path + filter.mid(filter.indexOf(u'*') + 1).chopped(1);
+    }
 
     void printerSetup(QWidget* parent, QPrinter& printer) override
     {

@@ -20,6 +20,10 @@ public:
     // The printer-setup dialog on the run's printer; choices act on it
     // directly when the user accepts them. It prints nothing.
     virtual void printerSetup(QWidget* parent, QPrinter& printer) = 0;
+    // The save dialog of "Save chart as...": the name the user confirmed
+    // (the dialog has asked before a file is replaced), or the empty text
+    // when the user cancels.
+    virtual QString saveChartFile(QWidget* parent) = 0;
     // A message box with an OK button.
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
 };

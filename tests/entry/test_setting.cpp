@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,8 +71,16 @@ private slots:
                                    << "-30" << false;
         QTest::newRow("NDB font size") << "fsndb"
                                        << "6" << false;
-        QTest::newRow("labels not kept apart") << "ckapart"
-                                               << "Keep labels apart" << false;
+        QTest::newRow("labels kept apart") << "ckapart"
+                                           << "Keep labels apart" << true;
+        QTest::newRow("aeronautical symbols") << "cksymbols"
+                                              << "Aeronautical symbols" << true;
+        QTest::newRow("hemisphere letters") << "ckhemisphere"
+                                            << "Hemisphere letters" << true;
+        QTest::newRow("round scale bar") << "ckroundscale"
+                                         << "Round scale bar" << true;
+        QTest::newRow("grid fitted to the page") << "ckfitgrid"
+                                                 << "Fit grid to page" << true;
         QTest::newRow("base map drawn") << "ckbasemap"
                                         << "Base map" << true;
     }
@@ -152,9 +161,11 @@ private slots:
             QVERIFY2(other == box || !other->geometry().intersects(box->geometry()),
                      qPrintable(other->objectName()));
 
+        QVERIFY(chartState.keepLabelsApart);
+        clickOn(*box);
+        QCOMPARE(checkBoxValue(*box), std::int16_t(0));
         QVERIFY(!chartState.keepLabelsApart);
         clickOn(*box);
-        QCOMPARE(checkBoxValue(*box), std::int16_t(1));
         QVERIFY(chartState.keepLabelsApart);
         QVERIFY(setCheckBoxValue(*box, 2)); // grey is not ticked
         QVERIFY(!chartState.keepLabelsApart);
@@ -217,13 +228,61 @@ private slots:
         for (QWidget* onTop : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.cclose),
                                static_cast<QWidget*>(w.cmore)})
             QCOMPARE(w.childAt(onTop->geometry().center()), onTop);
-        QWidget* overRange = w.childAt(w.Ttakasa->mapTo(&w, QPoint(2, 2)));
-        QVERIFY(overRange == w.morePage || w.morePage->isAncestorOf(overRange));
+        QWidget* over = w.childAt(w.Ttakasa->mapTo(&w, QPoint(2, 2)));
+        QVERIFY(over == w.morePage || w.morePage->isAncestorOf(over));
+        // The grid note of the first page does not show through.
+        QVERIFY(!w.Lgridfit->isVisible());
+
+        // The options of the page, each alone in a frame of the page, named
+        // by its caption; the chart model follows each box.
+        const std::array<std::pair<QCheckBox*, bool*>, 5> options{{
+            {w.ckbasemap, &chartState.baseMap},
+            {w.cksymbols, &chartState.aeronauticalSymbols},
+            {w.ckhemisphere, &chartState.hemisphereLetters},
+            {w.ckroundscale, &chartState.roundScaleBar},
+            {w.ckfitgrid, &chartState.fitGrid},
+        }};
+        for (const auto& [box, value] : options) {
+            QCOMPARE(box->accessibleName(), box->text());
+            QVERIFY(box->isVisible());
+            auto* frame = qobject_cast<QGroupBox*>(box->parentWidget());
+            QVERIFY(frame && frame->parentWidget() == w.morePage);
+            QCOMPARE(frame->findChildren<QCheckBox*>().size(), qsizetype(1));
+            QVERIFY(w.morePage->rect().contains(frame->geometry()));
+            QVERIFY(!frame->geometry().intersects(w.cmore->geometry()));
+            QVERIFY(*value);
+            clickOn(*box);
+            QVERIFY2(!*value, qPrintable(box->text()));
+            clickOn(*box);
+            QVERIFY(*value);
+        }
 
         clickOn(*w.cmore);
         QCOMPARE(w.page(), 0);
         QVERIFY(!w.morePage->isVisible());
+        QVERIFY(w.Lgridfit->isVisible());
         QCOMPARE(w.cmore->text(), QStringLiteral("More >>"));
+    }
+
+    // Under the interval buttons the window says what the fitted grid leaves
+    // out of the printed page; nothing with the box clear.
+    void gridFitIsSaidUnderTheIntervalButtons()
+    {
+        setting& w = shownActive<setting>();
+        QVERIFY(w.Lgridfit->text().isEmpty());
+        chartState.heightDeg = 120;
+        chartState.page = PageMetrics{277, 190};
+        clickOn(*w.Oauxdiv[3]);
+        QCOMPARE(w.Lgridfit->text(),
+                 QStringLiteral("No auxiliary lines: 10' lines would be 0.4 mm apart"));
+        QCOMPARE(w.Lgridfit->accessibleName(), w.Lgridfit->text());
+        QVERIFY(w.Lgridfit->geometry().top() >= w.Olineint[3]->parentWidget()->geometry().bottom());
+        QVERIFY(w.rect().contains(w.Lgridfit->geometry()));
+        setCheckBoxValue(*w.ckfitgrid, 0);
+        QVERIFY(w.Lgridfit->text().isEmpty());
+        setCheckBoxValue(*w.ckfitgrid, 1);
+        clickOn(*w.Oauxdiv[0]);
+        QVERIFY(w.Lgridfit->text().isEmpty());
     }
 
     void leaderAngleIsLimitedOnLeaving_data()

@@ -1,5 +1,7 @@
 #include "pdftext.h"
 
+#include <QProcess>
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -279,6 +281,7 @@ PdfPage pdfPage(const QString& path)
     std::vector<QPointF> pathPoints; // page millimetres
     std::vector<QRectF> pathRects;
     bool pathHasLines = false;
+    bool pathCurved = false;
     const auto userPoint = [&](double x, double y) {
         return toPaper(state.ctm.map(QPointF(x, y)));
     };
@@ -287,6 +290,7 @@ PdfPage pdfPage(const QString& path)
         pathPoints.clear();
         pathRects.clear();
         pathHasLines = false;
+        pathCurved = false;
     };
     const auto stroke = [&] {
         QRectF bounds;
@@ -295,7 +299,7 @@ PdfPage pdfPage(const QString& path)
         QList<double> dashes;
         for (const double d : state.dashes)
             dashes.append(d * scale());
-        page.strokes.push_back({state.lineWidth * scale(), dashes, bounds});
+        page.strokes.push_back({state.lineWidth * scale(), dashes, bounds, pathPoints, pathCurved});
     };
     const auto fill = [&] {
         if (state.whiteFill && !pathHasLines)
@@ -349,6 +353,7 @@ PdfPage pdfPage(const QString& path)
             for (int k = 5; k > 0; k -= 2)
                 pathPoints.push_back(userPoint(arg(k), arg(k - 1)));
             pathHasLines = true;
+            pathCurved = true;
         } else if (token == QLatin1String("re") && operands.size() >= 4) {
             const QPointF a = userPoint(arg(3), arg(2));
             const QPointF b = userPoint(arg(3) + arg(1), arg(2) + arg(0));
@@ -373,4 +378,30 @@ PdfPage pdfPage(const QString& path)
         operands.clear();
     }
     return page;
+}
+
+std::vector<PdfWord> pdfWords(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        const auto mm = [&](int i) { return m.captured(i).toDouble() * MM_PER_POINT; };
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"));
+        words.push_back({text, QRectF(QPointF(mm(1), mm(2)), QPointF(mm(3), mm(4)))});
+    }
+    return words;
 }

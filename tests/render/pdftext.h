@@ -21,9 +21,11 @@ struct PdfPage
 {
     struct Stroke
     {
-        double width;         // millimetres
-        QList<double> dashes; // dash and gap lengths in millimetres; empty when solid
-        QRectF bounds;        // of all points of the stroked path
+        double width;                // millimetres
+        QList<double> dashes;        // dash and gap lengths in millimetres; empty when solid
+        QRectF bounds;               // of all points of the stroked path
+        std::vector<QPointF> points; // the path's points, control points of curves too
+        bool curved = false;         // the path has curves (a circle)
     };
     QSizeF paper;                // the media box
     std::vector<Stroke> strokes; // one per stroke operator
@@ -32,3 +34,13 @@ struct PdfPage
 
 // An empty page when the file cannot be read.
 PdfPage pdfPage(const QString& path);
+
+// The words of the first page as poppler's pdftotext finds them, with their
+// boxes in millimetres from the top-left corner of the paper; empty when the
+// file cannot be read.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString& path);

@@ -6,11 +6,13 @@
 #include "navaidlist.h"
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
+#include "navmath/projectpoint.h"
 #include "pdftext.h"
 #include "recordingsurface.h"
 #include "render/chartcommands.h"
 #include "render/chartdrawing.h"
 #include "render/drawbox.h"
+#include "render/labelplacer.h"
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
@@ -24,9 +26,12 @@
 #include "tests/filesizelimit.h"
 #include "tests/shell/fakedialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
@@ -163,31 +168,44 @@ void checkNoLineOverValues(const RecordingSurface& surface)
 
 const QStringList SCALE_BAR_TEXTS{"40.1", " km", "21.7", " NM"};
 
-// The airfields around Tokyo of the README's pictures, imported with the
-// default record format and picked as airports, nothing else picked, the
-// origin at Haneda.
-void pickTokyoAirfields()
+// The airports of a navaid file, imported with the default record format
+// and picked as airports, nothing else picked, the origin at (lat, lon);
+// with a radius, only those within that many degrees of the origin.
+// Returns how many were picked.
+qsizetype pickAirfields(const QString& path, double lat, double lon, double radiusDeg = 0)
 {
     for (PickListWindow* list :
          std::initializer_list<PickListWindow*>{&window<airportlist>(), &window<vorlist>()}) {
         moveAllToAll(*list);
         list->Cclear->click();
     }
-    QFile file(QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
     QList<NavaidEntry> entries;
-    QVERIFY(readRecordLines(file, [&entries](QByteArrayView line) {
-        if (std::optional<NavaidEntry> entry =
-                entryFromRecord(QString::fromUtf8(line), RecordLayout{}))
+    readRecordLines(file, [&](QByteArrayView line) {
+        std::optional<NavaidEntry> entry = entryFromRecord(QString::fromUtf8(line), RecordLayout{});
+        if (!entry)
+            return;
+        double x = 0, y = 0, dist = 0;
+        projectPoint(lat, lon, entry->latText.toDouble(), entry->lonText.toDouble(), x, y, dist);
+        if (radiusDeg <= 0 || dist <= radiusDeg)
             entries.push_back(*entry);
-    }));
-    QCOMPARE(entries.size(), 27);
+    });
     airportlist& airports = window<airportlist>();
     airports.appendToAll(entries);
     moveAllToPicked(airports);
-    chartState.originLat = 35.5523;
-    chartState.originLon = 139.78;
+    chartState.originLat = lat;
+    chartState.originLon = lon;
     fillProjectionTable(chartState.originLat, chartState.originLon);
+    return entries.size();
+}
+
+// The airfields around Tokyo of the README's pictures, the origin at Haneda.
+void pickTokyoAirfields()
+{
+    QCOMPARE(pickAirfields(QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt"), 35.5523, 139.78),
+             27);
 }
 
 // What a recorded drawing holds from order `first` on, before order `end`,
@@ -364,8 +382,13 @@ private slots:
     void tokyoLabelsWhereTheirKindsPutThem();
     void tokyoLabelsKeptApart();
 
+    void printedChartsKeepLabelsApart_data();
+    void printedChartsKeepLabelsApart();
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
+    void saveChartAs_data();
+    void saveChartAs();
+    void saveChartAsRefusesOtherEndings();
     void printedChartReadsOnPaper_data();
     void printedChartReadsOnPaper();
     void noPrinterWritesNumberedPdfFiles();
@@ -412,6 +435,12 @@ void TestChartCommands::init()
     vorlist& vors = window<vorlist>();
     vors.appendToAll({{"SPENS", "35.2", "139.1"}});
     moveAllToPicked(vors);
+
+    // The chart as the Parts draw it: every box added beyond them clear.
+    setting& settings = window<setting>();
+    for (QCheckBox* box : {settings.ckapart, settings.cksymbols, settings.ckhemisphere,
+                           settings.ckroundscale, settings.ckfitgrid})
+        setCheckBoxValue(*box, 0);
 
     m_drawings.clear();
     m_dialogs = std::make_unique<FakeDialogs>();
@@ -900,6 +929,210 @@ void TestChartCommands::tokyoLabelsKeptApart()
     // The same chart every time.
     press(window<navimap>().Cdrawdisplay);
     QCOMPARE(navaidDrawing(*m_drawings.back().surface), navaidDrawing(*m_drawings[1].surface));
+}
+
+void TestChartCommands::printedChartsKeepLabelsApart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    // What the chart may still hold at most: labels cut to their first line,
+    // label words over other words, words over symbols, leaders crossing.
+    QTest::addColumn<int>("mostCut");
+    QTest::addColumn<int>("mostOver");
+    QTest::addColumn<int>("mostOverSymbols");
+    QTest::addColumn<int>("mostCrossings");
+
+    const QString airports = QStringLiteral(KARTOVO_DATA_DIR "/airports.txt");
+    QTest::newRow("Tokyo") << QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt") << 35.5523
+                           << 139.78 << 0 << 0 << 0 << 0;
+    // 10-degree charts of the sample airports within 5 degrees of the
+    // origin. London and Los Angeles keep a few faults the placer does not
+    // resolve (a label over a symbol, two leaders crossing, one label over
+    // another): the figures hold them where they are.
+    QTest::newRow("London") << airports << 51.4706 << 359.5381 << 70 << 0 << 2 << 2;
+    QTest::newRow("Zurich") << airports << 47.4647 << 8.5492 << 70 << 0 << 0 << 0;
+    QTest::newRow("Los Angeles") << airports << 33.9425 << 241.5919 << 30 << 8 << 0 << 0;
+    QTest::newRow("Frankfurt") << airports << 50.0333 << 8.5706 << 60 << 0 << 0 << 0;
+}
+
+void TestChartCommands::printedChartsKeepLabelsApart()
+{
+    // "Keep labels apart" ticked, printed into a real PDF file and read back
+    // from it (poppler's word boxes): label words over other words (labels,
+    // edge values, the scale bar) or over symbols, leaders across one
+    // another, labels cut; every airport drawn.
+    QFETCH(QString, file);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(int, mostCut);
+    QFETCH(int, mostOver);
+    QFETCH(int, mostOverSymbols);
+    QFETCH(int, mostCrossings);
+    const qsizetype picked = pickAirfields(file, lat, lon, file.endsWith(u"/airports.txt") ? 5 : 0);
+    QVERIFY(picked > 0);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    setCheckBoxValue(*window<setting>().ckapart, 1);
+    const QString path =
+        QDir(m_dir.path()).absoluteFilePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
+    QFile::remove(path);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(path);
+    press(window<navimap>().Cdrawprinter);
+
+    const std::vector<PdfWord> words = pdfWords(path);
+    const PdfPage page = pdfPage(path);
+    QVERIFY(!words.empty());
+    // Symbols are the curved strokes; leaders the two-point lines drawn
+    // among them, thinner than the scale bar.
+    std::vector<QRectF> symbols;
+    std::vector<QLineF> leaders;
+    bool navaids = false;
+    for (const PdfPage::Stroke& stroke : page.strokes) {
+        if (stroke.curved) {
+            navaids = true;
+            symbols.push_back(stroke.bounds);
+        } else if (navaids && stroke.points.size() == 2 && stroke.width < 0.2) {
+            leaders.emplace_back(stroke.points[0], stroke.points[1]);
+        }
+    }
+    QCOMPARE(qsizetype(symbols.size()), qsizetype(leaders.size()));
+    // Boxes a hair smaller: lines of one label touch, as do labels set
+    // edge to edge.
+    const auto shrunk = [](const QRectF& r) { return r.adjusted(0.05, 0.05, -0.05, -0.05); };
+    const auto isValue = [&page](const PdfWord& w) {
+        for (const QRectF& white : page.whiteBoxes)
+            if (white.contains(w.box.center()))
+                return true;
+        return false;
+    };
+    int wordPairs = 0, overSymbols = 0, crossings = 0;
+    for (std::size_t a = 0; a < words.size(); ++a) {
+        const bool valueA = isValue(words[a]);
+        for (std::size_t b = a + 1; b < words.size(); ++b)
+            if (!(valueA && isValue(words[b])) && shrunk(words[a].box).intersects(words[b].box))
+                ++wordPairs;
+        if (valueA)
+            continue;
+        for (const QRectF& symbol : symbols)
+            overSymbols += shrunk(words[a].box).intersects(symbol);
+    }
+    for (std::size_t a = 0; a < leaders.size(); ++a)
+        for (std::size_t b = a + 1; b < leaders.size(); ++b)
+            crossings +=
+                segmentsCross(leaders[a].p1(), leaders[a].p2(), leaders[b].p1(), leaders[b].p2());
+    // A label cut to its first line lost the line with "Elev" (the sample
+    // airports) or its name (the Tokyo airfields).
+    const int cut = [&] {
+        int full = 0;
+        for (const PdfWord& w : words)
+            full += w.text == u"Elev";
+        return file.endsWith(u"/airports.txt") ? int(symbols.size()) - full : 0;
+    }();
+    const QString figures = QStringLiteral("%1 airports, %2 word pairs over each other, %3 words "
+                                           "over symbols, %4 leaders crossing, %5 cut")
+                                .arg(symbols.size())
+                                .arg(wordPairs)
+                                .arg(overSymbols)
+                                .arg(crossings)
+                                .arg(cut);
+    QVERIFY2(wordPairs <= mostOver && overSymbols <= mostOverSymbols && crossings <= mostCrossings
+                 && cut <= mostCut,
+             qPrintable(figures));
+    QVERIFY2(symbols.size() > 20, qPrintable(figures));
+}
+
+void TestChartCommands::saveChartAs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF") << "saved.pdf";
+    QTest::newRow("SVG") << "saved.svg";
+    QTest::newRow("PNG") << "saved.png";
+    QTest::newRow("ending in capitals") << "SAVED.PNG";
+}
+
+void TestChartCommands::saveChartAs()
+{
+    // The Draw Box's context menu writes the chart as it would print; a
+    // file of the name confirmed in the save dialog is written over, not
+    // numbered.
+    QFETCH(QString, name);
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    OwnFolder folder(QStringLiteral("save-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(folder.entered());
+    {
+        QFile old(name);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+    }
+    press(window<navimap>().Cdrawdisplay);
+    drawbox& box = window<drawbox>();
+    QCOMPARE(box.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(box.actions().contains(box.saveChartAction));
+    QCOMPARE(box.saveChartAction->text(), QStringLiteral("Save chart as..."));
+    m_dialogs->messages.clear();
+    m_dialogs->saveAnswers = {name};
+    box.saveChartAction->trigger();
+
+    QCOMPARE(m_dialogs->saveDialogs, 1);
+    const QString path = QDir::current().absoluteFilePath(name);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].text,
+             "The chart was written to the file\n" + QDir::toNativeSeparators(path));
+    QCOMPARE(filesHere(), QStringList{name});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == u"pdf") {
+        QVERIFY(bytes.startsWith("%PDF-"));
+        const QStringList lines = pdfText(path).split(u'\n');
+        QVERIFY(lines.contains("Haneda"));
+        QVERIFY(lines.contains("40.1"));
+    } else if (suffix == u"svg") {
+        // Vector paths and text, no picture inside.
+        QVERIFY(bytes.contains("<svg"));
+        QVERIFY(bytes.contains("<path") || bytes.contains("<polyline"));
+        QVERIFY(bytes.contains("<text"));
+        QVERIFY(bytes.contains("Haneda"));
+        QVERIFY(!bytes.contains("<image"));
+    } else {
+        // The A4 paper at 300 dpi.
+        QImage image;
+        QVERIFY(image.loadFromData(bytes, "PNG"));
+        QCOMPARE(image.size(), QSize(2480, 3508));
+        QCOMPARE(image.dotsPerMeterX(), 11811);
+        // Something drawn: not all white.
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; y += 7)
+            for (int x = 0; x < image.width() && !ink; x += 7)
+                ink = image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(ink);
+    }
+
+    // Cancelled: nothing written, nothing said.
+    m_dialogs->messages.clear();
+    box.saveChartAction->trigger();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(filesHere(), QStringList{name});
+}
+
+void TestChartCommands::saveChartAsRefusesOtherEndings()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    OwnFolder folder(QStringLiteral("save-other"));
+    QVERIFY(folder.entered());
+    press(window<navimap>().Cdrawdisplay);
+    m_dialogs->messages.clear();
+    m_dialogs->saveAnswers = {QStringLiteral("chart.jpg"), QStringLiteral("missing/chart.pdf")};
+    window<drawbox>().saveChartAction->trigger();
+    window<drawbox>().saveChartAction->trigger();
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    QVERIFY2(m_dialogs->messages[0].text.contains("does not end in .pdf, .svg or .png"),
+             qPrintable(m_dialogs->messages[0].text));
+    QVERIFY2(m_dialogs->messages[1].text.startsWith("The chart was not saved: the file"),
+             qPrintable(m_dialogs->messages[1].text));
+    QVERIFY(filesHere().isEmpty());
 }
 
 void TestChartCommands::realPrintIntoPdf_data()

@@ -92,6 +92,11 @@ private slots:
     void valuesNeverOverlap_data();
     void valuesNeverOverlap();
     void valueTwiceAtOnePlaceIsWrittenOnce();
+    void hemisphereLetters_data();
+    void hemisphereLetters();
+    void lettersOnAChartAcrossTheEquatorAnd180();
+    void gridFitsThePage_data();
+    void gridFitsThePage();
 };
 void TestGraticule::auxiliaryLinesOnlyForOneDegreeGrid_data()
 {
@@ -344,6 +349,123 @@ void TestGraticule::valueTwiceAtOnePlaceIsWrittenOnce()
     std::sort(fives.begin(), fives.end());
     QCOMPARE(fives.size(), 3);
     QVERIFY(qAbs(fives[0] + 1) < 1e-9 && qAbs(fives[1] - 1) < 1e-9 && qAbs(fives[2] - 3) < 1e-9);
+}
+
+void TestGraticule::hemisphereLetters_data()
+{
+    QTest::addColumn<bool>("latitude");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("bare");
+    QTest::addColumn<QString>("lettered");
+    QTest::newRow("35 N") << true << 125 << "35"
+                          << "35N";
+    QTest::newRow("12 S") << true << 78 << "12"
+                          << "12S";
+    QTest::newRow("equator") << true << 90 << "0"
+                             << "0";
+    QTest::newRow("south pole") << true << 0 << "90"
+                                << "90S";
+    QTest::newRow("139 E") << false << 139 << "139"
+                           << "139E";
+    QTest::newRow("10 W") << false << 350 << "10"
+                          << "10W";
+    QTest::newRow("zero meridian") << false << 0 << "0"
+                                   << "0";
+    QTest::newRow("zero meridian from the west") << false << 360 << "0"
+                                                 << "0";
+    QTest::newRow("180") << false << 180 << "180"
+                         << "180";
+    QTest::newRow("179 W") << false << 181 << "179"
+                           << "179W";
+}
+
+void TestGraticule::hemisphereLetters()
+{
+    QFETCH(bool, latitude);
+    QFETCH(int, index);
+    QFETCH(QString, bare);
+    QFETCH(QString, lettered);
+    const ValueKind kind = latitude ? ValueKind::Latitude : ValueKind::Longitude;
+    QCOMPARE(graticuleValueText(kind, index, false), bare);
+    QCOMPARE(graticuleValueText(kind, index, true), lettered);
+}
+
+void TestGraticule::lettersOnAChartAcrossTheEquatorAnd180()
+{
+    // The flat table about 0 N 180: parallels at y = -1, 0, 1 (1 S, the
+    // equator, 1 N), meridians at x = -1, 0, 1 (179 E, 180, 179 W).
+    const auto table = flatTable();
+    const ChartFrame frame{1.5, 1.5, -1.5, -1.5};
+    const auto draw = [&](RecordingSurface& surface, bool letters) {
+        setPrinterScale(surface, frame);
+        GraticuleOptions options{1, 1, EdgeLabels{}, letters};
+        drawGraticule(surface, frame, options, *table, hanteiRoutine());
+    };
+    RecordingSurface bare, lettered;
+    draw(bare, false);
+    draw(lettered, true);
+    QStringList texts = lettered.textList();
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"0", "0", "179E", "179E", "179W", "179W", "180", "180", "1N", "1N",
+                                 "1S", "1S"}));
+    // The same lines; each value placed by the rule on its own text: on the
+    // right edge the longer text ends half its width inside the edge.
+    QCOMPARE(lettered.lines.size(), bare.lines.size());
+    const auto find = [](const RecordingSurface& s, const QString& text, double minX) {
+        for (const RecordingSurface::Text& t : s.texts)
+            if (t.text == text && t.page.x() > minX)
+                return t;
+        return RecordingSurface::Text{};
+    };
+    const double pageWidth = 190;
+    const RecordingSurface::Text right = find(lettered, "1N", pageWidth / 2);
+    const double width = 2 * RecordingSurface::charWidthMmPerPoint * right.fontSize;
+    QVERIFY(qAbs(right.page.x() + 1.5 * width - pageWidth) < 1e-9);
+    const RecordingSurface::Text bareRight = find(bare, "1", pageWidth / 2);
+    QVERIFY(qAbs(bareRight.page.x() + 1.5 * width / 2 - pageWidth) < 1e-9);
+}
+
+void TestGraticule::gridFitsThePage_data()
+{
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("degreeMm");
+    QTest::addColumn<int>("fitM");
+    QTest::addColumn<int>("fitN");
+    QTest::addColumn<QString>("note");
+    // 10 degrees on 277 mm: 27.7 mm a degree, 10' lines 4.6 mm apart.
+    QTest::newRow("10 deg chart: as chosen") << 1 << 6 << 27.7 << 1 << 6 << "";
+    // 120 degrees: 2.3 mm a degree; 10', 20', 30' lines too close.
+    QTest::newRow("120 deg chart: no auxiliary lines")
+        << 1 << 6 << 277 / 120.0 << 1 << 1 << "No auxiliary lines: 10' lines would be 0.4 mm apart";
+    QTest::newRow("60 deg chart: 20' lines instead")
+        << 1 << 6 << 277 / 60.0 << 1 << 3
+        << "Auxiliary lines every 20': 10' lines would be 0.8 mm apart";
+    QTest::newRow("1.5 mm exactly: kept") << 1 << 2 << 3.0 << 1 << 2 << "";
+    // The whole earth on 277 mm: 0.77 mm a degree. Above a 1-degree grid
+    // the division draws nothing, as ever.
+    QTest::newRow("whole earth: 2-degree lines")
+        << 1 << 6 << 277 / 360.0 << 2 << 6
+        << "Lines every 2\u00b0: 1\u00b0 lines would be 0.8 mm apart";
+    QTest::newRow("tiny: 10 degrees at most") << 1 << 1 << 0.01 << 10 << 1
+                                              << "Lines every 10\u00b0: 1\u00b0 lines would be "
+                                                 "0.0 mm apart";
+    QTest::newRow("5-degree lines kept") << 5 << 1 << 0.5 << 5 << 1 << "";
+}
+
+void TestGraticule::gridFitsThePage()
+{
+    QFETCH(int, m);
+    QFETCH(int, n);
+    QFETCH(double, degreeMm);
+    QFETCH(int, fitM);
+    QFETCH(int, fitN);
+    QFETCH(QString, note);
+    const GridFit fit = fitGrid(static_cast<std::int16_t>(m), static_cast<std::int16_t>(n),
+                                degreeMm, FIT_GRID_PAPER_MM, QStringLiteral("mm"));
+    QCOMPARE(int(fit.gridStepDeg), fitM);
+    QCOMPARE(int(fit.auxDivision), fitN);
+    QCOMPARE(fit.note, note);
 }
 
 QTEST_MAIN(TestGraticule)

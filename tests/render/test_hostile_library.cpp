@@ -49,6 +49,7 @@ public:
 
     QString openFile(QWidget*) override { return {}; }
     void printerSetup(QWidget*, QPrinter&) override {}
+    QString saveChartFile(QWidget*) override { return {}; }
     void message(QWidget*, const QString& text, const QString&) override
     {
         QFile file(m_path);

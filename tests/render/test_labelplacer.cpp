@@ -1,6 +1,7 @@
 // The placer of labels kept apart: its grid answers as comparing every pair
 // would, boxes beyond the frame and boxes sharing an edge, boxes that are not
-// numbers, and the order of the places a label tries.
+// numbers, the order of the places a label tries, which leaders cross, and
+// a chart with far more labels than room.
 
 #include "navmath/projectpoint.h"
 #include "render/labelplacer.h"
@@ -42,6 +43,9 @@ private slots:
     void edgesAndOddBoxes_data();
     void edgesAndOddBoxes();
     void placesInTheOrderTried();
+    void segmentsThatCross_data();
+    void segmentsThatCross();
+    void crowdedChartKeepsEveryLabelAndTheSamePlaces();
 };
 
 void TestLabelPlacer::gridAnswersAsEveryPairWould()
@@ -124,6 +128,69 @@ void TestLabelPlacer::placesInTheOrderTried()
     // The first is the kind's own leader, exactly.
     QCOMPARE(places[0].angle, 30 * DEG_TO_RAD);
     QCOMPARE(places[0].length, 5.0);
+}
+
+void TestLabelPlacer::segmentsThatCross_data()
+{
+    QTest::addColumn<QLineF>("a");
+    QTest::addColumn<QLineF>("b");
+    QTest::addColumn<bool>("cross");
+    const QLineF a(0, 0, 2, 2);
+    QTest::newRow("an X") << a << QLineF(0, 2, 2, 0) << true;
+    QTest::newRow("from one point") << a << QLineF(0, 0, 2, 0) << false;
+    QTest::newRow("one ends on the other") << a << QLineF(1, 1, 2, 0) << false;
+    QTest::newRow("parallel") << a << QLineF(1, 0, 3, 2) << false;
+    QTest::newRow("on one line, overlapping") << a << QLineF(1, 1, 3, 3) << false;
+    QTest::newRow("apart") << a << QLineF(3, 0, 4, -1) << false;
+    QTest::newRow("lines cross beyond the ends") << a << QLineF(3, 0, 2.5, 0.5) << false;
+}
+
+void TestLabelPlacer::segmentsThatCross()
+{
+    QFETCH(QLineF, a);
+    QFETCH(QLineF, b);
+    QFETCH(bool, cross);
+    QCOMPARE(segmentsCross(a.p1(), a.p2(), b.p1(), b.p2()), cross);
+    QCOMPARE(segmentsCross(b.p1(), b.p2(), a.p1(), a.p2()), cross);
+}
+
+void TestLabelPlacer::crowdedChartKeepsEveryLabelAndTheSamePlaces()
+{
+    // Far more labels than room: every label gets one of its places, the
+    // cut ones only where the label can be cut, all in the frame, and the
+    // same places on every run.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-3.3, 3.3), y(-4.8, 4.8);
+    std::array<QPointF, LEADER_PLACES> ends;
+    const std::array<Leader, LEADER_PLACES> places = leaderPlaces(0.5, 0.2, 0.2);
+    for (int k = 0; k < LEADER_PLACES; ++k)
+        ends[k] = QPointF(places[k].length * std::cos(places[k].angle),
+                          places[k].length * std::sin(places[k].angle));
+    std::vector<LabelRequest> labels;
+    std::vector<QPointF> symbols;
+    for (int i = 0; i < 600; ++i) {
+        LabelRequest r;
+        r.anchor = QPointF(x(random), y(random));
+        r.width = 0.6;
+        r.height = -0.2;
+        r.canShorten = i % 2 == 0;
+        r.shortWidth = r.canShorten ? 0.3 : r.width;
+        r.shortHeight = r.canShorten ? -0.1 : r.height;
+        r.ends = &ends;
+        labels.push_back(r);
+        symbols.push_back(r.anchor);
+    }
+    LabelObstacles obstacles{symbols, 0.036, 1, 0.036, {}};
+    const std::vector<LabelChoice> first = placeLabels(labels, obstacles, FRAME);
+    const std::vector<LabelChoice> again = placeLabels(labels, obstacles, FRAME);
+    QCOMPARE(first.size(), labels.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        QCOMPARE(first[i].end, again[i].end);
+        QCOMPARE(first[i].shortened, again[i].shortened);
+        QVERIFY(std::find(ends.begin(), ends.end(), first[i].end) != ends.end());
+        QVERIFY(!first[i].shortened || labels[i].canShorten);
+        QVERIFY2(inFrame(first[i].box), qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(TestLabelPlacer)

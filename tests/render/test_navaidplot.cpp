@@ -70,11 +70,6 @@ Place place(double angleRad, double lengthMm)
     return Place(std::round(degrees * 10) / 10, std::round(lengthMm * 1000) / 1000);
 }
 
-Place place(const Leader& leader)
-{
-    return place(leader.angle, leader.length);
-}
-
 // The places the leaders of a drawing went to, in the order drawn.
 QList<Place> drawnPlaces(const RecordingSurface& surface)
 {
@@ -137,9 +132,11 @@ private slots:
     void kindsInOrderWithTheirOwnFormat();
     void labelsKeptApart_data();
     void labelsKeptApart();
-    void crowdTakesEveryFreePlaceThenTheOwn();
+    void crowdAtOnePoint();
     void hugeLabelIsDrawnCut_data();
     void hugeLabelIsDrawnCut();
+    void symbolsPerKind_data();
+    void symbolsPerKind();
     void numbersDrawAsTheirTexts();
 };
 
@@ -311,44 +308,104 @@ void TestNavaidPlot::kindsInOrderWithTheirOwnFormat()
     QVERIFY(cleared.surface.texts.empty());
 }
 
+// Value boxes over the whole page but the windows given (page millimetres):
+// the only places left for labels.
+QList<QRectF> allBut(const QList<QRectF>& windows)
+{
+    QList<double> xs{0, PAGE_W}, ys{0, PAGE_H};
+    for (const QRectF& w : windows) {
+        xs << w.left() << w.right();
+        ys << w.top() << w.bottom();
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    QList<QRectF> boxes;
+    for (qsizetype i = 0; i + 1 < xs.size(); ++i)
+        for (qsizetype j = 0; j + 1 < ys.size(); ++j) {
+            const QRectF cell(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
+            if (cell.width() <= 0 || cell.height() <= 0)
+                continue;
+            bool open = false;
+            for (const QRectF& w : windows)
+                open = open || w.contains(cell.center());
+            if (!open)
+                boxes.push_back(cell);
+        }
+    return boxes;
+}
+
+// The window a 3 x 3 mm label fits in at a leader's end (page millimetres
+// from the frame's centre, north up), with a little room.
+QRectF windowAt(double eastMm, double northMm, double heightMm = 3)
+{
+    return QRectF(95 + eastMm - 0.2, 138.5 - northMm - 0.2, 3.4, heightMm + 0.4);
+}
+
 void TestNavaidPlot::labelsKeptApart_data()
 {
     QTest::addColumn<NavaidList>("navaids");
     QTest::addColumn<QList<QRectF>>("values"); // page millimetres
-    QTest::addColumn<QList<Place>>("places");
-    QTest::addColumn<bool>("allFree"); // every label found a place of its own
+    QTest::addColumn<QList<Place>>("places");  // empty: any that are free
+    QTest::addColumn<int>("cut");              // labels cut to their first line
+    QTest::addColumn<bool>("allFree");         // every label found a place of its own
 
     // Airports: own leader 5 mm at 30 degrees, labels "AB" 3 x 3 mm.
     const Place own(30, 5);
     QTest::newRow("two at one point: the second turns up to 75")
         << NavaidList{{"AB", "0", "0"}, {"AB", "0", "0"}} << QList<QRectF>{}
-        << QList<Place>{own, {75, 5}} << true;
+        << QList<Place>{own, {75, 5}} << 0 << true;
+    QTest::newRow("two at one point with long names")
+        << NavaidList{{"Tokyo Haneda International Airport\r\nRJTT", "0", "0"},
+                      {"Tokyo International Airport Haneda\r\nHND", "0", "0"}}
+        << QList<QRectF>{} << QList<Place>{} << 0 << true;
     NavaidList ring;
     for (int k = 0; k < 8; ++k)
         ring.entries.push_back(at("AB", 3 * std::cos(k * M_PI / 4), 3 * std::sin(k * M_PI / 4)));
     QTest::newRow("ring of eight, 3 mm about a point")
-        << ring << QList<QRectF>{}
-        << QList<Place>{own, {52.5, 5}, {75, 5}, {97.5, 5}, {-60, 5}, {-15, 5}, {-60, 5}, {7.5, 5}}
-        << true;
+        << ring << QList<QRectF>{} << QList<Place>{} << 0 << true;
+    NavaidList ring16;
+    for (int k = 0; k < 16; ++k)
+        ring16.entries.push_back(at(QStringLiteral("R%1\r\n1%2").arg(k).arg(k),
+                                    4 * std::cos(k * M_PI / 8), 4 * std::sin(k * M_PI / 8)));
+    QTest::newRow("ring of sixteen, 4 mm about a point")
+        << ring16 << QList<QRectF>{} << QList<Place>{} << 0 << true;
+    // Two windows, each reachable by both labels. The first label takes the
+    // one it tries first, up to the left; the second label's leader to the
+    // other one would cross it. Neither label can move alone (the other
+    // holds the only other window): only trading windows clears the crossing.
+    QTest::newRow("a crossing only a swap resolves")
+        << NavaidList{at("AB", 0, 0), at("AB", -5, 8.660254)}
+        << allBut({windowAt(-2.5, 4.330127), windowAt(2.5, -4.330127)})
+        << QList<Place>{{-60, 5}, {-60, 5}} << 0 << true;
+    // A window for one line only: the label is cut to it rather than lie
+    // over a value.
+    QTest::newRow("room for the first line only: cut")
+        << NavaidList{{"AB\r\nCD", "0", "0"}} << allBut({windowAt(4.330127, 2.5)})
+        << QList<Place>{own} << 1 << true;
+    QTest::newRow("room for the whole label: not cut")
+        << NavaidList{{"AB\r\nCD", "0", "0"}} << allBut({windowAt(4.330127, 2.5, 6)})
+        << QList<Place>{own} << 0 << true;
     QTest::newRow("2 mm from the right edge: up to the left")
-        << NavaidList{at("AB", 95 - 2, 0)} << QList<QRectF>{} << QList<Place>{{120, 5}} << true;
+        << NavaidList{at("AB", 95 - 2, 0)} << QList<QRectF>{} << QList<Place>{{120, 5}} << 0
+        << true;
     QTest::newRow("1 mm below the top edge: down to 7.5")
-        << NavaidList{at("AB", 0, 138.5 - 1)} << QList<QRectF>{} << QList<Place>{{7.5, 5}} << true;
+        << NavaidList{at("AB", 0, 138.5 - 1)} << QList<QRectF>{} << QList<Place>{{7.5, 5}} << 0
+        << true;
     // The own place lifted onto the bottom edge lies in the frame: taken.
     QTest::newRow("by the bottom edge: lifted, as ever")
-        << NavaidList{at("AB", 0, -138.5 + 2)} << QList<QRectF>{} << QList<Place>{own} << true;
+        << NavaidList{at("AB", 0, -138.5 + 2)} << QList<QRectF>{} << QList<Place>{own} << 0 << true;
     QTest::newRow("an edge value on the own place")
         << NavaidList{{"AB", "0", "0"}} << QList<QRectF>{{99, 135, 4, 2}} << QList<Place>{{7.5, 5}}
-        << true;
-    // Every place within 20 mm and more taken by values: the own leader, for
-    // each of them.
+        << 0 << true;
+    // Every place within 20 mm and more taken by values: each label lies
+    // over a value, but not over the other label.
     QTest::newRow("full neighbourhood: no place free")
         << NavaidList{{"AB", "0", "0"}, {"AB", "0", "0"}}
         << QList<QRectF>{{95 - 30, 138.5 - 30, 60, 28},
                          {95 - 30, 138.5 + 2, 60, 28},
                          {95 - 30, 138.5 - 2, 28, 4},
                          {95 + 2, 138.5 - 2, 28, 4}}
-        << QList<Place>{own, own} << false;
+        << QList<Place>{} << 0 << false;
 }
 
 void TestNavaidPlot::labelsKeptApart()
@@ -356,6 +413,7 @@ void TestNavaidPlot::labelsKeptApart()
     QFETCH(NavaidList, navaids);
     QFETCH(QList<QRectF>, values);
     QFETCH(QList<Place>, places);
+    QFETCH(int, cut);
     QFETCH(bool, allFree);
     // Page millimetres to chart units: 27.7 mm a degree, y up, the origin at
     // the page's centre.
@@ -366,60 +424,72 @@ void TestNavaidPlot::labelsKeptApart()
     Chart chart;
     const NavaidFormat format{true, "5", "30", "6"};
     const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{navaids, format}};
-    drawNavaids(chart.surface, FRAME, chart.view, kinds, LabelSpacing{true, valueBoxes});
-    QCOMPARE(drawnPlaces(chart.surface), places);
+    drawNavaids(chart.surface, FRAME, chart.view, kinds, LabelSpacing{true, valueBoxes, {}});
+    const QList<Place> drawn = drawnPlaces(chart.surface);
+    QCOMPARE(drawn.size(), navaids.entries.size());
+    if (!places.isEmpty())
+        QCOMPARE(drawn, places);
+    // Cut labels print their first line alone.
+    QCOMPARE(int(chart.surface.texts.size()), [&] {
+        int lines = -cut;
+        for (const NavaidList::Entry& e : navaids.entries)
+            lines += int(e.label.count(u'\n')) + 1;
+        return lines;
+    }());
 
-    // The labels as printed: nothing over another, a symbol or a value, and
-    // all in the frame.
+    // The labels as printed: nothing over another, a symbol or a value, all
+    // in the frame, no leader across another.
     const std::vector<QRectF> labels = labelBoxes(chart.surface);
-    QCOMPARE(labels.size(), std::size_t(places.size()));
-    for (std::size_t a = 0; a < labels.size() && allFree; ++a) {
-        QVERIFY(QRectF(0, 0, PAGE_W, PAGE_H).contains(labels[a]));
+    QCOMPARE(labels.size(), std::size_t(navaids.entries.size()));
+    for (std::size_t a = 0; a < labels.size(); ++a) {
         for (std::size_t b = 0; b < labels.size(); ++b) {
+            const RecordingSurface::Line& la = chart.surface.lines[a];
+            const RecordingSurface::Line& lb = chart.surface.lines[b];
+            QVERIFY2(!segmentsCross(la.pageFrom, la.pageTo, lb.pageFrom, lb.pageTo),
+                     qPrintable(QStringLiteral("leaders %1 and %2").arg(a).arg(b)));
+            QVERIFY(a == b || !overlaps(labels[a], labels[b]));
+            if (!allFree)
+                continue;
             const RecordingSurface::Circle& c = chart.surface.circles[b];
             const QPointF r(c.pageRadius, c.pageRadius);
             QVERIFY(!overlaps(labels[a], QRectF(c.pageCentre - r, c.pageCentre + r)));
-            QVERIFY(a == b || !overlaps(labels[a], labels[b]));
         }
+        if (!allFree)
+            continue;
+        QVERIFY(QRectF(0, 0, PAGE_W, PAGE_H).contains(labels[a]));
         for (const QRectF& v : values)
-            QVERIFY(!overlaps(labels[a], v));
+            QVERIFY2(!overlaps(labels[a], v), qPrintable(QStringLiteral("label %1").arg(a)));
     }
 }
 
-void TestNavaidPlot::crowdTakesEveryFreePlaceThenTheOwn()
+void TestNavaidPlot::crowdAtOnePoint()
 {
     // "AB" labels at one point: 52 of the 64 places are free of one another
-    // and of the symbol, taken in the order they are tried; from the 53rd
-    // label on, the own place.
+    // and of the symbol; all 55 are drawn, and the three without a free
+    // place lie over as little as they can, each over one other label.
     NavaidList crowd;
     for (int k = 0; k < 55; ++k)
         crowd.entries.push_back({"AB", "0", "0"});
     Chart chart;
     const NavaidFormat format{true, "5", "30", "6"};
     const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{crowd, format}};
-    drawNavaids(chart.surface, FRAME, chart.view, kinds, LabelSpacing{true, {}});
-    const QList<Place> drawn = drawnPlaces(chart.surface);
-
-    QList<Place> tried;
-    for (const Leader& leader : leaderPlaces(30 * DEG_TO_RAD, 5, 5))
-        tried.push_back(place(leader));
-    QCOMPARE(tried.size(), 64);
-    int last = -1;
-    for (int i = 0; i < 52; ++i) {
-        const int k = int(tried.indexOf(drawn[i]));
-        QVERIFY2(k > last, qPrintable(QStringLiteral("label %1").arg(i)));
-        last = k;
-    }
-    for (int i = 52; i < 55; ++i)
-        QCOMPARE(drawn[i], Place(30, 5));
+    drawNavaids(chart.surface, FRAME, chart.view, kinds, LabelSpacing{true, {}, {}});
+    QCOMPARE(chart.surface.circles.size(), std::size_t(55));
     const std::vector<QRectF> labels = labelBoxes(chart.surface);
-    for (int a = 0; a < 52; ++a)
-        for (int b = a + 1; b < 52; ++b)
-            QVERIFY(!overlaps(labels[a], labels[b]));
+    int overlapping = 0;
+    for (int a = 0; a < 55; ++a)
+        for (int b = a + 1; b < 55; ++b)
+            overlapping += overlaps(labels[a], labels[b]);
+    QCOMPARE(overlapping, 3);
+
+    // The same chart every time.
+    Chart again;
+    drawNavaids(again.surface, FRAME, again.view, kinds, LabelSpacing{true, {}, {}});
+    QCOMPARE(drawnPlaces(again.surface), drawnPlaces(chart.surface));
 
     // The same crowd with the box clear: every label at the own place.
     Chart clear;
-    drawNavaids(clear.surface, FRAME, clear.view, kinds, LabelSpacing{false, {}});
+    drawNavaids(clear.surface, FRAME, clear.view, kinds, LabelSpacing{false, {}, {}});
     QCOMPARE(drawnPlaces(clear.surface), QList<Place>(55, Place(30, 5)));
 }
 
@@ -463,6 +533,64 @@ void TestNavaidPlot::hugeLabelIsDrawnCut()
         texts << t.text;
     QCOMPARE(texts, drawn);
     QCOMPARE(list.label(0).size(), label.size());
+}
+
+void TestNavaidPlot::symbolsPerKind_data()
+{
+    QTest::addColumn<int>("symbol");
+    QTest::addColumn<int>("sides");   // lines of the symbol, before the leader
+    QTest::addColumn<int>("dots");    // filled circles of a sixth of a millimetre
+    QTest::addColumn<int>("circles"); // open circles of a millimetre
+    QTest::newRow("circle") << int(NavaidSymbol::Circle) << 0 << 0 << 1;
+    QTest::newRow("VOR: hexagon with a centre dot") << int(NavaidSymbol::Vor) << 6 << 1 << 0;
+    QTest::newRow("NDB: circle of dots") << int(NavaidSymbol::Ndb) << 0 << 13 << 0;
+}
+
+void TestNavaidPlot::symbolsPerKind()
+{
+    QFETCH(int, symbol);
+    QFETCH(int, sides);
+    QFETCH(int, dots);
+    QFETCH(int, circles);
+    Chart chart;
+    const NavaidList list{{"VOR\r\n112.2", "0", "0"}};
+    const NavaidFormat format{true, "5", "-30", "6"};
+    const std::array<NavaidKindDrawing, 1> kinds{
+        NavaidKindDrawing{list, format, static_cast<NavaidSymbol>(symbol)}};
+    drawNavaids(chart.surface, FRAME, chart.view, kinds);
+
+    const QPointF centre(95, 138.5);
+    int open = 0, filled = 0;
+    for (const RecordingSurface::Circle& c : chart.surface.circles) {
+        if (c.fill == FillStyle::Solid) {
+            ++filled;
+            QVERIFY(qAbs(c.pageRadius - 1.0 / 6) < 1e-9);
+            // On the symbol's circle, or its centre.
+            const double r = QLineF(c.pageCentre, centre).length();
+            QVERIFY2(r < 1e-9 || qAbs(r - 1) < 1e-9, qPrintable(show(c.pageCentre)));
+        } else {
+            ++open;
+            QCOMPARE(c.pageRadius, 1.0);
+        }
+    }
+    QCOMPARE(open, circles);
+    QCOMPARE(filled, dots);
+    // The hexagon's corners on the circle; the leader last, from the centre,
+    // ending where it always did, and the label there.
+    QCOMPARE(int(chart.surface.lines.size()), sides + 1);
+    for (int k = 0; k < sides; ++k) {
+        const RecordingSurface::Line& side = chart.surface.lines[k];
+        QVERIFY(qAbs(QLineF(side.pageFrom, centre).length() - 1) < 1e-9);
+        // The program's degree factor leaves the sides a hair off a millimetre.
+        QVERIFY(qAbs(QLineF(side.pageFrom, side.pageTo).length() - 1) < 1e-6);
+    }
+    const RecordingSurface::Line& leader = chart.surface.lines.back();
+    const QPointF end =
+        centre + QPointF(5 * std::cos(30 * DEG_TO_RAD), 5 * std::sin(30 * DEG_TO_RAD));
+    QVERIFY(near(leader.pageFrom, centre));
+    QVERIFY2(near(leader.pageTo, end, 1e-5), qPrintable(show(leader.pageTo)));
+    QVERIFY(near(chart.surface.texts[0].page, end, 1e-5));
+    QCOMPARE(chart.surface.fillStyle(), FillStyle::Transparent);
 }
 
 namespace {

@@ -257,7 +257,8 @@ private slots:
         startRun(true);
         QCOMPARE(chartState.originLat, restoredLat);
         QCOMPARE(chartState.originLon, restoredLon);
-        QCOMPARE(checkBoxValue(*window<setting>().ckapart), std::int16_t(apart <= 2 ? apart : 0));
+        // A value out of the box's range leaves it as it starts, ticked.
+        QCOMPARE(checkBoxValue(*window<setting>().ckapart), std::int16_t(apart <= 2 ? apart : 1));
         Chart chart;
         confirmDisplayAndPrint(pdfPath(), chart, m_run->dialogs);
         if (QTest::currentTestFailed())

@@ -152,13 +152,32 @@ OwnSettings iniOrigin(double lat, double lon)
     return {{"Coordinate/originLat", text(lat)}, {"Coordinate/originLon", text(lon)}};
 }
 
-// kartovo.ini without the boxes it keeps: the navaid format row's "Keep
-// labels apart", the "Chart layers" row's own boxes and its "Base map".
+// The boxes of the draw-settings window kartovo.ini keeps, with the values
+// they have at the first run.
+const OwnSettings FIRST_RUN_BOXES{{"Setting/keepLabelsApart", "1"},
+                                  {"Setting/aeronauticalSymbols", "1"},
+                                  {"Setting/hemisphereLetters", "1"},
+                                  {"Setting/roundScaleBar", "1"},
+                                  {"Setting/fitGrid", "1"}};
+
+// kartovo.ini without the boxes it keeps: the draw-settings window's, the
+// "Chart layers" row's own boxes and its "Base map".
 OwnSettings withoutApart(OwnSettings values)
 {
-    for (const char* key : {"Setting/keepLabelsApart", "Option/chartLayersLoad",
-                            "Option/chartLayersSave", "Setting/baseMap"})
+    for (const QString& key : FIRST_RUN_BOXES.keys())
+        values.remove(key);
+    for (const char* key : {"Option/chartLayersLoad", "Option/chartLayersSave", "Setting/baseMap"})
         values.remove(QLatin1String(key));
+    return values;
+}
+
+void insertFirstRunLayers(OwnSettings& values);
+
+// With the boxes as the first run has them.
+OwnSettings withFirstRunBoxes(OwnSettings values)
+{
+    values.insert(FIRST_RUN_BOXES);
+    insertFirstRunLayers(values);
     return values;
 }
 
@@ -372,7 +391,7 @@ void checkDefaults(int group)
         QCOMPARE(s.laapt->text(), "30");
         QCOMPARE(s.lavor->text(), "-30");
         QCOMPARE(s.fsndb->text(), "6");
-        QCOMPARE(value(s.ckapart), 0);
+        QCOMPARE(value(s.ckapart), 1);
         break;
     }
 }
@@ -405,10 +424,7 @@ private slots:
 
         const QByteArray bytes = fileBytes();
         QCOMPARE(bytes.size(), 194);
-        OwnSettings own = iniOrigin(0, 0);
-        own.insert("Setting/keepLabelsApart", "0");
-        insertFirstRunLayers(own);
-        QCOMPARE(iniValues(), own);
+        QCOMPARE(iniValues(), withFirstRunBoxes(iniOrigin(0, 0)));
         for (const ExpectedField& field : firstRunFields())
             QVERIFY2(bytes.mid(field.offset, field.bytes.size()) == field.bytes,
                      qPrintable(QStringLiteral("%1 at %2: %3, expected %4")
@@ -591,13 +607,10 @@ private slots:
         QVERIFY(QFile::remove(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)));
         startRun();
         QCOMPARE(chartState.originLat, 36.0);
-        QCOMPARE(value(window<setting>().ckapart), 0);
+        QCOMPARE(value(window<setting>().ckapart), 1);
         endRun();
         QCOMPARE(fileBytes().toHex(' '), first.toHex(' '));
-        OwnSettings whole = iniOrigin(36, 140);
-        whole.insert("Setting/keepLabelsApart", "0");
-        insertFirstRunLayers(whole);
-        QCOMPARE(iniValues(), whole);
+        QCOMPARE(iniValues(), withFirstRunBoxes(iniOrigin(36, 140)));
     }
 
     // A damaged block is not read: the record's origin stands. The exit keeps
@@ -632,7 +645,7 @@ private slots:
         startRun();
         QCOMPARE(chartState.originLat, 36.0);
         QCOMPARE(chartState.originLon, 140.0);
-        QCOMPARE(value(window<setting>().ckapart), 0);
+        QCOMPARE(value(window<setting>().ckapart), 1);
         QVERIFY(m_run->dialogs.messages.isEmpty());
         endRun();
 
@@ -643,6 +656,54 @@ private slots:
     }
 
     // "Keep labels apart" goes with the navaid format's "Load" and "save" boxes.
+    // The boxes of the second page go with the Option rows of what they
+    // change: symbols with the navaid format, hemisphere letters with the
+    // values, the round bar with the scale, the fitted grid with the
+    // interval.
+    void optionBoxesFollowTheirRows_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("symbols") << "cksymbols"
+                                 << "Setting/aeronauticalSymbols" << 9;
+        QTest::newRow("hemisphere letters") << "ckhemisphere"
+                                            << "Setting/hemisphereLetters" << 5;
+        QTest::newRow("round scale bar") << "ckroundscale"
+                                         << "Setting/roundScaleBar" << 6;
+        QTest::newRow("grid fit") << "ckfitgrid"
+                                  << "Setting/fitGrid" << 7;
+    }
+
+    void optionBoxesFollowTheirRows()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, key);
+        QFETCH(int, row);
+        const auto boxOf = [&box] { return window<setting>().findChild<QCheckBox*>(box); };
+        startRun();
+        QCOMPARE(value(boxOf()), 1);
+        tick(boxOf(), 0);
+        for (int g = 0; g < 10; ++g)
+            tick(window<optionbox>().C[g], g == row ? 1 : 0);
+        tick(window<optionbox>().Cl[row], 1);
+        endRun();
+        QCOMPARE(iniValues().value(key), QStringLiteral("0"));
+        // Keep labels apart shares the symbols' row.
+        for (const QString& other : FIRST_RUN_BOXES.keys())
+            QVERIFY2(other == key || (row == 9 && other == "Setting/keepLabelsApart")
+                         || !iniValues().contains(other),
+                     qPrintable(other));
+
+        startRun();
+        QCOMPARE(value(boxOf()), 0);
+        tick(window<optionbox>().Cl[row], 0);
+        endRun();
+
+        startRun();
+        QCOMPARE(value(boxOf()), 1);
+    }
+
     void keepLabelsApartFollowsTheNavaidFormatBoxes_data()
     {
         QTest::addColumn<int>("left");
@@ -651,8 +712,9 @@ private slots:
         QTest::addColumn<int>("restored");
         QTest::newRow("ticked, loaded") << 1 << true << true << 1;
         QTest::newRow("grey, loaded") << 2 << true << true << 2;
-        QTest::newRow("ticked, not loaded") << 1 << false << true << 0;
-        QTest::newRow("ticked, not saved: as read, clear") << 1 << true << false << 0;
+        QTest::newRow("clear, loaded") << 0 << true << true << 0;
+        QTest::newRow("clear, not loaded: ticked as at the first run") << 0 << false << true << 1;
+        QTest::newRow("clear, not saved: ticked as at the first run") << 0 << true << false << 1;
     }
 
     void keepLabelsApartFollowsTheNavaidFormatBoxes()
@@ -662,7 +724,7 @@ private slots:
         QFETCH(bool, save);
         QFETCH(int, restored);
         startRun();
-        QCOMPARE(value(window<setting>().ckapart), 0);
+        QCOMPARE(value(window<setting>().ckapart), 1);
         tick(window<setting>().ckapart, left);
         tick(window<optionbox>().Cl[9], load ? 1 : 0);
         tick(window<optionbox>().C[9], save ? 1 : 0);
@@ -760,10 +822,7 @@ private slots:
         const QByteArray saved = fileBytes();
         QCOMPARE(saved.left(194), bytes);
         QCOMPARE(saved.mid(194), QByteArray("PEERDATA!!"));
-        OwnSettings own = iniOrigin(35.5522, 139.7797);
-        own.insert("Setting/keepLabelsApart", "1");
-        insertFirstRunLayers(own);
-        QCOMPARE(iniValues(), own);
+        QCOMPARE(iniValues(), withFirstRunBoxes(iniOrigin(35.5522, 139.7797)));
 
         startRun();
         QCOMPARE(chartState.originLat, 35.5522);

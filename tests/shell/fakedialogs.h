@@ -26,6 +26,9 @@ public:
     // as the dialog does when accepted; nothing when not set (cancelled).
     std::function<void(QPrinter&)> printerChoices;
     QList<Message> messages;
+    // Answers of the save dialog, one per call; the empty text cancels.
+    QStringList saveAnswers;
+    int saveDialogs = 0;
 
     QString openFile(QWidget*) override
     {
@@ -36,6 +39,11 @@ public:
         ++printerSetups;
         if (printerChoices)
             printerChoices(printer);
+    }
+    QString saveChartFile(QWidget*) override
+    {
+        ++saveDialogs;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
     void message(QWidget*, const QString& text, const QString& title) override
     {
