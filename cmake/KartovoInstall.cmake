@@ -6,8 +6,9 @@
 #   PREFIX/bin/              kartovo and scenconv, symbolic links to the above
 #                            (the program's directory is that of the real file)
 #   PREFIX/share/kartovo/    sample data: airports.txt, sample.bgl; the base
-#                            map basemap.kbm (the program finds it at
-#                            ../../share/kartovo from its own directory)
+#                            map basemap.kbm and the magnetic model wmm2025.cof
+#                            (the program finds them at ../../share/kartovo
+#                            from its own directory)
 #   PREFIX/share/applications, PREFIX/share/icons/hicolor/scalable/apps
 #                            menu entries and their icons
 #
@@ -37,6 +38,7 @@ install(FILES ${desktop}/kartovo.desktop ${desktop}/scenconv.desktop
 install(FILES ${desktop}/kartovo.svg ${desktop}/kartovo-scenconv.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/data/airports.txt ${PROJECT_SOURCE_DIR}/data/sample.bgl
+              ${PROJECT_SOURCE_DIR}/data/wmm2025.cof
               ${PROJECT_SOURCE_DIR}/data/basemap.kbm
         DESTINATION ${KARTOVO_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -4,6 +4,7 @@
 #include "entry/numericfield.h"
 #include "entry/originentry.h"
 #include "numtext/numtext.h"
+#include "render/chartscale.h"
 #include "shell/chartstate.h"
 #include "shell/formcontrols.h"
 #include "shell/originconfirm.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 
 axisinput::axisinput()
 {
@@ -76,16 +78,25 @@ axisinput::axisinput()
 
     cchange = makeCommandButton(*this, "cchange", QStringLiteral("OK"), {4920, 360, 855, 495});
     ccancel = makeCommandButton(*this, "ccancel", QStringLiteral("Cancel"), {4920, 1200, 855, 495});
+    Label6 = makeLabel(*this, "Label6", QStringLiteral("Scale 1:"), {4200, 2160, 1575, 255});
+    Tscale = makeTextBox(*this, "Tscale", QString(), {4200, 2400, 1575, 270});
+    Tscale->setAccessibleName(Label6->text());
 
     // A screen reader names each field after the caption beside or over it.
     labelFor(*Label2, *Tlat);
     labelFor(*Label3, *Tlon);
     labelFor(*Label4, *Ttakasa);
     labelFor(*Label5, *Thaba);
+    labelFor(*Label6, *Tscale);
     nameUnitFrames(heightUnits, widthUnits);
 
-    for (QLineEdit* field : {Tlat, Tlon, Ttakasa, Thaba})
+    for (QLineEdit* field : {Tlat, Tlon, Ttakasa, Thaba, Tscale})
         makeNumericField(*field, KeyFilter::Decimal);
+    onLostFocus(*Tscale, [this] { scaleLeft(); });
+    // A height typed or shown gives its scale at once.
+    connect(Ttakasa, &QLineEdit::textChanged, this, [this] { showScale(); });
+    connect(Otakasadeg, &QRadioButton::toggled, this, [this] { showScale(); });
+    connect(Otakasakm, &QRadioButton::toggled, this, [this] { showScale(); });
     onLostFocus(*Tlat, [this] { latitudeLeft(); });
     onLostFocus(*Tlon, [this] { longitudeLeft(); });
     m_range = std::make_unique<RangeFields>(
@@ -93,8 +104,41 @@ axisinput::axisinput()
                               Ohabanm},
         entryHeightDeg, entryWidthDeg, [this] { return entryLat; });
 
+    showScale();
     connect(cchange, &QPushButton::clicked, this, [this] { confirm(); });
     connect(ccancel, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void axisinput::showScale()
+{
+    if (m_settingScale)
+        return;
+    const double height = heightFrom(m_range->heightUnit(), leadingNumber(Ttakasa->text()));
+    const double denominator = scaleDenominator(height, chartState.page.heightMm);
+    Tscale->setText(std::isfinite(denominator) && denominator > 0
+                        ? QString::number(std::llround(denominator))
+                        : QString());
+}
+
+void axisinput::scaleLeft()
+{
+    // Passing through the field changes nothing: the scale shown is the
+    // height's, rounded.
+    if (!Tscale->isModified())
+        return;
+    Tscale->setModified(false);
+    const double denominator = leadingNumber(Tscale->text());
+    if (!(denominator > 0) || !std::isfinite(denominator)) {
+        showScale();
+        return;
+    }
+    const PageMetrics& page = chartState.page;
+    entryHeightDeg = heightForScale(denominator, page.heightMm);
+    entryWidthDeg = pageWidthFor(entryHeightDeg, page.heightMm, page.widthMm);
+    // The field keeps the scale as typed, not as the rounded height gives it.
+    m_settingScale = true;
+    m_range->showRange();
+    m_settingScale = false;
 }
 
 axisinput::~axisinput()

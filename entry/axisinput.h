@@ -52,6 +52,11 @@ public:
     QRadioButton* Ohabanm;
     QPushButton* cchange;
     QPushButton* ccancel;
+    // "Scale 1:": the range height that puts the chart on this scale on the
+    // printer page (height = scale x page height / 111.1 km a degree), set
+    // when the field is left; a height typed shows its scale here.
+    QLabel* Label6;
+    QLineEdit* Tscale;
 
     // The values being edited; the chart state gets them at OK.
     double entryLat = 0;       // latitude without sign, 0 to 90
@@ -67,6 +72,10 @@ private:
     void latitudeLeft();
     void longitudeLeft();
     void confirm();
+    void scaleLeft();
+    void showScale();
+
+    bool m_settingScale = false;
 
     std::unique_ptr<RangeFields> m_range;
 };

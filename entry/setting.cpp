@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,10 @@
 #include <utility>
 
 namespace {
+
+// The magnetic model shipped (WMM2025) is made for these years.
+constexpr int MODEL_FIRST_YEAR = 2025;
+constexpr int MODEL_LAST_YEAR = 2030;
 
 constexpr TwipsRect unitPlace(int row)
 {
@@ -59,6 +64,20 @@ void followText(QLineEdit& field, QString& text)
     text = field.text();
     QObject::connect(&field, &QLineEdit::textChanged, &field,
                      [&text](const QString& now) { text = now; });
+}
+
+// What stands beside the chart date: nothing for a date the magnetic model
+// is made for.
+QString chartDateNote(const QDate& date)
+{
+    if (!date.isValid())
+        return QStringLiteral("Not a date: type it as 2026-05-14.");
+    if (date < QDate(MODEL_FIRST_YEAR, 1, 1) || date > QDate(MODEL_LAST_YEAR, 1, 1))
+        return QStringLiteral("Outside the magnetic model's years %1 to %2: the variation is "
+                              "extrapolated and may be wrong.")
+            .arg(MODEL_FIRST_YEAR)
+            .arg(MODEL_LAST_YEAR);
+    return QString();
 }
 
 std::size_t selectedIndex(const std::array<QRadioButton*, 4>& buttons)
@@ -269,6 +288,7 @@ setting::setting()
         option.box->setAccessibleName(option.caption);
         option.box->setChecked(true);
     }
+    makeMorePage();
     morePage->hide();
     Lgridfit = makeLabel(*this, "Lgridfit", QString(), {4560, 4260, 1800, 1095});
     Lgridfit->setWordWrap(true);
@@ -365,6 +385,55 @@ void setting::showGridFit()
     }
     Lgridfit->setText(note);
     Lgridfit->setAccessibleName(note);
+}
+
+void setting::makeMorePage()
+{
+    QGroupBox* rings = makeFrame(*morePage, QStringLiteral("Range rings"), {4080, 1320, 3735, 735});
+    Lrings = makeLabel(*rings, "Lrings", QStringLiteral("Rings every"), {240, 360, 1215, 255});
+    Trings = makeTextBox(*rings, "Trings", QStringLiteral("0"), {1560, 360, 975, 270});
+    makeLabel(*rings, "Lringsunit", QStringLiteral("NM (0 = none)"), {2640, 360, 1020, 255});
+    Trings->setAccessibleName(Lrings->text());
+    labelFor(*Lrings, *Trings);
+    makeNumericField(*Trings, KeyFilter::Decimal);
+
+    QGroupBox* variation =
+        makeFrame(*morePage, QStringLiteral("Magnetic variation"), {4080, 2160, 3735, 1335});
+    const QString isogonicCaption = QStringLiteral("Isogonic lines");
+    ckisogonic = makeCheckBox(*variation, "ckisogonic", isogonicCaption, {240, 360, 2295, 255});
+    ckisogonic->setAccessibleName(isogonicCaption);
+    Ldate = makeLabel(*variation, "Ldate", QStringLiteral("Chart date"), {240, 720, 1215, 255});
+    Tdate = makeTextBox(*variation, "Tdate", QString(), {1560, 720, 1335, 270});
+    Tdate->setAccessibleName(Ldate->text());
+    Tdate->setToolTip(QStringLiteral("Year-month-day, as 2026-05-14"));
+    labelFor(*Ldate, *Tdate);
+    Ldatenote = makeLabel(*variation, "Ldatenote", QString(), {240, 1020, 3375, 255});
+
+    QGroupBox* paper = makeFrame(*morePage, QStringLiteral("Paper"), {4080, 3600, 3735, 735});
+    const QString titleCaption = QStringLiteral("Title block");
+    cktitle = makeCheckBox(*paper, "cktitle", titleCaption, {240, 360, 2295, 255});
+    cktitle->setAccessibleName(titleCaption);
+    cktitle->setChecked(true);
+
+    if (!chartState.chartDate.isValid())
+        chartState.chartDate = QDate::currentDate();
+    showChartDate();
+    connect(Trings, &QLineEdit::textChanged, this,
+            [](const QString& text) { chartState.ringsEveryNm = leadingNumber(text); });
+    connect(Tdate, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
+        if (date.isValid())
+            chartState.chartDate = date;
+        Ldatenote->setText(chartDateNote(date));
+    });
+    followBox(*ckisogonic, chartState.isogonicLines);
+    followBox(*cktitle, chartState.titleBlock);
+}
+
+void setting::showChartDate()
+{
+    Tdate->setText(chartState.chartDate.toString(Qt::ISODate));
+    Ldatenote->setText(chartDateNote(chartState.chartDate));
 }
 
 int setting::page() const

@@ -118,6 +118,22 @@ public:
     // In the "Chart layers" group of the second page; ticked at the first run.
     QCheckBox* ckbasemap; // "Base map"
 
+    // Second page, frame "Range rings": "Rings every" NM (0 none).
+    QLabel* Lrings;
+    QLineEdit* Trings;
+    // Frame "Magnetic variation": "Isogonic lines", and the chart date of
+    // the variation (today when the window is loaded), with a note beside it
+    // when the date is not one the model is made for.
+    QCheckBox* ckisogonic;
+    QLabel* Ldate;
+    QLineEdit* Tdate;
+    QLabel* Ldatenote;
+    // Frame "Paper": "Title block", ticked at first.
+    QCheckBox* cktitle;
+
+    // Shows the chart date of the chart state in its field.
+    void showChartDate();
+
     // 0 the first page, 1 the second.
     int page() const;
     void showPage(int page);
@@ -133,5 +149,7 @@ public:
     void deactivated() override;
 
 private:
+    void makeMorePage();
+
     std::unique_ptr<RangeFields> m_range;
 };

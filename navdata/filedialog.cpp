@@ -5,6 +5,7 @@
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
 #include "numtext/numtext.h"
+#include "shell/chartstate.h"
 #include "shell/dialogs.h"
 #include "shell/formcontrols.h"
 #include "shell/hourglass.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -173,6 +175,10 @@ void Filedialog::importFile()
                               .arg(shownName, readError),
                           MESSAGE_TITLE);
     if (target) {
+        // The printed chart names the files its navaids came from.
+        const QString name = QFileInfo(fileName).fileName();
+        if (!chartState.navaidFiles.contains(name))
+            chartState.navaidFiles << name;
         target->showImportReport(importReportText(target->windowTitle(), counts));
         showWindow(*target);
     }

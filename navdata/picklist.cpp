@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QCollator>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -189,6 +191,9 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
         sortEntries(*List2[0], *List2[1], *List2[2]);
     });
     connect(Command3, &QPushButton::clicked, this, &PickListWindow::setToOrigin);
+    // A selection in the picked list makes this the window last used.
+    connect(List2[0]->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { lastUsed() = this; });
     connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
 }
 
@@ -279,6 +284,24 @@ void PickListWindow::showImportReport(const QString& text)
     importReport->setText(text);
 }
 
+QPointer<PickListWindow>& PickListWindow::lastUsed()
+{
+    static QPointer<PickListWindow> window;
+    return window;
+}
+
+PickListWindow* lastUsedPickList()
+{
+    return PickListWindow::lastUsed();
+}
+
+void PickListWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        lastUsed() = this;
+    QWidget::changeEvent(event);
+}
+
 void PickListWindow::setToOrigin()
 {
     const int index = List2[0]->selectedIndex();
@@ -295,8 +318,8 @@ void PickListWindow::setToOrigin()
         return;
     }
     // Taken as stored: a longitude of 350 or 360 is not folded.
-    confirmOrigin(*this, leadingNumber(List2[1]->text(index)),
-                  leadingNumber(List2[2]->text(index)));
+    confirmOrigin(*this, leadingNumber(List2[1]->text(index)), leadingNumber(List2[2]->text(index)),
+                  List2[0]->text(index));
 }
 
 airportlist::airportlist()

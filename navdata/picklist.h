@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <array>
@@ -89,8 +90,13 @@ public:
     // Shows the words that say what an import into this window did.
     void showImportReport(const QString& text);
 
+    // The window whose picked list was used last: selected in, or the
+    // window activated; nullptr before any.
+    static QPointer<PickListWindow>& lastUsed();
+
 protected:
     explicit PickListWindow(const PickListLayout& layout);
+    void changeEvent(QEvent* event) override;
 
 private:
     friend void moveFoundToPicked(PickListWindow& window);
@@ -121,6 +127,9 @@ public:
     static constexpr char windowName[] = "ndblist";
     ndblist();
 };
+
+// The pick-list window of any kind used last (see PickListWindow::lastUsed).
+PickListWindow* lastUsedPickList();
 
 // Moves entry `index` of the all-list to the end of the picked list.
 void moveToPicked(PickListWindow& window, int index);

@@ -5,9 +5,12 @@
 #include "render/basemapdata.h"
 #include "render/chartdrawing.h"
 #include "render/drawbox.h"
+#include "render/magneticmodel.h"
 #include "render/paintersurface.h"
 #include "render/printqueue.h"
 #include "render/projectiontable.h"
+#include "render/routedrawing.h"
+#include "render/titleblock.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/datafolder.h"
@@ -81,8 +84,7 @@ private:
 // goes into the model as the window takes it.
 const ChartSettings& currentChart()
 {
-    window<setting>();
-    return chartState;
+    return currentChartSettings();
 }
 
 // Why the base map could not be read, once per run: told after the drawing
@@ -127,8 +129,11 @@ void drawCurrentChart(DrawingSurface& surface, const ChartFrame& frame, const Ch
     const PickedEntries airports(window<airportlist>());
     const PickedEntries vors(window<vorlist>());
     const PickedEntries ndbs(window<ndblist>());
-    const ChartContent content{
-        projectionTable(), {&airports, &vors, &ndbs}, drawnSymbols, baseMapFor(chart)};
+    const ChartContent content{projectionTable(),
+                               {&airports, &vors, &ndbs},
+                               drawnSymbols,
+                               baseMapFor(chart),
+                               shippedMagneticModel()};
     chartState.chartFont = drawChart(surface, frame, chart, content, chartState.chartFont, onPaper);
 }
 
@@ -430,6 +435,19 @@ QImage blankImage(QSize size, const QWidget& window)
 
 } // namespace
 
+const ChartSettings& currentChartSettings()
+{
+    window<setting>();
+    return chartState;
+}
+
+const MagneticModel* shippedMagneticModel()
+{
+    static const std::optional<MagneticModel> model =
+        MagneticModel::load(dataFile(QStringLiteral("wmm2025.cof")));
+    return model ? &*model : nullptr;
+}
+
 PageMetrics printedPage()
 {
     const QRectF page = printer().pageLayout().paintRect(QPageLayout::Millimeter);
@@ -552,6 +570,13 @@ void printChart()
                 // As on the screen, a range without a size to show gives a blank page.
                 if (onScale)
                     drawCurrentChart(*surface, frame, chart, true);
+                // A route drawn gets its navigation log on a second page.
+                if (chart.drawRoute && chart.route.size() >= 2) {
+                    const MagneticModel* model = shippedMagneticModel();
+                    surface->newPage();
+                    drawNavigationLog(*surface, chart, chartRouteLegs(chart, model),
+                                      hasMagneticCourses(chart, model));
+                }
                 surface->endDoc();
                 target.finish(documentEnded(*surface));
             }

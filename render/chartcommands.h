@@ -10,6 +10,7 @@
 #include <memory>
 
 class DrawingSurface;
+class MagneticModel;
 class QPaintDevice;
 class QWidget;
 class drawbox;
@@ -50,6 +51,14 @@ void saveChartCommand(QWidget& parent);
 // chart model of a drawing (its print scale is the range's height over this
 // height); a printer that reports no page gives the page last measured.
 PageMetrics printedPage();
+
+// The chart model as the windows hold it now: the draw-settings window is
+// loaded first, so that what the settings load left for it is in the model.
+const ChartSettings& currentChartSettings();
+
+// The World Magnetic Model shipped with the program (wmm2025.cof in the data
+// folder), read at its first use; nullptr when it cannot be read.
+const MagneticModel* shippedMagneticModel();
 
 // The file a Print without printer writes: kartovo-chart.pdf in the current
 // directory, or the first of kartovo-chart-2.pdf, -3, ... that does not exist.

@@ -6,8 +6,13 @@
 #include "render/graticule.h"
 #include "render/navaidplot.h"
 #include "render/navmathlibrary.h"
+#include "render/routedrawing.h"
 #include "render/scalebar.h"
+#include "render/titleblock.h"
 
+#include "navmath/projectpoint.h"
+
+#include <QStringList>
 #include <vector>
 
 ChartView chartView(const ChartSettings& chart, const QFont& font)
@@ -21,7 +26,19 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
     // The earth goes under everything else.
     if (chart.baseMap && content.baseMap)
         drawBaseMap(surface, frame, chart.originLat, chart.originLon, *content.baseMap);
-    // Values blank out the lines under them; labels of navaids do not.
+    // The layers under the graticule, its font and lines untouched by them.
+    const bool route = chart.drawRoute && chart.route.size() >= 2;
+    if (chart.ringsEveryNm > 0) {
+        surface.setFontTransparent(true);
+        drawRangeRings(surface, frame, chart);
+    }
+    if (chart.isogonicLines && content.magneticModel) {
+        surface.setFontTransparent(true);
+        drawIsogonicLines(surface, frame, chart, *content.magneticModel);
+    }
+
+    // Values blank out the lines under them; labels of navaids do not. The
+    // route's legs go over the lines and under the values.
     surface.setFontTransparent(false);
     GraticuleOptions options{chart.gridStepDeg, chart.auxDivision, chart.edgeLabels,
                              chart.hemisphereLetters};
@@ -39,8 +56,36 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
     }
     // The routine is looked up once for the whole drawing.
     const std::vector<QRectF> valueBoxes =
-        drawGraticule(surface, frame, options, content.table, hanteiRoutine());
+        drawGraticule(surface, frame, options, content.table, hanteiRoutine(), [&] {
+            if (route)
+                drawRouteLegs(surface, frame, chart);
+        });
     surface.setFontTransparent(true);
+
+    // The title block's place is known before the navaids, so that their
+    // labels keep clear of it.
+    const bool titleBlock = onPaper && chart.titleBlock;
+    QStringList titleLines;
+    QRectF titleBox;
+    std::vector<QRectF> keepOff = valueBoxes;
+    if (titleBlock) {
+        titleLines = titleBlockLines(chart, content.magneticModel);
+        std::vector<QPointF> symbols;
+        for (std::size_t kind = 0; kind < content.picked.size(); ++kind) {
+            if (!chart.navaidFormats[kind].draw)
+                continue;
+            const NavaidSource& source = *content.picked[kind];
+            const std::span<const double> lats = source.latitudes();
+            const std::span<const double> lons = source.longitudes();
+            for (std::size_t i = 0; i < lats.size() && i < lons.size(); ++i) {
+                double x = 0, y = 0, dist = 0;
+                projectPoint(chart.originLat, chart.originLon, lats[i], lons[i], x, y, dist);
+                symbols.emplace_back(x, y);
+            }
+        }
+        titleBox = titleBlockBox(surface, frame, chart, titleLines, symbols);
+        keepOff.push_back(titleBox);
+    }
 
     // One font object goes through the drawing: the navaids and the scale bar
     // set its size, and what follows sees the size they left.
@@ -56,10 +101,24 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
     const QRectF scaleBarArea =
         scaleBar && chart.keepLabelsApart ? scaleBarBox(surface, chartView(chart, font)) : QRectF();
     QFont drawnWith = drawNavaids(surface, frame, chartView(chart, font), kinds,
-                                  LabelSpacing{chart.keepLabelsApart, valueBoxes, scaleBarArea},
+                                  LabelSpacing{chart.keepLabelsApart, keepOff, scaleBarArea},
                                   content.drawnSymbols);
+    if (route) {
+        if (!scaleBarArea.isNull())
+            keepOff.push_back(scaleBarArea);
+        surface.setFont(drawnWith);
+        drawLegLabels(surface, frame, chart, chartRouteLegs(chart, content.magneticModel),
+                      hasMagneticCourses(chart, content.magneticModel), chart.keepLabelsApart,
+                      keepOff);
+        surface.setFont(drawnWith);
+    }
     if (scaleBar)
         drawnWith = chart.roundScaleBar ? drawRoundScaleBar(surface, chartView(chart, drawnWith))
                                         : drawScaleBar(surface, chartView(chart, drawnWith));
+    if (titleBlock) {
+        surface.setFont(drawnWith);
+        drawTitleBlock(surface, chart, titleLines, titleBox);
+        surface.setFont(drawnWith);
+    }
     return drawnWith;
 }

@@ -15,6 +15,7 @@
 
 class DrawingSurface;
 struct BaseMapData;
+class MagneticModel;
 struct ChartSettings;
 struct ChartView;
 struct ProjectionTable;
@@ -30,17 +31,22 @@ struct ChartContent
     std::vector<DrawnSymbol>* drawnSymbols = nullptr;
     // The base map's data; none when it is not drawn or could not be read.
     const BaseMapData* baseMap = nullptr;
+    // The magnetic model of the variation; without one, courses are true
+    // only and no isogonic line is drawn.
+    const MagneticModel* magneticModel = nullptr;
 };
 
 // What the navaids and the scale bar draw from: the model's origin, range and
 // page scale, with the font of the surface drawn on.
 ChartView chartView(const ChartSettings& chart, const QFont& font);
 
-// On a surface whose user scale shows `frame`: the base map when the model
-// has it and the content holds its data, then the graticule with opaque
-// values (points tested by the library's hantei), then the navaids, labels
-// keeping off the values where the model asks; on paper also the scale bar
-// when the model has it. `font` is the font object of the surface; returns
-// the font the drawing left it with (the last size set).
+// On a surface whose user scale shows `frame`, in this order: the base map
+// when the model has it and the content holds its data, range rings,
+// isogonic lines, the graticule's lines, the route's legs, the graticule's
+// opaque values (points tested by the library's hantei), the navaids (labels
+// keeping off the values where the model asks), the legs' labels, and on
+// paper the scale bar and the title block when the model has them. `font` is
+// the font of the surface; returns the font the drawing left it with (the
+// last size set).
 QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
                 const ChartContent& content, const QFont& font, bool onPaper);

@@ -159,6 +159,7 @@ void setOriginAtNavaid(drawbox& box, QPointF pointer)
         return;
     // Taken as stored, as "Set to Origin point" takes it.
     confirmOrigin(box, leadingNumber(list.pickedLatText(symbol->entry)),
-                  leadingNumber(list.pickedLonText(symbol->entry)));
+                  leadingNumber(list.pickedLonText(symbol->entry)),
+                  list.pickedLabel(symbol->entry));
     showChanged(box);
 }

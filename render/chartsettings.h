@@ -18,9 +18,14 @@
 #include "render/chartframe.h"
 #include "render/edgesegment.h"
 #include "render/navaidplot.h"
+#include "render/route.h"
 
+#include <QDate>
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The printable area of the printer page, millimetres.
 struct PageMetrics
@@ -81,6 +86,28 @@ struct ChartSettings
     // The base map under everything else: sea coasts, lake shores and
     // national borders ("Base map").
     bool baseMap = false;
+
+    // The planned route: its waypoints in order, each with its own
+    // coordinates, and whether the legs are drawn ("Draw route"), each as the
+    // projected geodesic with its courses and distance beside its middle.
+    std::vector<RouteWaypoint> route;
+    bool drawRoute = false;
+
+    // Range rings about the origin every ringsEveryNm nautical miles
+    // ("Rings every"); 0 draws none.
+    double ringsEveryNm = 0;
+    // Lines of equal magnetic variation ("Isogonic lines").
+    bool isogonicLines = false;
+    // The box on paper that says what the chart shows ("Title block").
+    bool titleBlock = false;
+    // The date of the magnetic variation (magnetic courses, isogonic lines,
+    // the title block); a date that is not valid gives true courses only.
+    QDate chartDate;
+    // What the title block names: the chart's title (the origin's label when
+    // the origin was set from a pick list; empty: its coordinates) and the
+    // sources of the data drawn (navaid files by name).
+    QString originLabel;
+    QStringList navaidFiles;
 
     // ---------------------------------------------------------------------
 

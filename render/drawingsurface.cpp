@@ -229,3 +229,12 @@ void DrawingSurface::endDoc()
 {
     finishDocument();
 }
+
+void DrawingSurface::newPage()
+{
+    penChanging();
+    startNewPage();
+    setScaleMode(ScaleMode::Millimetre);
+    m_currentX = 0;
+    m_currentY = 0;
+}

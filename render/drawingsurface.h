@@ -122,6 +122,9 @@ public:
     // Ends the document (the printer sends the page); nothing may be drawn
     // afterwards.
     void endDoc();
+    // Ends the page and starts the next one of the same document, in
+    // millimetre mode; the text position goes back to (0, 0).
+    void newPage();
 
     // Device position of a point in current coordinates.
     double deviceX(double x) const { return (x - m_left) * m_toDeviceX; }
@@ -153,6 +156,7 @@ protected:
     // far keep the old ones.
     virtual void penChanging() {}
     virtual void finishDocument() {}
+    virtual void startNewPage() {}
 
 private:
     void setUserScale(double left, double top, double width, double height);

@@ -185,7 +185,7 @@ QString graticuleValueText(ValueKind kind, int index, bool hemisphereLetters)
 
 std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
                                   const GraticuleOptions& options, const ProjectionTable& table,
-                                  HanteiFn inFrame)
+                                  HanteiFn inFrame, const std::function<void()>& beforeValues)
 {
     ChordDrawer drawer(surface, frame, options.edges, table, inFrame);
     const int m = options.gridStepDeg;
@@ -221,5 +221,7 @@ std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& fra
                                          : QString());
         }
     }
+    if (beforeValues)
+        beforeValues();
     return drawer.writeValues();
 }

@@ -13,6 +13,7 @@
 
 #include <QRectF>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class DrawingSurface;
@@ -60,6 +61,8 @@ QString graticuleValueText(ValueKind kind, int index, bool hemisphereLetters);
 // inFrame decides whether a point lies in the frame, with the arguments of
 // the library's hantei: x, y, xRight, yTop, xLeft, yBottom. Returns the boxes
 // of the edge values written, in the surface's current coordinates.
+// `beforeValues`, when given, draws what lies over the lines and under the
+// values, once the lines are down.
 std::vector<QRectF> drawGraticule(DrawingSurface& surface, const ChartFrame& frame,
                                   const GraticuleOptions& options, const ProjectionTable& table,
-                                  HanteiFn inFrame);
+                                  HanteiFn inFrame, const std::function<void()>& beforeValues = {});

@@ -247,3 +247,11 @@ void PainterSurface::finishDocument()
         m_documentEnded = m_painter.end();
     }
 }
+
+void PainterSurface::startNewPage()
+{
+    if (!m_painter.isActive() || !m_paper)
+        return;
+    flushLines();
+    static_cast<QPagedPaintDevice&>(m_device).newPage();
+}

@@ -64,6 +64,7 @@ protected:
     void fontChanged() override;
     void penChanging() override;
     void finishDocument() override;
+    void startNewPage() override;
 
 private:
     struct Placement

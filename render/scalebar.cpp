@@ -84,15 +84,6 @@ RoundBar roundBar(double unitsPerMm, double maxMm)
     return {};
 }
 
-QString scaleRatioText(double groundPerPage)
-{
-    if (!(groundPerPage > 0) || !std::isfinite(groundPerPage))
-        return {};
-    const double power = std::pow(10.0, std::floor(std::log10(groundPerPage)) - 2);
-    const double rounded = std::max(1.0, std::round(groundPerPage / power) * power);
-    return QStringLiteral("1 : ") + QLocale(QLocale::English).toString(rounded, 'f', 0);
-}
-
 QFont drawRoundScaleBar(DrawingSurface& surface, const ChartView& view)
 {
     const ScaleMode mode = surface.scaleMode();

@@ -3,6 +3,7 @@
 // printable area with the ground distance it stands for, in kilometres above
 // it and in nautical miles below it.
 
+#include "render/chartscale.h"
 #include "render/chartview.h"
 
 #include <QRectF>
@@ -37,7 +38,6 @@ QFont drawScaleBar(DrawingSurface& printerSurface, const ChartView& view);
 // degree is 111.1 km, a nautical mile 1852 m. In the view's font at 7 points;
 // the same scale and give-back as drawScaleBar. Returns the font drawn with.
 inline constexpr double ROUND_BAR_MAX_MM = 40;
-inline constexpr double METRES_PER_NM = 1852;
 
 // A round bar: its length in the bar's unit, its length in page millimetres
 // and the distance between its ticks in the unit.
@@ -51,9 +51,5 @@ struct RoundBar
 // The largest round length of a unit fitting in maxMm, for `unitsPerMm` of
 // the unit on the page; a length of 0 when there is none.
 RoundBar roundBar(double unitsPerMm, double maxMm = ROUND_BAR_MAX_MM);
-
-// The scale ratio's text, "1 : 4,010,000" (rounded to three significant
-// digits) for the page distance of a ground distance.
-QString scaleRatioText(double groundPerPage);
 
 QFont drawRoundScaleBar(DrawingSurface& printerSurface, const ChartView& view);

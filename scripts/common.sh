@@ -6,8 +6,9 @@ KARTOVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages the build, the tests and the programs need. libicu-dev: the
 # pick lists' sort makes its collation keys with ICU, the library behind Qt's
 # QCollator. qt6-svg-dev: "Save chart as..." writes SVG drawings.
+# libgeographiclib-dev: the courses and distances of a route.
 KARTOVO_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-                  qt6-svg-dev fonts-dejavu-core fontconfig)
+                  libgeographiclib-dev qt6-svg-dev fonts-dejavu-core fontconfig)
 
 # What scripts/base-map-data needs to make data/basemap.kbm again: GMT, which
 # dumps GSHHG's lines as text, and GSHHG's crude, low and intermediate

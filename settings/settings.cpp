@@ -8,6 +8,7 @@
 #include "render/drawbox.h"
 #include "settings/optionbox.h"
 #include "settings/ownsettingsfile.h"
+#include "settings/planningsettings.h"
 #include "settings/settingsfile.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
@@ -423,6 +424,7 @@ void restoreChartLayers(const OwnSettings& values)
     if (const std::optional<std::int16_t> baseMap = storedBoxValue(values, keys::baseMap))
         whenLoaded<setting>(
             [value = *baseMap](setting& s) { setCheckBoxValue(*s.ckbasemap, value); });
+    restoreLayerSettings(values);
 }
 
 void saveChartLayers(OwnSettings& values)
@@ -430,8 +432,10 @@ void saveChartLayers(OwnSettings& values)
     const optionbox& box = window<optionbox>();
     values[keys::chartLayersLoad] = QString::number(checkBoxValue(*box.Cllayers));
     values[keys::chartLayersSave] = QString::number(checkBoxValue(*box.Cslayers));
-    if (isSet(checkBoxValue(*box.Cslayers)))
+    if (isSet(checkBoxValue(*box.Cslayers))) {
         values[keys::baseMap] = QString::number(checkBoxValue(*window<setting>().ckbasemap));
+        saveLayerSettings(values);
+    }
 }
 
 } // namespace
@@ -444,6 +448,10 @@ void loadSettings()
     own.clear();
     ownSettingsUnread() = false;
     loadedGroups().fill(false);
+    // The route has no flags in the record nor a row of its own: it comes
+    // back whenever kartovo.ini holds it.
+    restoreRouteSettings(QFileInfo::exists(ownFileName) ? readOwnSettingsFile(ownFileName).values
+                                                        : OwnSettings{});
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -541,6 +549,8 @@ void saveSettings()
         if (isSet(record.saveFlags[int(group.row)]))
             group.save(own);
     saveChartLayers(own);
+
+    saveRouteSettings(own);
 
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();

@@ -4,6 +4,7 @@
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "render/chartcommands.h"
+#include "render/routebox.h"
 #include "settings/optionbox.h"
 #include "shell/formcontrols.h"
 #include "shell/lifecycle.h"
@@ -28,12 +29,13 @@ navimap::navimap()
     , Csetting(makeButton(*this, "Csetting", QStringLiteral("Setting"), 1920, 975))
     , Cdrawdisplay(makeButton(*this, "Cdrawdisplay", QStringLiteral("Display"), 2880, 975))
     , Cdrawprinter(makeButton(*this, "Cdrawprinter", QStringLiteral("Print"), 3840, 975))
-    , Coption(makeButton(*this, "Coption", QStringLiteral("Option"), 4800, 855))
-    , Command1(makeButton(*this, "Command1", QStringLiteral("Close"), 5640, 855))
+    , Croute(makeButton(*this, "Croute", QStringLiteral("Route"), 4800, 975))
+    , Coption(makeButton(*this, "Coption", QStringLiteral("Option"), 5760, 855))
+    , Command1(makeButton(*this, "Command1", QStringLiteral("Close"), 6600, 855))
 {
     setWindowTitle(QStringLiteral("Kartovo"));
     useFormLook(*this);
-    setFixedSize(twipsToPixels(6495), twipsToPixels(375));
+    setFixedSize(twipsToPixels(7455), twipsToPixels(375));
     moveWindowTwips(*this, 1050, 945);
 
     Cdrawdisplay->setEnabled(false);
@@ -44,6 +46,7 @@ navimap::navimap()
     connect(Csetting, &QPushButton::clicked, this, [] { showWindow(::window<setting>()); });
     connect(Cdrawdisplay, &QPushButton::clicked, this, [] { displayCommand(); });
     connect(Cdrawprinter, &QPushButton::clicked, this, [] { printChart(); });
+    connect(Croute, &QPushButton::clicked, this, [] { showWindow(::window<routebox>()); });
     connect(Coption, &QPushButton::clicked, this, [] { showWindow(::window<optionbox>()); });
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }

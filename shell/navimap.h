@@ -1,5 +1,5 @@
 #pragma once
-// The main window: a narrow bar of seven command buttons under the caption
+// The main window: a narrow bar of eight command buttons under the caption
 // "Kartovo". Closing it runs the shut-down sequence.
 
 #include "shell/activation.h"
@@ -20,6 +20,7 @@ public:
     QPushButton* Csetting;
     QPushButton* Cdrawdisplay;
     QPushButton* Cdrawprinter;
+    QPushButton* Croute; // "Route": the route window
     QPushButton* Coption;
     QPushButton* Command1;
 

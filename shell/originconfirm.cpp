@@ -5,8 +5,9 @@
 #include "shell/hourglass.h"
 #include "shell/navimap.h"
 
-void confirmOrigin(QWidget& window, double lat, double lon)
+void confirmOrigin(QWidget& window, double lat, double lon, const QString& label)
 {
+    chartState.originLabel = label;
     chartState.originLat = lat;
     chartState.originLon = lon;
     const Hourglass hourglass(window);

@@ -22,6 +22,13 @@
 // choosing among its 600 edge values costs next to its 20,000 lines.
 // Lines and text are anti-aliased, in the chart as in its floor.
 //
+// - BM_PlanningLayers: the Display of ten_degrees_1000_navaids with a route of
+//   ten legs, isogonic lines and range rings every 50 NM, against the same
+//   Display without them, each timed in turn in the same loop. Target: at
+//   most 1.2 times the chart without them (x_plain). The isogonic lines of
+//   one origin, frame and date are traced once and kept, as at every Display
+//   after the first.
+//
 // To profile one of them alone: valgrind --tool=callgrind
 // --toggle-collect='*displayMeasured*' (or '*paintFloor*') bench_drawing
 // --benchmark_filter=BM_Chart/ten.
@@ -47,11 +54,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -570,6 +579,46 @@ void BM_LabelsApart(benchmark::State& state, bool keepApart, bool navaidsOnly)
             state.ResumeTiming();
     }
 }
+
+// The planning layers switched on and off in the chart model.
+void setPlanning(bool on)
+{
+    chartState.drawRoute = on;
+    chartState.isogonicLines = on;
+    chartState.ringsEveryNm = on ? 50 : 0;
+}
+
+void BM_PlanningLayers(benchmark::State& state)
+{
+    drawbox& box = programFor(TEN_DEGREES);
+    // Eleven waypoints zigzagging across the chart: ten legs.
+    chartState.route.clear();
+    for (int i = 0; i <= 10; ++i)
+        chartState.route.push_back(
+            {QStringLiteral("WPT%1").arg(i), 31.0 + 0.8 * i, i % 2 == 0 ? 136.5 : 141.5});
+    chartState.chartDate = QDate(2026, 6, 1);
+    setPlanning(true);
+    displayChart(box);
+    using Clock = std::chrono::steady_clock;
+    double plain = 0, planned = 0;
+    for (auto _ : state) {
+        for (const bool on : {false, true}) {
+            setPlanning(on);
+            const auto start = Clock::now();
+            displayMeasured(box);
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            (on ? planned : plain) += seconds;
+        }
+        benchmark::ClobberMemory();
+    }
+    const double n = double(state.iterations());
+    state.counters["plain_ms"] = plain / n * 1000;
+    state.counters["planned_ms"] = planned / n * 1000;
+    state.counters["x_plain"] = planned / plain;
+    state.counters["x_goal"] = 1.2;
+}
+
+BENCHMARK(BM_PlanningLayers)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_LabelsApart, ticked, true, false)
     ->Arg(1000)

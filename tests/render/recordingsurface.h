@@ -78,6 +78,9 @@ public:
     std::vector<Text> texts;
     int clears = 0;
     int endDocs = 0;
+    // Pages started after the first; each item records how many texts came
+    // before the page began.
+    std::vector<std::size_t> newPages;
 
     // The texts, in order, e.g. to look for a value.
     QStringList textList() const;
@@ -91,6 +94,7 @@ protected:
     double deviceTextWidth(QStringView text) const override;
     double deviceLineHeight() const override;
     void finishDocument() override;
+    void startNewPage() override { newPages.push_back(texts.size()); }
 
 private:
     int m_drawn = 0;

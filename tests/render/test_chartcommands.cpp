@@ -435,6 +435,9 @@ void TestChartCommands::init()
     vorlist& vors = window<vorlist>();
     vors.appendToAll({{"SPENS", "35.2", "139.1"}});
     moveAllToPicked(vors);
+    // The title block, ticked for a new user, is an addition to the page:
+    // the drawings recorded here are the chart without it.
+    setCheckBoxValue(*window<setting>().cktitle, 0);
 
     // The chart as the Parts draw it: every box added beyond them clear.
     setting& settings = window<setting>();

@@ -176,7 +176,7 @@ void TestScaleBar::roundBarOnTheTenDegreeChart()
                      text.page, QSizeF(text.fontSize / 4 * text.text.size(), text.fontSize / 2))),
                  qPrintable(text.text));
     QCOMPARE(surface.textList(), (QStringList{"0", "10", "20", "30", "40", "50", " NM", "0", "20",
-                                              "40", "60", "80", "100", " km", "1 : 4,010,000"}));
+                                              "40", "60", "80", "100", " km", "1 : 4 010 000"}));
     // The NM bar: 50 NM of 2.166 NM a millimetre, from 10 mm; five
     // divisions, the end ticks longer. Then the km bar: 100 km, 24.9 mm.
     const double nmMm = 50 / (1111.0 / 277 / 1.852);

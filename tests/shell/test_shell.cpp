@@ -171,10 +171,12 @@ private slots:
                                       << "Display" << 2880 << 975 << false;
         QTest::newRow("Cdrawprinter") << "Cdrawprinter"
                                       << "Print" << 3840 << 975 << false;
+        QTest::newRow("Croute") << "Croute"
+                                << "Route" << 4800 << 975 << true;
         QTest::newRow("Coption") << "Coption"
-                                 << "Option" << 4800 << 855 << true;
+                                 << "Option" << 5760 << 855 << true;
         QTest::newRow("Command1") << "Command1"
-                                  << "Close" << 5640 << 855 << true;
+                                  << "Close" << 6600 << 855 << true;
     }
 
     void mainBarLayout()
@@ -187,9 +189,9 @@ private slots:
 
         navimap& bar = window<navimap>();
         QCOMPARE(bar.windowTitle(), QStringLiteral("Kartovo"));
-        QCOMPARE(bar.size(), QSize(433, 25));
+        QCOMPARE(bar.size(), QSize(497, 25));
         QCOMPARE(bar.pos(), QPoint(70, 63));
-        QCOMPARE(bar.findChildren<QPushButton*>().size(), 7);
+        QCOMPARE(bar.findChildren<QPushButton*>().size(), 8);
 
         auto* button = bar.findChild<QPushButton*>(name);
         QVERIFY(button);

@@ -203,6 +203,41 @@ void drawBoxTour(QWidget& bar)
     press(bar, QStringLiteral("Command1"));
 }
 
+// A flight from Haneda over Utsunomiya and Fukushima to Niigata: the route
+// window, the chart with the route, isogonic lines and rings, and its print.
+void routeTour(QWidget& bar)
+{
+    QWidget& list = pickAllAirports(bar);
+    auto& picked = control<QListView>(list, QStringLiteral("List2[0]"));
+    press(bar, QStringLiteral("Croute"));
+    QWidget& route = waitForWindow(QStringLiteral("routebox"));
+    for (const char* name : {"RJTT", "RJTU", "RJSF", "RJSN"}) {
+        selectByName(picked, QLatin1String(name));
+        press(route, QStringLiteral("Cadd"));
+    }
+    list.hide();
+    shoot(route, QStringLiteral("route-window"));
+
+    press(bar, QStringLiteral("Csetting"));
+    QWidget& settings = waitForWindow(QStringLiteral("setting"));
+    press(settings, QStringLiteral("cmore"));
+    press(settings, QStringLiteral("ckisogonic"));
+    control<QLineEdit>(settings, QStringLiteral("Trings")).setText(QStringLiteral("50"));
+    shoot(settings, QStringLiteral("route-settings"));
+    press(settings, QStringLiteral("cclose"));
+    route.hide();
+    press(bar, QStringLiteral("Cdrawdisplay"));
+    QWidget& drawbox = waitForWindow(QStringLiteral("drawbox"));
+    shoot(drawbox, QStringLiteral("route-chart"), false);
+
+    whenModal([](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal))
+            box->accept();
+    });
+    press(bar, QStringLiteral("Cdrawprinter"));
+    press(bar, QStringLiteral("Command1"));
+}
+
 // Types into a field as a user does: the field takes the focus, gets the text
 // and gives the focus up again, which is when the window reads it.
 void typeInto(QWidget& window, const QString& field, const QString& text)
@@ -285,7 +320,9 @@ void tour()
         QStringLiteral("the program's first window"));
     const QString charts = qEnvironmentVariable("KARTOVO_TOUR_CHARTS");
     if (QWidget* bar = driver::findWindow(QStringLiteral("navimap"))) {
-        if (!charts.isEmpty())
+        if (qEnvironmentVariable("KARTOVO_TOUR_ROUTE") == QLatin1String("1"))
+            routeTour(*bar);
+        else if (!charts.isEmpty())
             chartsTour(*bar, charts);
         else if (qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1"))
             drawBoxTour(*bar);
