@@ -5,10 +5,11 @@
 #                            directory of its own executable and nowhere else
 #   PREFIX/bin/              kartovo and scenconv, symbolic links to the above
 #                            (the program's directory is that of the real file)
-#   PREFIX/share/kartovo/    sample data: airports.txt, sample.bgl; the base
-#                            map basemap.kbm and the magnetic model wmm2025.cof
-#                            (the program finds them at ../../share/kartovo
-#                            from its own directory)
+#   PREFIX/share/kartovo/    sample data: airports.txt, airports.csv,
+#                            sample.bgl; the base map basemap.kbm and the
+#                            magnetic model wmm2025.cof (the program finds them
+#                            at ../../share/kartovo from its own directory)
+#   PREFIX/share/doc/kartovo/ README.md and copyright (sources and licences)
 #   PREFIX/share/applications, PREFIX/share/icons/hicolor/scalable/apps
 #                            menu entries and their icons
 #
@@ -37,11 +38,13 @@ install(FILES ${desktop}/kartovo.desktop ${desktop}/scenconv.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop}/kartovo.svg ${desktop}/kartovo-scenconv.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/data/airports.txt ${PROJECT_SOURCE_DIR}/data/sample.bgl
+install(FILES ${PROJECT_SOURCE_DIR}/data/airports.txt ${PROJECT_SOURCE_DIR}/data/airports.csv
+              ${PROJECT_SOURCE_DIR}/data/sample.bgl ${PROJECT_SOURCE_DIR}/data/basemap.kbm
               ${PROJECT_SOURCE_DIR}/data/wmm2025.cof
-              ${PROJECT_SOURCE_DIR}/data/basemap.kbm
         DESTINATION ${KARTOVO_INSTALL_DATADIR})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The package's copyright file names the source and licence of every data set.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/data/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package. Its dependencies are the Qt 6 run-time libraries the
 # programs link, and the platform plugins, without which no window opens (the
@@ -50,6 +53,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kartovo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kartovo")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "Kartovo developers <kartovo@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "aeronautical navigation charts and a scenery converter")
 set(CPACK_PACKAGE_DESCRIPTION

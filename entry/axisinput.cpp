@@ -11,6 +11,7 @@
 #include "shell/printer.h"
 #include "shell/twips.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -92,13 +93,13 @@ axisinput::axisinput()
 
     for (QLineEdit* field : {Tlat, Tlon, Ttakasa, Thaba, Tscale})
         makeNumericField(*field, KeyFilter::Decimal);
-    onLostFocus(*Tscale, [this] { scaleLeft(); });
+    onNumberEntered(*Tscale, [this] { scaleLeft(); });
     // A height typed or shown gives its scale at once.
     connect(Ttakasa, &QLineEdit::textChanged, this, [this] { showScale(); });
     connect(Otakasadeg, &QRadioButton::toggled, this, [this] { showScale(); });
     connect(Otakasakm, &QRadioButton::toggled, this, [this] { showScale(); });
-    onLostFocus(*Tlat, [this] { latitudeLeft(); });
-    onLostFocus(*Tlon, [this] { longitudeLeft(); });
+    onNumberEntered(*Tlat, [this] { latitudeLeft(); });
+    onNumberEntered(*Tlon, [this] { longitudeLeft(); });
     m_range = std::make_unique<RangeFields>(
         RangeFields::Controls{Ttakasa, Otakasadeg, Otakasakm, Otakasanm, Thaba, Ohabadeg, Ohabakm,
                               Ohabanm},
@@ -107,6 +108,17 @@ axisinput::axisinput()
     showScale();
     connect(cchange, &QPushButton::clicked, this, [this] { confirm(); });
     connect(ccancel, &QPushButton::clicked, this, &QWidget::hide);
+
+    // Return presses OK and Escape Cancel, wherever the focus is in the window.
+    const auto pressOnKeys = [this](QPushButton* button, QList<QKeySequence> keys) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+    };
+    pressOnKeys(cchange, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    pressOnKeys(ccancel, {QKeySequence(Qt::Key_Escape)});
 }
 
 void axisinput::showScale()
@@ -115,18 +127,15 @@ void axisinput::showScale()
         return;
     const double height = heightFrom(m_range->heightUnit(), leadingNumber(Ttakasa->text()));
     const double denominator = scaleDenominator(height, chartState.page.heightMm);
-    Tscale->setText(std::isfinite(denominator) && denominator > 0
-                        ? QString::number(std::llround(denominator))
-                        : QString());
+    writeNumberText(*Tscale, std::isfinite(denominator) && denominator > 0
+                                 ? QString::number(std::llround(denominator))
+                                 : QString());
 }
 
 void axisinput::scaleLeft()
 {
-    // Passing through the field changes nothing: the scale shown is the
-    // height's, rounded.
-    if (!Tscale->isModified())
-        return;
-    Tscale->setModified(false);
+    // Taken only when it holds another text than the one shown for the
+    // height, so passing through the field changes nothing.
     const double denominator = leadingNumber(Tscale->text());
     if (!(denominator > 0) || !std::isfinite(denominator)) {
         showScale();
@@ -149,13 +158,13 @@ axisinput::~axisinput()
 void axisinput::activated()
 {
     const LatitudeEntry lat = latitudeEntry(chartState.originLat);
-    Tlat->setText(coordinateText(lat.degrees));
+    writeNumberText(*Tlat, coordinateText(lat.degrees));
     (lat.north ? Onorth : Osouth)->setChecked(true);
     // The latitude as shown, rounded to four decimals.
     entryLat = leadingNumber(Tlat->text());
 
     const LongitudeEntry lon = longitudeEntry(chartState.originLon);
-    Tlon->setText(coordinateText(lon.degrees));
+    writeNumberText(*Tlon, coordinateText(lon.degrees));
     (lon.east ? Oeast : Owest)->setChecked(true);
     entryLon = leadingNumber(Tlon->text());
 
@@ -171,21 +180,24 @@ void axisinput::activated()
 void axisinput::latitudeLeft()
 {
     entryLat = limitedLatitude(leadingNumber(Tlat->text()));
-    Tlat->setText(coordinateText(entryLat));
+    writeNumberText(*Tlat, coordinateText(entryLat));
     // The width in chart units stays; its number in degrees of longitude
     // follows the new latitude, written here in the coordinate form.
     if (Ohabadeg->isChecked())
-        Thaba->setText(coordinateText(widthIn(RangeUnit::Deg, entryWidthDeg, entryLat)));
+        writeNumberText(*Thaba, coordinateText(widthIn(RangeUnit::Deg, entryWidthDeg, entryLat)));
 }
 
 void axisinput::longitudeLeft()
 {
     entryLon = limitedLongitude(leadingNumber(Tlon->text()));
-    Tlon->setText(coordinateText(entryLon));
+    writeNumberText(*Tlon, coordinateText(entryLon));
 }
 
 void axisinput::confirm()
 {
+    // Return presses OK with the focus still in a field: it takes its number
+    // first, as leaving it would.
+    takeEnteredNumbers(*this);
     const double lat = originLatitude({entryLat, Onorth->isChecked()});
     const double lon = originLongitude({entryLon, Oeast->isChecked()});
 

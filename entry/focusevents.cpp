@@ -1,5 +1,7 @@
 #include "entry/focusevents.h"
 
+#include "entry/numericfield.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
@@ -52,6 +54,7 @@ void dropFocusHandlers(QWidget& window)
 {
     const QList<FocusHandler*> handlers = window.findChildren<FocusHandler*>();
     qDeleteAll(handlers);
+    dropNumberHandlers(window);
 }
 
 #include "focusevents.moc"

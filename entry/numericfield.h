@@ -4,6 +4,8 @@
 // text whenever the field gets the focus, by keyboard or by mouse.
 
 #include <QChar>
+#include <QString>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -20,10 +22,38 @@ bool keyPasses(KeyFilter filter, QChar typed);
 
 // Gives a field its key filter and select-on-focus; without the focus the
 // field shows its number from the first character. Keys that produce no
-// character (arrows, Home, End, Delete, Tab) are not affected; Control with a
-// letter (copy, paste, cut) is discarded. Text dragged onto the field is
-// refused when the filter would discard any of its characters.
+// character (arrows, Home, End, Delete, Tab) are not affected, and neither
+// are the editing keys Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z and
+// Ctrl+Shift+Z; any other Control letter is discarded. Text the user puts in
+// by any other way than typing (pasted by key, menu or middle button,
+// dropped) passes the same filter and is refused whole, the field unchanged,
+// when the filter would discard any of its characters. The field's text at
+// this moment counts as written by the program.
 void makeNumericField(QLineEdit& field, KeyFilter filter);
+
+// Writes a number field's text as the program's own: the text a later
+// leaving compares with.
+void writeNumberText(QLineEdit& field, const QString& text);
+
+// A field takes what it shows: `take` runs when the field is left holding a
+// text other than the one the program last wrote into it, however it got
+// there (keys, paste, drop, an assistive tool), and only then, so focus
+// passing through a field changes nothing. A text that reaches a field from
+// outside the program without the user's editing (an assistive tool's
+// "set text") is taken at once, as it would be on leaving: such a field
+// need not ever have the focus; so is a text dropped on a field without the
+// focus. The field was made a number field first.
+void onNumberEntered(QLineEdit& field, std::function<void()> take);
+
+// Takes the number of every field of the window that holds a text not yet
+// taken, the one with the focus among them: a command that reads the
+// window's values without the focus leaving its field (Return for OK) calls
+// it first.
+void takeEnteredNumbers(QWidget& window);
+
+// Drops the take handlers of every field of a window; dropFocusHandlers
+// does it when the window is torn down.
+void dropNumberHandlers(QWidget& window);
 
 // Selects the whole text of the window's focused text box again. A window
 // that rewrites its fields when it is activated calls it afterwards: the focus

@@ -1,6 +1,7 @@
 #include "entry/rangefields.h"
 
 #include "entry/focusevents.h"
+#include "entry/numericfield.h"
 #include "numtext/numtext.h"
 #include "shell/chartstate.h"
 #include "shell/printer.h"
@@ -26,7 +27,7 @@ RangeUnit unitOf(const QRadioButton* km, const QRadioButton* nm)
 double takeTyped(QLineEdit& field)
 {
     const double typed = takenRangeNumber(leadingNumber(field.text()));
-    field.setText(plainNumberText(typed));
+    writeNumberText(field, plainNumberText(typed));
     return typed;
 }
 
@@ -45,17 +46,17 @@ RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& h
     , m_width(heldWidth)
     , m_referenceLat(std::move(referenceLat))
 {
-    onLostFocus(*controls.Ttakasa, [this] { heightEntered(); });
-    onLostFocus(*controls.Thaba, [this] { widthEntered(); });
+    onNumberEntered(*controls.Ttakasa, [this] { heightEntered(); });
+    onNumberEntered(*controls.Thaba, [this] { widthEntered(); });
 
     // A unit button rewrites its field in its own unit the moment it gets the
     // focus; a click gives it the focus before it is selected, and the field
     // left for it has already taken the typed value in the old unit.
     const auto showHeightIn = [this](RangeUnit unit) {
-        return [this, unit] { m_controls.Ttakasa->setText(heightText(unit)); };
+        return [this, unit] { writeNumberText(*m_controls.Ttakasa, heightText(unit)); };
     };
     const auto showWidthIn = [this](RangeUnit unit) {
-        return [this, unit] { m_controls.Thaba->setText(widthText(unit)); };
+        return [this, unit] { writeNumberText(*m_controls.Thaba, widthText(unit)); };
     };
     onGotFocus(*controls.Otakasadeg, showHeightIn(RangeUnit::Deg));
     onGotFocus(*controls.Otakasakm, showHeightIn(RangeUnit::Km));
@@ -71,12 +72,12 @@ RangeFields::RangeFields(const Controls& controls, double& heldHeight, double& h
     for (QRadioButton* button : {controls.Otakasadeg, controls.Otakasakm, controls.Otakasanm})
         onLostFocus(*button, [this, button] {
             if (!button->isChecked())
-                m_controls.Ttakasa->setText(heightText(heightUnit()));
+                writeNumberText(*m_controls.Ttakasa, heightText(heightUnit()));
         });
     for (QRadioButton* button : {controls.Ohabadeg, controls.Ohabakm, controls.Ohabanm})
         onLostFocus(*button, [this, button] {
             if (!button->isChecked())
-                m_controls.Thaba->setText(widthText(widthUnit()));
+                writeNumberText(*m_controls.Thaba, widthText(widthUnit()));
         });
 }
 
@@ -84,8 +85,8 @@ void RangeFields::showRange()
 {
     // A range the page has not given its width yet gets it now.
     pageMetrics();
-    m_controls.Ttakasa->setText(heightText(heightUnit()));
-    m_controls.Thaba->setText(widthText(widthUnit()));
+    writeNumberText(*m_controls.Ttakasa, heightText(heightUnit()));
+    writeNumberText(*m_controls.Thaba, widthText(widthUnit()));
 }
 
 RangeUnit RangeFields::heightUnit() const
@@ -98,27 +99,23 @@ RangeUnit RangeFields::widthUnit() const
     return unitOf(m_controls.Ohabakm, m_controls.Ohabanm);
 }
 
-// A field takes its number only when the user changed its text: focus that
-// passes through a field, or leaves one the program wrote, keeps the held
-// values to the last bit (the number shown may be rounded).
+// A field takes its number only when its text is not the one the program
+// wrote: focus that passes through a field keeps the held values to the
+// last bit (the number shown may be rounded).
 void RangeFields::heightEntered()
 {
-    if (!m_controls.Ttakasa->isModified())
-        return;
     m_height = heightFrom(heightUnit(), takeTyped(*m_controls.Ttakasa));
     const PageMetrics& page = readPageMetrics();
     m_width = pageWidthFor(m_height, page.heightMm, page.widthMm);
-    m_controls.Thaba->setText(widthText(widthUnit()));
+    writeNumberText(*m_controls.Thaba, widthText(widthUnit()));
 }
 
 void RangeFields::widthEntered()
 {
-    if (!m_controls.Thaba->isModified())
-        return;
     m_width = widthFrom(widthUnit(), takeTyped(*m_controls.Thaba), m_referenceLat());
     const PageMetrics& page = readPageMetrics();
     m_height = pageHeightFor(m_width, page.heightMm, page.widthMm);
-    m_controls.Ttakasa->setText(heightText(heightUnit()));
+    writeNumberText(*m_controls.Ttakasa, heightText(heightUnit()));
 }
 
 QString RangeFields::heightText(RangeUnit unit) const

@@ -38,9 +38,9 @@ constexpr TwipsRect unitPlace(int row)
 void limitAngle(QLineEdit& field)
 {
     if (leadingNumber(field.text()) > 90)
-        field.setText(QStringLiteral("90"));
+        writeNumberText(field, QStringLiteral("90"));
     if (leadingNumber(field.text()) < -90)
-        field.setText(QStringLiteral("-90"));
+        writeNumberText(field, QStringLiteral("-90"));
 }
 
 QByteArray indexedName(const char* name, std::size_t index)
@@ -239,7 +239,7 @@ setting::setting()
         makeNumericField(*row.length, KeyFilter::Decimal);
         makeNumericField(*row.angle, KeyFilter::SignedDecimal);
         makeNumericField(*row.fontSize, KeyFilter::Decimal);
-        onLostFocus(*row.angle, [field = row.angle] { limitAngle(*field); });
+        onNumberEntered(*row.angle, [field = row.angle] { limitAngle(*field); });
     }
     // One row further down, under the row boxes; ticked at start.
     const QString apartCaption = QStringLiteral("Keep labels apart");
@@ -390,9 +390,9 @@ void setting::showGridFit()
 void setting::makeMorePage()
 {
     QGroupBox* rings = makeFrame(*morePage, QStringLiteral("Range rings"), {4080, 1320, 3735, 735});
-    Lrings = makeLabel(*rings, "Lrings", QStringLiteral("Rings every"), {240, 360, 1215, 255});
-    Trings = makeTextBox(*rings, "Trings", QStringLiteral("0"), {1560, 360, 975, 270});
-    makeLabel(*rings, "Lringsunit", QStringLiteral("NM (0 = none)"), {2640, 360, 1020, 255});
+    Lrings = makeLabel(*rings, "Lrings", QStringLiteral("Rings every"), {240, 360, 1095, 255});
+    Trings = makeTextBox(*rings, "Trings", QStringLiteral("0"), {1320, 360, 855, 270});
+    makeLabel(*rings, "Lringsunit", QStringLiteral("NM (0 = none)"), {2280, 360, 1335, 255});
     Trings->setAccessibleName(Lrings->text());
     labelFor(*Lrings, *Trings);
     makeNumericField(*Trings, KeyFilter::Decimal);

@@ -1,7 +1,8 @@
 // Fuzz target for the import window "File" as the user drives it.
 //
 // Input layout: byte 0 chooses the kind (APT, VOR, NDB, modulo 3), byte 1 the
-// delimiter (comma, tab, blank, modulo 3); then the texts of "Lat position",
+// delimiter (comma, tab, blank, modulo 3) and, by byte 1 / 3 modulo 4, the
+// "Label fields" (empty, "2", "3,1" or "2-4"); then the texts of "Lat position",
 // "Lon position" and "Field numbers", each ended by a zero byte (a missing
 // text is empty); the rest is the content of the navaid file. The texts go
 // into the window's own fields, which the import reads as field numbers, so
@@ -52,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QRadioButton* delimiters[] = {file.Odemic, file.Odemit, file.Odemis};
     kinds[static_cast<std::uint8_t>(bytes[0]) % 3]->setChecked(true);
     delimiters[static_cast<std::uint8_t>(bytes[1]) % 3]->setChecked(true);
+    static const QString labelFields[] = {QString(), QStringLiteral("2"), QStringLiteral("3,1"),
+                                          QStringLiteral("2-4")};
+    file.setLabelFields(labelFields[static_cast<std::uint8_t>(bytes[1]) / 3 % 4]);
     qsizetype from = 2;
     file.Tidopos->setText(nextText(bytes, from));
     file.Tkeidopos->setText(nextText(bytes, from));

@@ -4,7 +4,9 @@
 // count (int16, little-endian), byte 4 chooses the delimiter (comma, tab or
 // blank, modulo 3); the rest is the content of a navaid file. The file is cut
 // into lines and decoded as the import does, and every line goes through getFields,
-// cutFields, coordToDegrees and the whole record reading with those fields.
+// cutFields, coordToDegrees and the whole record reading with those fields;
+// split into its fields (quoted fields read with the comma), a line without
+// quotes gives the same run and cut as the operations on the line.
 
 #include "navdata/recordfields.h"
 #include "navdata/recordimport.h"
@@ -55,6 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)coordToDegrees(line);
         (void)replaceAll(rest, delimiter, QStringLiteral("\r\n"));
         (void)entryFromRecord(line, layout);
+
+        RecordFieldList split;
+        split.split(line, delimiter);
+        const QList<QStringView> fields = split.views();
+        const QList<QStringView> left = cutFieldsOf(fields, position, count);
+        if (fields.isEmpty() || left.isEmpty() || left.size() > fields.size())
+            std::abort();
+        if (!hasQuotedFields(line, delimiter)) {
+            if (fieldRunOf(fields, position, count, delimiter) != run)
+                std::abort();
+            QString joined;
+            for (qsizetype i = 0; i < left.size(); ++i)
+                joined += (i > 0 ? delimiter : QString()) + left[i].toString();
+            if (joined != rest)
+                std::abort();
+        }
+        (void)coordToLongitude(run);
     });
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "navdata/filedialog.h"
 
 #include "entry/numericfield.h"
+#include "navdata/columnpreview.h"
+#include "navdata/gpximport.h"
+#include "navdata/importinput.h"
 #include "navdata/importreport.h"
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
@@ -12,9 +15,11 @@
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -26,6 +31,12 @@ constexpr double OPTION_HEIGHT = 255;
 constexpr double FIELD_HEIGHT = 315;
 
 const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
+
+// The window's outer size without and with the "Columns" table.
+constexpr double WIDTH = 4605;
+constexpr double HEIGHT = 4845;
+constexpr double COLUMNS_WIDTH = 9045;
+constexpr double COLUMNS_HEIGHT = 7785;
 
 // A field setting as it enters the record reading: the integer part of the
 // text's number, which must fit 16 bits.
@@ -43,7 +54,7 @@ Filedialog::Filedialog()
     setWindowTitle(QStringLiteral("File"));
     removeCloseBox(*this);
     useFormLook(*this);
-    setOuterSizeTwips(*this, 4605, 4185);
+    setOuterSizeTwips(*this, WIDTH, HEIGHT);
 
     Cfileopen = makeCommandButton(*this, "Cfileopen", QStringLiteral("Import"),
                                   {240, 240, 1215, BUTTON_HEIGHT});
@@ -59,6 +70,8 @@ Filedialog::Filedialog()
                                 {240, 960, 1455, BUTTON_HEIGHT});
     Cclose = makeCommandButton(*this, "Cclose", QStringLiteral("Close"),
                                {3120, 960, 1215, BUTTON_HEIGHT});
+    Ccolumns = makeCommandButton(*this, "Ccolumns", QStringLiteral("Columns"),
+                                 {1800, 960, 1215, BUTTON_HEIGHT});
 
     recordFormatFrame = makeFrame(*this, QStringLiteral("Record Format"), {120, 1680, 4245, 1920});
     delimitFrame = makeFrame(*recordFormatFrame, QStringLiteral("Delimit"), {120, 300, 1455, 1455});
@@ -84,16 +97,53 @@ Filedialog::Filedialog()
     Tfield = makeTextBox(*fieldPositionFrame, "Tfield", QStringLiteral("1"),
                          {1500, 1110, 735, FIELD_HEIGHT});
 
+    Label4 = makeLabel(*this, "Label4", QStringLiteral("Label fields"),
+                       {240, 3750, 1335, OPTION_HEIGHT});
+    Tlabel = makeTextBox(*this, "Tlabel", QString(), {1815, 3720, 2235, FIELD_HEIGHT});
+    Tlabel->setToolTip(QStringLiteral("The fields that make the label, in their order: 3,4 or "
+                                      "3-5. Empty: every field after the coordinates."));
+
+    Gcolumns = new QTableWidget(this);
+    Gcolumns->setObjectName(QStringLiteral("Gcolumns"));
+    Gcolumns->setAccessibleName(QStringLiteral("Columns"));
+    Gcolumns->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Gcolumns->setSelectionMode(QAbstractItemView::NoSelection);
+    Gcolumns->horizontalHeader()->setSectionsClickable(true);
+    Gcolumns->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Gcolumns->setWordWrap(false);
+    setGeometryTwips(*Gcolumns, 120, 4200, COLUMNS_WIDTH - 240, 2940);
+    Gcolumns->hide();
+    m_columnMenu = new QMenu(this);
+    m_columnMenu->setObjectName(QStringLiteral("columnMenu"));
+    const std::pair<QString, ColumnUse> uses[] = {
+        {QStringLiteral("Lat position"), ColumnUse::Latitude},
+        {QStringLiteral("Lon position"), ColumnUse::Longitude},
+        {QStringLiteral("Add to Label fields"), ColumnUse::LabelField},
+    };
+    for (const auto& [caption, use] : uses)
+        connect(m_columnMenu->addAction(caption), &QAction::triggered, this,
+                [this, use = use] { useColumn(m_menuField, use); });
+    connect(Gcolumns->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &Filedialog::openColumnMenu);
+
     labelFor(*Label1, *Tidopos);
     labelFor(*Label2, *Tkeidopos);
     labelFor(*Label3, *Tfield);
+    labelFor(*Label4, *Tlabel);
     // The kind frame has no caption; a screen reader still names the group.
     kindFrame->setAccessibleName(QStringLiteral("Kind of file"));
 
     Oairport->setChecked(true);
     Odemic->setChecked(true);
-    for (QLineEdit* field : {Tidopos, Tkeidopos, Tfield})
+    for (QLineEdit* field : {Tidopos, Tkeidopos, Tfield}) {
         makeNumericField(*field, KeyFilter::Digits);
+        // Return in a field presses Import.
+        auto* import = new QAction(field);
+        import->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        import->setShortcutContext(Qt::WidgetShortcut);
+        field->addAction(import);
+        connect(import, &QAction::triggered, Cfileopen, &QPushButton::click);
+    }
 
     connect(Cfileopen, &QPushButton::clicked, this, &Filedialog::importFile);
     connect(Cselect, &QPushButton::clicked, this, [this] {
@@ -101,6 +151,101 @@ Filedialog::Filedialog()
             showWindow(*target);
     });
     connect(Cclose, &QPushButton::clicked, this, &QWidget::hide);
+    connect(Ccolumns, &QPushButton::clicked, this, &Filedialog::chooseColumnsFile);
+    connect(m_delimiterGroup, &QButtonGroup::buttonToggled, this,
+            [this](QAbstractButton*, bool on) {
+                if (on && !Gcolumns->isHidden())
+                    fillColumns();
+            });
+}
+
+QString Filedialog::labelFields() const
+{
+    return Tlabel->text();
+}
+
+void Filedialog::setLabelFields(const QString& text)
+{
+    Tlabel->setText(text);
+}
+
+void Filedialog::useColumn(int field, ColumnUse use)
+{
+    if (field < 1)
+        return;
+    const QString number = QString::number(field);
+    switch (use) {
+    case ColumnUse::Latitude:
+        Tidopos->setText(number);
+        break;
+    case ColumnUse::Longitude:
+        Tkeidopos->setText(number);
+        break;
+    case ColumnUse::LabelField: {
+        const QString text = Tlabel->text().trimmed();
+        Tlabel->setText(text.isEmpty() ? number : text + QLatin1Char(',') + number);
+        break;
+    }
+    }
+}
+
+void Filedialog::openColumnMenu(int section)
+{
+    m_menuField = section + 1;
+    m_columnMenu->setTitle(QStringLiteral("Field %1").arg(m_menuField));
+    const QHeaderView* header = Gcolumns->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(section), header->height());
+    m_columnMenu->popup(header->viewport()->mapToGlobal(at));
+}
+
+void Filedialog::showColumns(QIODevice& file)
+{
+    m_previewLines = previewLines(file);
+    fillColumns();
+    if (Gcolumns->isHidden()) {
+        Gcolumns->show();
+        setOuterSizeTwips(*this, COLUMNS_WIDTH, COLUMNS_HEIGHT);
+    }
+}
+
+void Filedialog::fillColumns()
+{
+    const ColumnPreview preview = columnPreview(m_previewLines, getdemi());
+    Gcolumns->clear();
+    Gcolumns->setColumnCount(int(preview.columns));
+    Gcolumns->setRowCount(int(preview.rows.size()));
+    QStringList headers;
+    for (qsizetype c = 0; c < preview.columns; ++c) {
+        const QString name = c < preview.names.size() ? preview.names[c] : QString();
+        headers.append(name.isEmpty() ? QString::number(c + 1)
+                                      : QStringLiteral("%1 %2").arg(c + 1).arg(name));
+    }
+    Gcolumns->setHorizontalHeaderLabels(headers);
+    for (qsizetype c = 0; c < preview.columns; ++c)
+        Gcolumns->horizontalHeaderItem(int(c))->setToolTip(
+            QStringLiteral("Field %1: click to use it as latitude, longitude or label field")
+                .arg(c + 1));
+    for (qsizetype r = 0; r < preview.rows.size(); ++r)
+        for (qsizetype c = 0; c < preview.rows[r].size(); ++c)
+            Gcolumns->setItem(int(r), int(c), new QTableWidgetItem(preview.rows[r][c]));
+    Gcolumns->resizeColumnsToContents();
+    // A long name or text does not take the whole table.
+    for (int c = 0; c < Gcolumns->columnCount(); ++c)
+        Gcolumns->setColumnWidth(c, std::min(Gcolumns->columnWidth(c), twipsToPixels(2400)));
+}
+
+void Filedialog::chooseColumnsFile()
+{
+    const QString fileName = dialogs().openFile(this);
+    if (fileName.isEmpty())
+        return;
+    QFile file;
+    const QString refused = openInputFile(fileName, QDir::toNativeSeparators(fileName), file);
+    if (!refused.isEmpty()) {
+        dialogs().message(this, refused, MESSAGE_TITLE);
+        return;
+    }
+    showColumns(file);
 }
 
 QString Filedialog::getid() const
@@ -125,36 +270,51 @@ QString Filedialog::getdemi() const
     return {};
 }
 
-ImportCounts Filedialog::importRecords(QIODevice& file, PickListWindow& target)
+ImportCounts Filedialog::importRecords(QIODevice& file, PickListWindow& target, bool gpx)
 {
+    const qint64 room = IMPORT_ENTRIES_MAX - target.List1[0]->count();
+    NavaidEntries entries;
+    if (gpx || isGpxContent(file.peek(4096))) {
+        const ImportCounts counts = readGpx(file, entries, room);
+        target.appendToAll(std::move(entries));
+        return counts;
+    }
+
     const std::optional<std::int16_t> latPosition = fieldSetting(*Tidopos);
     const std::optional<std::int16_t> lonPosition = fieldSetting(*Tkeidopos);
     const std::optional<std::int16_t> fieldCount = fieldSetting(*Tfield);
+    const std::optional<QList<std::int16_t>> labels = labelFieldNumbers(Tlabel->text());
     // A setting beyond 16 bits fails every record: the lines are read only to
-    // be counted.
+    // be counted. So does a "Label fields" text that is no list of fields.
     std::optional<RecordLayout> layout;
-    if (latPosition && lonPosition && fieldCount)
-        layout = RecordLayout{*latPosition, *lonPosition, *fieldCount, getdemi()};
+    if (latPosition && lonPosition && fieldCount && labels)
+        layout = RecordLayout{*latPosition, *lonPosition, *fieldCount, getdemi(), *labels};
 
-    NavaidEntries entries;
-    const ImportCounts counts = readRecords(file, layout, entries);
+    const ImportCounts counts = readRecords(file, layout, entries, room);
     target.appendToAll(std::move(entries));
     return counts;
 }
 
 void Filedialog::importFile()
 {
+    if (!labelFieldNumbers(Tlabel->text())) {
+        dialogs().message(this,
+                          QStringLiteral("The label fields \"%1\" cannot be read: write field "
+                                         "numbers from 1 as 3,4 or 3-5 (at most %2 of them).")
+                              .arg(Tlabel->text())
+                              .arg(LABEL_FIELDS_MAX),
+                          MESSAGE_TITLE);
+        return;
+    }
     const QString fileName = dialogs().openFile(this);
     if (fileName.isEmpty())
         return;
     const QString shownName = QDir::toNativeSeparators(fileName);
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        dialogs().message(
-            this,
-            QStringLiteral("The file %1 cannot be opened:\n%2.").arg(shownName, file.errorString()),
-            MESSAGE_TITLE);
+    QFile file;
+    const QString refused = openInputFile(fileName, shownName, file);
+    if (!refused.isEmpty()) {
+        dialogs().message(this, refused, MESSAGE_TITLE);
         return;
     }
 
@@ -163,9 +323,12 @@ void Filedialog::importFile()
     {
         Hourglass hourglass(*this);
         if (target)
-            counts = importRecords(file, *target);
+            counts = importRecords(file, *target, isGpxName(fileName));
     }
     const QString readError = file.errorString();
+    // A header line names the fields: the table of columns shows them.
+    if (counts.headerSkipped && file.seek(0))
+        showColumns(file);
     file.close();
 
     if (!counts.readComplete)
@@ -174,14 +337,19 @@ void Filedialog::importFile()
                                          "before the failure have been kept.")
                               .arg(shownName, readError),
                           MESSAGE_TITLE);
-    if (target) {
-        // The printed chart names the files its navaids came from.
-        const QString name = QFileInfo(fileName).fileName();
-        if (!chartState.navaidFiles.contains(name))
-            chartState.navaidFiles << name;
-        target->showImportReport(importReportText(target->windowTitle(), counts));
-        showWindow(*target);
-    }
+    if (!target)
+        return;
+    const QString stopped = importStopText(shownName, target->windowTitle(), counts);
+    if (!stopped.isEmpty())
+        dialogs().message(this, stopped, MESSAGE_TITLE);
+    if (importRefused(counts))
+        return;
+    // The printed chart names the files its navaids came from.
+    const QString name = QFileInfo(fileName).fileName();
+    if (!chartState.navaidFiles.contains(name))
+        chartState.navaidFiles << name;
+    target->showImportReport(importReportText(target->windowTitle(), counts));
+    showWindow(*target);
 }
 
 PickListWindow* pickListWindow(const QString& kindCode)

@@ -13,6 +13,7 @@
 #include <QCollator>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QResizeEvent>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -163,6 +164,24 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
         previous = next;
     }
 
+    // The form's size is the smallest; each list takes half the width added.
+    m_formSize = size();
+    setMinimumSize(m_formSize);
+    const auto follow = [this](QWidget* control, Share moveX, Share growX, bool moveDown,
+                               bool growDown) {
+        m_followers.push_back({control, control->geometry(), moveX, growX, moveDown, growDown});
+    };
+    follow(findField, Share::None, Share::LeftHalf, false, false);
+    follow(List1[0], Share::None, Share::LeftHalf, false, true);
+    follow(foundList, Share::None, Share::LeftHalf, false, true);
+    follow(importReport, Share::None, Share::LeftHalf, true, false);
+    follow(Calladd, Share::LeftHalf, Share::None, false, false);
+    follow(calldel, Share::LeftHalf, Share::None, false, false);
+    follow(Command2, Share::LeftHalf, Share::None, false, false);
+    follow(List2[0], Share::LeftHalf, Share::RightHalf, false, true);
+    follow(Command3, Share::LeftHalf, Share::None, true, false);
+    follow(cclose, Share::Whole, Share::None, false, false);
+
     connect(findField, &QLineEdit::textChanged, this, &PickListWindow::find);
     connect(Calladd, &QPushButton::clicked, this, [this] {
         if (isFinding())
@@ -195,6 +214,33 @@ PickListWindow::PickListWindow(const PickListLayout& layout)
     connect(List2[0]->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { lastUsed() = this; });
     connect(cclose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void PickListWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int extraWidth = std::max(0, width() - m_formSize.width());
+    const int extraHeight = std::max(0, height() - m_formSize.height());
+    const auto part = [extraWidth](Share share) {
+        switch (share) {
+        case Share::None:
+            return 0;
+        case Share::LeftHalf:
+            return extraWidth / 2;
+        case Share::RightHalf:
+            return extraWidth - extraWidth / 2;
+        case Share::Whole:
+            return extraWidth;
+        }
+        return 0;
+    };
+    for (const Follower& f : m_followers) {
+        QRect place = f.formPlace;
+        place.translate(part(f.moveX), f.moveDown ? extraHeight : 0);
+        place.setWidth(place.width() + part(f.growX));
+        place.setHeight(place.height() + (f.growDown ? extraHeight : 0));
+        f.control->setGeometry(place);
+    }
 }
 
 bool PickListWindow::isFinding() const
@@ -277,6 +323,13 @@ void PickListWindow::appendToAll(NavaidEntries&& entries)
     List1[0]->appendItems(std::move(entries.labels));
     List1[1]->appendItems(std::move(entries.latTexts));
     List1[2]->appendItems(std::move(entries.lonTexts));
+}
+
+void PickListWindow::appendToPicked(NavaidEntries&& entries)
+{
+    List2[0]->appendItems(std::move(entries.labels));
+    List2[1]->appendItems(std::move(entries.latTexts));
+    List2[2]->appendItems(std::move(entries.lonTexts));
 }
 
 void PickListWindow::showImportReport(const QString& text)

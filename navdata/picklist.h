@@ -87,6 +87,8 @@ public:
     // The same, the lists handed over (without a copy when the all-list is
     // empty).
     void appendToAll(NavaidEntries&& entries);
+    // Adds entries at the end of the picked list, in their order.
+    void appendToPicked(NavaidEntries&& entries);
     // Shows the words that say what an import into this window did.
     void showImportReport(const QString& text);
 
@@ -98,13 +100,42 @@ protected:
     explicit PickListWindow(const PickListLayout& layout);
     void changeEvent(QEvent* event) override;
 
+    // The window can be made larger than its form: the two lists share the
+    // extra width and take the extra height; the buttons keep their places
+    // beside, between and below the lists.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend void moveFoundToPicked(PickListWindow& window);
 
     void setToOrigin();
     void find(const QString& text);
 
+    // Parts of the width added to the form's: the left list takes the
+    // smaller half of an odd number of pixels.
+    enum class Share
+    {
+        None,
+        LeftHalf,
+        RightHalf,
+        Whole,
+    };
+    // How a control follows the window's growth: the parts of the extra
+    // width it moves and grows by, and whether it moves down or grows by
+    // the extra height.
+    struct Follower
+    {
+        QWidget* control;
+        QRect formPlace;
+        Share moveX;
+        Share growX;
+        bool moveDown;
+        bool growDown;
+    };
+
     ListFilter* m_filter;
+    QSize m_formSize;
+    std::vector<Follower> m_followers;
 };
 
 class airportlist final : public PickListWindow

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -185,55 +186,124 @@ QChar* writeReplaced(QStringView text, QChar search, QStringView replacement, QC
     return out;
 }
 
-bool readDegrees(QStringView text, double& degrees)
-{
-    if (text.isEmpty())
-        return false;
-    const QChar mark = text[0];
+namespace {
 
-    // Leading marks: a hemisphere letter, a sign or a blank, at most two.
-    QStringView rest = text;
-    if (!isDigitOrPoint(rest[0])) {
-        rest = rest.mid(1);
+bool isBlankChar(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The value of a coordinate text once its marks are dropped: all digits, the
+// packed form DDDMMSS, or degrees, minutes and seconds with a separator after
+// each of the first two. False when it holds no digit at all (a header word,
+// a lone point) or ends in its first separator.
+[[gnu::always_inline]] inline bool unsignedDegrees(QStringView rest, double& value)
+{
+    if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
         if (rest.isEmpty())
             return false;
-        if (!isDigitOrPoint(rest[0]))
-            rest = rest.mid(1);
-    }
-
-    double value = 0;
-    if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
         // Packed DDDMMSS; characters after the seventh are ignored.
         value = digitsValue(rest, 0, 3) + MINUTES_IN_DEGREES[std::size_t(digitsValue(rest, 3, 2))]
                 + SECONDS_IN_DEGREES[std::size_t(digitsValue(rest, 5, 2))];
-    } else {
-        // Degrees, minutes and seconds with a separator after each of the
-        // first two; the seconds run to the end of the text.
-        const qsizetype degreesEnd = digitsOrPointsEnd(rest, 0);
-        const double degrees = leadingNumber(rest.left(degreesEnd));
-        if (degreesEnd == rest.size()) {
-            value = degrees;
-        } else {
-            const qsizetype minutesStart = degreesEnd + 1;
-            if (minutesStart == rest.size())
+        return true;
+    }
+    if (std::none_of(rest.begin(), rest.end(), isDigitChar))
+        return false;
+    // The seconds run to the end of the text.
+    const qsizetype degreesEnd = digitsOrPointsEnd(rest, 0);
+    const double degrees = leadingNumber(rest.left(degreesEnd));
+    if (degreesEnd == rest.size()) {
+        value = degrees;
+        return true;
+    }
+    const qsizetype minutesStart = degreesEnd + 1;
+    if (minutesStart == rest.size())
+        return false;
+    const qsizetype minutesEnd = digitsOrPointsEnd(rest, minutesStart);
+    const double minutes = leadingNumber(rest.mid(minutesStart, minutesEnd - minutesStart));
+    if (minutesEnd == rest.size()) {
+        value = degrees + minutes / 60;
+        return true;
+    }
+    const double seconds = leadingNumber(rest.mid(minutesEnd + 1));
+    value = degrees + minutes / 60 + seconds / 3600;
+    return true;
+}
+
+// The degrees of a coordinate text as written, and whether a minus sign made
+// them negative. Inlined into each reader: the import reads two a line.
+[[gnu::always_inline]] inline bool signedDegrees(QStringView text, double& degrees, bool& minus)
+{
+    minus = false;
+    if (text.isEmpty())
+        return false;
+    const QChar mark = text[0];
+    enum class Sign
+    {
+        None,
+        Minus,
+        Plus
+    } sign = Sign::None;
+
+    QStringView rest = text;
+    if (!isDigitOrPoint(mark)) {
+        // A sign after any blanks (CSV files often have a blank after the
+        // comma): a minus makes the value negative, a plus is dropped. The
+        // number follows the sign directly.
+        qsizetype first = 0;
+        while (first < text.size() && isBlankChar(text[first]))
+            ++first;
+        if (first < text.size() && (text[first] == u'-' || text[first] == u'+')) {
+            sign = text[first] == u'-' ? Sign::Minus : Sign::Plus;
+            rest = text.sliced(first + 1);
+            if (rest.isEmpty() || !isDigitOrPoint(rest[0]))
                 return false;
-            const qsizetype minutesEnd = digitsOrPointsEnd(rest, minutesStart);
-            const double minutes = leadingNumber(rest.mid(minutesStart, minutesEnd - minutesStart));
-            if (minutesEnd == rest.size()) {
-                value = degrees + minutes / 60;
-            } else {
-                const double seconds = leadingNumber(rest.mid(minutesEnd + 1));
-                value = degrees + minutes / 60 + seconds / 3600;
+        } else {
+            // Leading marks: a hemisphere letter or a blank, at most two. A
+            // minus behind a mark (S-33.5) contradicts or doubles the letter:
+            // refused.
+            rest = rest.mid(1);
+            if (rest.isEmpty())
+                return false;
+            if (!isDigitOrPoint(rest[0])) {
+                if (rest[0] == u'-')
+                    return false;
+                rest = rest.mid(1);
             }
         }
     }
 
-    if (mark == u's' || mark == u'S')
+    double value = 0;
+    if (!unsignedDegrees(rest, value))
+        return false;
+    minus = sign == Sign::Minus;
+    if (sign == Sign::Minus)
         degrees = -value;
-    else if (mark == u'w' || mark == u'W')
+    else if (sign == Sign::None && (mark == u's' || mark == u'S'))
+        degrees = -value;
+    else if (sign == Sign::None && (mark == u'w' || mark == u'W'))
         degrees = 360 - value;
     else
         degrees = value;
+    return true;
+}
+
+} // namespace
+
+bool readDegrees(QStringView text, double& degrees)
+{
+    bool minus = false;
+    return signedDegrees(text, degrees, minus);
+}
+
+bool readLongitude(QStringView text, double& degrees)
+{
+    bool minus = false;
+    if (!signedDegrees(text, degrees, minus))
+        return false;
+    // West by its sign: stored by the west rule, 360 minus the magnitude.
+    if (minus)
+        degrees += 360;
     return true;
 }
 
@@ -243,6 +313,138 @@ Degrees coordToDegrees(QStringView text)
     if (!readDegrees(text, degrees))
         return RECORD_REJECTED;
     return degrees;
+}
+
+Degrees coordToLongitude(QStringView text)
+{
+    double degrees = 0;
+    if (!readLongitude(text, degrees))
+        return RECORD_REJECTED;
+    return degrees;
+}
+
+void RecordFieldList::split(QStringView line, QStringView delimiter)
+{
+    m_text.resize(0);
+    m_spans.resize(0);
+    const bool quotes = delimiter == u",";
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype start = m_text.size();
+        if (quotes && i < line.size() && line[i] == u'"') {
+            for (++i; i < line.size(); ++i) {
+                if (line[i] != u'"') {
+                    m_text.append(line[i]);
+                } else if (i + 1 < line.size() && line[i + 1] == u'"') {
+                    m_text.append(u'"');
+                    ++i;
+                } else {
+                    ++i; // the closing quote
+                    break;
+                }
+            }
+        }
+        const qsizetype end = nextDelimiter(line, i, delimiter);
+        const qsizetype stop = end == NOT_FOUND ? line.size() : end;
+        m_text.append(line.sliced(i, stop - i));
+        m_spans.append({start, m_text.size() - start});
+        if (end == NOT_FOUND)
+            return;
+        i = end + delimiter.size();
+    }
+}
+
+QList<QStringView> RecordFieldList::views() const
+{
+    QList<QStringView> fields;
+    fields.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        fields.append(at(i));
+    return fields;
+}
+
+bool hasQuotedFields(QStringView line, QStringView delimiter)
+{
+    return delimiter.size() == 1 && delimiter[0] == u',' && mayHoldQuotedField(line);
+}
+
+QString fieldRunOf(const QList<QStringView>& fields, std::int16_t position, std::int16_t count,
+                   QStringView delimiter)
+{
+    const qsizetype start = std::max<qsizetype>(position, 1) - 1;
+    if (count <= 0 || start >= fields.size())
+        return {};
+    const qsizetype end = std::min<qsizetype>(start + count, fields.size());
+    QString run;
+    for (qsizetype i = start; i < end; ++i) {
+        if (i > start)
+            run.append(delimiter);
+        run.append(fields[i]);
+    }
+    return run;
+}
+
+QList<QStringView> cutFieldsOf(const QList<QStringView>& fields, std::int16_t position,
+                               std::int16_t count)
+{
+    const qsizetype start = std::max<qsizetype>(position, 1) - 1;
+    if (start >= fields.size())
+        return fields;
+    const qsizetype passed = std::max<qsizetype>(count, 0);
+    QList<QStringView> left = fields.first(start);
+    QList<QStringView> right =
+        start + passed >= fields.size() ? QList<QStringView>() : fields.sliced(start + passed);
+    // A side that is one empty field has the empty text.
+    const auto emptyText = [](const QList<QStringView>& side) {
+        return side.isEmpty() || (side.size() == 1 && side[0].isEmpty());
+    };
+    if (emptyText(left))
+        left.clear();
+    if (emptyText(right))
+        right.clear();
+    left.append(right);
+    if (left.isEmpty())
+        left.append(QStringView());
+    return left;
+}
+
+std::optional<QList<std::int16_t>> labelFieldNumbers(QStringView text)
+{
+    QList<std::int16_t> numbers;
+    if (text.trimmed().isEmpty())
+        return numbers;
+    // A number of one to five digits, blanks around it allowed.
+    const auto number = [](QStringView item) -> std::optional<std::int16_t> {
+        item = item.trimmed();
+        if (item.isEmpty() || item.size() > 5
+            || !std::all_of(item.begin(), item.end(), isDigitChar))
+            return std::nullopt;
+        const int value = item.toInt();
+        if (value < 1 || value > 32767)
+            return std::nullopt;
+        return std::int16_t(value);
+    };
+    for (const QStringView item : text.tokenize(u',')) {
+        const qsizetype dash = item.indexOf(u'-');
+        const std::optional<std::int16_t> from = number(dash < 0 ? item : item.left(dash));
+        const std::optional<std::int16_t> to = dash < 0 ? from : number(item.mid(dash + 1));
+        if (!from || !to)
+            return std::nullopt;
+        const int step = *to >= *from ? 1 : -1;
+        if (std::abs(*to - *from) + 1 > LABEL_FIELDS_MAX - numbers.size())
+            return std::nullopt;
+        for (int n = *from;; n += step) {
+            numbers.append(std::int16_t(n));
+            if (n == *to)
+                break;
+        }
+    }
+    return numbers;
+}
+
+bool holdsDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isDigitChar);
 }
 
 bool isDigitChar(QChar c)

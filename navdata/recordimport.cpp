@@ -1,5 +1,6 @@
 #include "navdata/recordimport.h"
 
+#include "navdata/importinput.h"
 #include "navdata/recordfields.h"
 #include "navdata/recordtext.h"
 #include "numtext/numtext.h"
@@ -22,6 +23,13 @@ constexpr double MAX_LONGITUDE = 360;
 
 const QString LABEL_LINE_END = QStringLiteral("\r\n");
 
+// A point that cannot be on the earth is no navaid: the line is skipped like
+// one whose coordinates cannot be read. Written so that a NaN fails.
+bool onEarth(double lat, double lon)
+{
+    return lat >= -MAX_LATITUDE && lat <= MAX_LATITUDE && lon >= 0 && lon <= MAX_LONGITUDE;
+}
+
 // How many lines tell how much room the entries of the file will take, and
 // how much more than that to take, for lines that are longer further on.
 constexpr qint64 LINES_BEFORE_RESERVING = 2000;
@@ -31,20 +39,27 @@ constexpr double ROOM_TO_SPARE = 1.1;
 
 RecordReader::RecordReader(const RecordLayout& layout)
     : m_layout(layout)
+    , m_quotes(layout.delimiter == u",")
+    , m_split(!layout.labelFields.isEmpty())
 {}
 
 bool RecordReader::read(QStringView line, NavaidEntries& entries)
+{
+    return read(line, entries, m_quotes && mayHoldQuotedField(line));
+}
+
+bool RecordReader::read(QStringView line, NavaidEntries& entries, bool quoteInLine)
 {
     const RecordLayout& layout = m_layout;
     const std::int16_t count = layout.fieldCount;
     double lat = 0;
     double lon = 0;
+    if (m_split || (m_quotes && quoteInLine))
+        return readSplit(line, entries);
     if (!readDegrees(fieldRun(line, layout.latPosition, count, layout.delimiter), lat)
-        || !readDegrees(fieldRun(line, layout.lonPosition, count, layout.delimiter), lon))
+        || !readLongitude(fieldRun(line, layout.lonPosition, count, layout.delimiter), lon))
         return false;
-    // A point that cannot be on the earth is no navaid: the line is skipped
-    // like one whose coordinates cannot be read. Written so that a NaN fails.
-    if (!(lat >= -MAX_LATITUDE && lat <= MAX_LATITUDE) || !(lon >= 0 && lon <= MAX_LONGITUDE))
+    if (!onEarth(lat, lon))
         return false;
 
     // The later run is cut first, so that the earlier position still names the
@@ -78,6 +93,65 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries)
     entries.latTexts.append(QStringView(degrees.data(), latSize), number);
     const qsizetype lonSize = writeDecimalText(lon, degrees.data(), number);
     entries.lonTexts.append(QStringView(degrees.data(), lonSize), number);
+    return true;
+}
+
+void RecordReader::appendDegrees(double lat, double lon, NavaidEntries& entries)
+{
+    std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
+    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(lat, degrees.data())));
+    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(lon, degrees.data())));
+}
+
+bool RecordReader::readSplit(QStringView line, NavaidEntries& entries)
+{
+    const RecordLayout& layout = m_layout;
+    const std::int16_t count = layout.fieldCount;
+    m_fields.split(line, layout.delimiter);
+    const QList<QStringView> fields = m_fields.views();
+    double lat = 0;
+    double lon = 0;
+    if (!readDegrees(fieldRunOf(fields, layout.latPosition, count, layout.delimiter), lat)
+        || !readLongitude(fieldRunOf(fields, layout.lonPosition, count, layout.delimiter), lon)
+        || !onEarth(lat, lon))
+        return false;
+
+    m_label.resize(0);
+    auto addLine = [this, first = true](QStringView text) mutable {
+        if (!first)
+            m_label.append(LABEL_LINE_END);
+        first = false;
+        m_label.append(text);
+    };
+    if (layout.labelFields.isEmpty()) {
+        const bool latLater = layout.latPosition > layout.lonPosition;
+        const std::int16_t later = latLater ? layout.latPosition : layout.lonPosition;
+        const std::int16_t earlier = latLater ? layout.lonPosition : layout.latPosition;
+        for (const QStringView field :
+             cutFieldsOf(cutFieldsOf(fields, later, count), earlier, count))
+            addLine(field);
+    } else {
+        // The chosen fields in the order chosen; one the line does not have
+        // (or no field number at all) gives no label line.
+        for (const std::int16_t number : layout.labelFields)
+            if (number >= 1 && number <= fields.size())
+                addLine(fields[number - 1]);
+    }
+    entries.labels.append(m_label);
+    appendDegrees(lat, lon, entries);
+    return true;
+}
+
+bool RecordReader::isHeader(QStringView line)
+{
+    const RecordLayout& layout = m_layout;
+    m_fields.split(line, layout.delimiter);
+    const QList<QStringView> fields = m_fields.views();
+    for (const std::int16_t position : {layout.latPosition, layout.lonPosition}) {
+        const QString text = fieldRunOf(fields, position, layout.fieldCount, layout.delimiter);
+        if (text.trimmed().isEmpty() || holdsDigit(text))
+            return false;
+    }
     return true;
 }
 
@@ -188,8 +262,13 @@ bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView 
     return true;
 }
 
-ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
-                         NavaidEntries& entries)
+namespace {
+
+// The import loop over the lines of `device`; `input` is told to stop when
+// the entries reach their bound.
+ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
+                           const std::optional<RecordLayout>& layout, NavaidEntries& entries,
+                           qint64 maxEntries)
 {
     ImportCounts counts;
     qint64 lineNumber = 0;
@@ -203,20 +282,34 @@ ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& l
     const qint64 fileBytes = device.isSequential() ? 0 : device.size() - device.pos();
     qint64 bytesRead = 0;
     const qsizetype entriesBefore = entries.size();
+    bool recordSeen = false; // a line that is not blank came before
     counts.readComplete = readRecordLines(device, [&](QByteArrayView line) {
+        if (counts.stop != ImportCounts::Stop::None)
+            return; // the rest of the last chunk read
         ++lineNumber;
         bytesRead += line.size() + 1;
         if (lineNumber == LINES_BEFORE_RESERVING && fileBytes > 0 && entries.size() > entriesBefore)
             entries.reserveScaled(ROOM_TO_SPARE * double(fileBytes) / double(bytesRead));
+        const bool firstRecord = !recordSeen;
         if (reader) {
             recordLineTextInto(line, text);
-            if (reader->read(text, entries)) {
-                ++counts.added;
+            const bool quoteInLine = std::memchr(line.data(), '"', std::size_t(line.size()));
+            if (reader->read(text, entries, quoteInLine)) {
+                recordSeen = true;
+                if (++counts.added >= maxEntries) {
+                    counts.stop = ImportCounts::Stop::EntryBound;
+                    input.stop();
+                }
                 return;
             }
         }
         if (isBlank(line))
             return;
+        recordSeen = true;
+        if (firstRecord && reader && reader->isHeader(text)) {
+            counts.headerSkipped = true;
+            return;
+        }
         if (counts.skipped++ == 0)
             counts.firstSkippedLine = lineNumber;
     });
@@ -224,11 +317,54 @@ ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& l
     return counts;
 }
 
+constexpr qint64 ENCODING_SAMPLE_BYTES = 4096;
+
+} // namespace
+
 ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
-                         QList<NavaidEntry>& entries)
+                         NavaidEntries& entries, qint64 maxEntries)
+{
+    // A device with a size is read to the size it has now: a file that
+    // grows while it is read ends where it ended when it was opened.
+    const bool sized = !device.isSequential() && device.size() > 0;
+    BoundedInput input(device, sized ? device.size() - device.pos() : UNSIZED_INPUT_MAX_BYTES);
+    if (maxEntries <= 0) {
+        ImportCounts counts;
+        counts.stop = ImportCounts::Stop::EntryBound;
+        return counts;
+    }
+
+    ImportCounts counts;
+    const InputEncoding encoding = inputEncoding(device.peek(ENCODING_SAMPLE_BYTES));
+    switch (encoding) {
+    case InputEncoding::Utf16WithoutMark:
+        counts.stop = ImportCounts::Stop::Utf16WithoutMark;
+        return counts;
+    case InputEncoding::ZeroBytes:
+        counts.stop = ImportCounts::Stop::ZeroBytes;
+        return counts;
+    case InputEncoding::Utf16LittleEndian:
+    case InputEncoding::Utf16BigEndian: {
+        Utf16Input text(input, encoding == InputEncoding::Utf16BigEndian
+                                   ? QStringConverter::Utf16BE
+                                   : QStringConverter::Utf16LE);
+        counts = readRecordsOf(text, input, layout, entries, maxEntries);
+        break;
+    }
+    case InputEncoding::LineByLine:
+        counts = readRecordsOf(input, input, layout, entries, maxEntries);
+        break;
+    }
+    if (!sized && input.reachedBound() && counts.stop == ImportCounts::Stop::None)
+        counts.stop = ImportCounts::Stop::SizeBound;
+    return counts;
+}
+
+ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
+                         QList<NavaidEntry>& entries, qint64 maxEntries)
 {
     NavaidEntries read;
-    const ImportCounts counts = readRecords(device, layout, read);
+    const ImportCounts counts = readRecords(device, layout, read, maxEntries);
     for (qsizetype i = 0; i < read.size(); ++i)
         entries.append(read.entry(i));
     return counts;

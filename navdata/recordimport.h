@@ -3,6 +3,7 @@
 // and the reading of one record line.
 
 #include "navdata/navaidentry.h"
+#include "navdata/recordfields.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -21,12 +22,16 @@ struct RecordLayout
     std::int16_t lonPosition = 2; // first field of the longitude
     std::int16_t fieldCount = 1;  // fields each coordinate occupies
     QString delimiter = QStringLiteral(",");
+    // The fields, by their numbers, that make the label lines in this
+    // order; empty: every field the coordinates leave, in its order.
+    QList<std::int16_t> labelFields;
 };
 
 // The entry a record line gives, or nothing when its latitude or longitude
-// text is rejected or names no point of the earth (a latitude outside -90..90,
-// a longitude outside 0..360 once a west longitude is 360 minus its value). The label is what is
-// left once both coordinate runs are cut out, its fields one per line.
+// text is rejected (a minus sign on a longitude is west, by the west rule) or names no point of the
+// earth (a latitude outside -90..90, a longitude outside 0..360 once a west longitude is 360 minus
+// its value). The label is what is left once both coordinate runs are cut out, its fields one per
+// line.
 [[nodiscard]] std::optional<NavaidEntry> entryFromRecord(QStringView line,
                                                          const RecordLayout& layout);
 
@@ -38,9 +43,23 @@ public:
     explicit RecordReader(const RecordLayout& layout);
     // False, and nothing appended, when the line gives no entry.
     bool read(QStringView line, NavaidEntries& entries);
+    // The same for a line whose bytes are known: `quoteInLine` tells whether
+    // they hold a double quote, so that the line need not be searched again.
+    bool read(QStringView line, NavaidEntries& entries, bool quoteInLine);
+    // True when the latitude and longitude texts of `line` are there but
+    // hold no digit: the names of the columns, not a record.
+    bool isHeader(QStringView line);
 
 private:
+    // A line with quoted fields, or any line when label fields are chosen:
+    // cut into its fields first.
+    bool readSplit(QStringView line, NavaidEntries& entries);
+    void appendDegrees(double lat, double lon, NavaidEntries& entries);
+
     RecordLayout m_layout;
+    bool m_quotes; // the delimiter is the comma: quoted fields are read
+    bool m_split;  // label fields chosen: every line is cut into fields
+    RecordFieldList m_fields;
     QString m_laterCut; // the line without its later coordinate run
     QString m_rest;     // and without the earlier one
     QString m_label;
@@ -65,13 +84,35 @@ struct ImportCounts
     qint64 skipped = 0;
     qint64 firstSkippedLine = 0; // 0 when no line was skipped
     bool readComplete = true;    // false when a read failed before the end
+    // The first record line named the columns: not an entry, not counted.
+    bool headerSkipped = false;
+    // Why the reading stopped before the end of the file or did not start.
+    enum class Stop
+    {
+        None,
+        SizeBound,        // a file that tells no size, at UNSIZED_INPUT_MAX_BYTES
+        EntryBound,       // the list reached IMPORT_ENTRIES_MAX entries
+        Utf16WithoutMark, // refused: looks like UTF-16 without a byte order mark
+        ZeroBytes,        // refused: begins with nothing but zero bytes
+        NotReadable,      // a GPX file whose XML cannot be read on: stopDetail says why
+    };
+    Stop stop = Stop::None;
+    QString stopDetail;
 };
+
+// Entries one import may bring a list to; reading stops there, so that a
+// file without end never takes all memory.
+inline constexpr qint64 IMPORT_ENTRIES_MAX = 20'000'000;
 
 // Reads `device` to its end and appends the entry of every record line to
 // `entries`. Without a layout (a field setting that does not fit 16 bits) no
 // line gives an entry. On a failed read the entries of the lines read before
-// it are kept.
+// it are kept. A device with a size is read to the size it had at the start,
+// one without (a pipe) to at most UNSIZED_INPUT_MAX_BYTES; reading stops
+// once `maxEntries` entries are added. A file in UTF-16 with its byte order
+// mark is read as such; one without the mark, or one of zero bytes, is
+// refused unread.
 ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
-                         NavaidEntries& entries);
+                         NavaidEntries& entries, qint64 maxEntries = IMPORT_ENTRIES_MAX);
 ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
-                         QList<NavaidEntry>& entries);
+                         QList<NavaidEntry>& entries, qint64 maxEntries = IMPORT_ENTRIES_MAX);

@@ -51,6 +51,12 @@ void drawbox::takePageSize(double widthTwips, double heightTwips)
     m_pageSize = size();
 }
 
+void drawbox::takeUserSize(const QSize& clientSize)
+{
+    m_userSized = true;
+    resize(clientSize);
+}
+
 void drawbox::activated()
 {
     displayChart(*this);

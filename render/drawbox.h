@@ -53,6 +53,10 @@ public:
     // has given it a size of his own.
     void takePageSize(double widthTwips, double heightTwips);
     bool userSized() const { return m_userSized; }
+    // Gives the window a client size of the user's own, as a resize by the
+    // user does: from then on the page no longer sets it (a size kept from
+    // an earlier run).
+    void takeUserSize(const QSize& clientSize);
 
     // Draws the chart afresh.
     void activated() override;

@@ -18,9 +18,12 @@ KARTOVO_BASE_MAP_PACKAGES=(gmt gmt-gshhg-low)
 # What the test command needs on top: the format check's clang-format, the
 # validator of the menu entries, PROJ, the reference the projection is checked
 # against, for the print test on a real queue a print server with its
-# PDF-writing backend, and poppler's tools that read printed pages back.
+# PDF-writing backend and poppler's tools that read the pages it makes, and
+# the X display, D-Bus session and AT-SPI bus on which the accessibility test
+# runs (scripts/a11y-session).
 KARTOVO_TEST_PACKAGES=(clang-format-14 git desktop-file-utils libproj-dev pkg-config cups
-                       cups-client printer-driver-cups-pdf poppler-utils)
+                       cups-client printer-driver-cups-pdf poppler-utils xvfb xauth dbus
+                       at-spi2-core)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

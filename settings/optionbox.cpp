@@ -35,6 +35,8 @@ constexpr double BOX_HEIGHT = 255;
 constexpr double LOAD_BOX_WIDTH = 255;
 constexpr double WINDOWS_ROW_TOP = 4080;
 constexpr double LAYERS_ROW_TOP = WINDOWS_ROW_TOP + ROW_STEP;
+// The pick lists' row, below the chart layers'.
+constexpr double LISTS_ROW_TOP = LAYERS_ROW_TOP + ROW_STEP;
 constexpr double BOTTOM_MARGIN = 120;
 
 QCheckBox* makeBox(QWidget* parent, const QString& name, const QString& caption, double left,
@@ -64,11 +66,11 @@ optionbox::optionbox()
     setWindowTitle(QStringLiteral("Option"));
     useFormLook(*this);
     setWindowGeometryTwips(*this, 3675, 1830, 5190, 4485);
-    // The window positions' row stands below the line, and the chart layers'
-    // row below it, near the bottom edge: the client area grows to hold them
-    // (also where a window frame is taller than the one the size was made
-    // for).
-    const int neededHeight = twipsToPixels(LAYERS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
+    // The window positions' row stands below the line, and the rows of the
+    // chart layers and the pick lists below it, near the bottom edge: the
+    // client area grows to hold them (also where a window frame is taller
+    // than the one the size was made for).
+    const int neededHeight = twipsToPixels(LISTS_ROW_TOP + BOX_HEIGHT + BOTTOM_MARGIN);
     if (height() < neededHeight)
         resize(width(), neededHeight);
 
@@ -104,6 +106,11 @@ optionbox::optionbox()
     Cslayers = makeBox(this, QStringLiteral("Cslayers"), QStringLiteral("  Chart layers"),
                        SAVE_COLUMN_LEFT, LAYERS_ROW_TOP, 1575, 1);
     nameRow(*Cllayers, *Cslayers);
+    Cllist = makeBox(this, QStringLiteral("Cllist"), QString(), LOAD_COLUMN_LEFT, LISTS_ROW_TOP,
+                     LOAD_BOX_WIDTH, 1);
+    Cslist = makeBox(this, QStringLiteral("Cslist"), QStringLiteral("  Pick lists"),
+                     SAVE_COLUMN_LEFT, LISTS_ROW_TOP, 1215, 1);
+    nameRow(*Cllist, *Cslist);
 
     Cclose = new QPushButton(QStringLiteral("Close"), this);
     Cclose->setObjectName(QStringLiteral("Cclose"));

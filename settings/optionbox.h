@@ -28,5 +28,7 @@ public:
     // boxes, like its values, are kept in kartovo.ini.
     QCheckBox* Cllayers; // "Load" of the chart layers
     QCheckBox* Cslayers; // "save" of the chart layers
+    QCheckBox* Cllist;   // "Load" of the pick lists, ticked at the first run
+    QCheckBox* Cslist;   // "save" of the pick lists, ticked at the first run
     QPushButton* Cclose;
 };

@@ -1,13 +1,16 @@
 #include "settings/settings.h"
 
 #include "entry/axisinput.h"
+#include "entry/numericfield.h"
 #include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
 #include "numtext/numtext.h"
 #include "render/drawbox.h"
+#include "settings/listsettings.h"
 #include "settings/optionbox.h"
 #include "settings/ownsettingsfile.h"
+#include "settings/picklistfile.h"
 #include "settings/planningsettings.h"
 #include "settings/settingsfile.h"
 #include "shell/chartstate.h"
@@ -20,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -55,6 +59,8 @@ bool& ownSettingsUnread()
 
 const QString fileName = QString::fromLatin1(SETTINGS_FILE_NAME);
 const QString ownFileName = QString::fromLatin1(OWN_SETTINGS_FILE_NAME);
+const QString listsFileName = QString::fromLatin1(PICK_LIST_FILE_NAME);
+const QString MESSAGE_TITLE = QStringLiteral("Kartovo");
 
 // The groups the last load put back.
 std::array<bool, SETTINGS_GROUP_COUNT>& loadedGroups()
@@ -62,6 +68,37 @@ std::array<bool, SETTINGS_GROUP_COUNT>& loadedGroups()
     static std::array<bool, SETTINGS_GROUP_COUNT> loaded{};
     return loaded;
 }
+// What the last load found and put back beyond the groups of the record.
+struct LoadedAtStart
+{
+    // A settings file was read: this is not the first run.
+    bool settingsFile = false;
+    bool windowPositions = false;
+    bool pickLists = false;
+    // What kartovo.ini held for the pick lists' row and the window sizes.
+    ListSettings lists;
+};
+
+LoadedAtStart& loadedAtStart()
+{
+    static LoadedAtStart loaded;
+    return loaded;
+}
+
+// The bytes of the record's groups, from their first offset to the next
+// group's.
+constexpr std::array<std::pair<qsizetype, qsizetype>, SETTINGS_GROUP_COUNT> GROUP_BYTES = {{
+    {44, 52},
+    {52, 54},
+    {54, 62},
+    {62, 82},
+    {82, 84},
+    {84, 92},
+    {92, 94},
+    {94, 96},
+    {96, 98},
+    {98, 122},
+}};
 
 // Option buttons of one group in the order of their codes.
 template <std::size_t N>
@@ -114,7 +151,7 @@ std::array<QWidget*, SETTINGS_WINDOW_COUNT> positionedWindows()
 
 void restoreNumber(QLineEdit& field, std::int16_t stored)
 {
-    field.setText(plainNumberText(stored));
+    writeNumberText(field, plainNumberText(stored));
 }
 
 std::int16_t fieldNumber(const QLineEdit& field)
@@ -296,6 +333,7 @@ namespace keys {
 const QString originLat = QStringLiteral("Coordinate/originLat");
 const QString originLon = QStringLiteral("Coordinate/originLon");
 const QString keepLabelsApart = QStringLiteral("Setting/keepLabelsApart");
+const QString labelFields = QStringLiteral("File/labelFields");
 const QString aeronauticalSymbols = QStringLiteral("Setting/aeronauticalSymbols");
 const QString hemisphereLetters = QStringLiteral("Setting/hemisphereLetters");
 const QString roundScaleBar = QStringLiteral("Setting/roundScaleBar");
@@ -365,6 +403,16 @@ const OwnGroup OWN_GROUPS[] = {
              chartState.originLon = *lon;
          }
      }},
+    // The import's "Label fields" with the rest of the record format. A file
+    // without the key leaves the field empty: every field, as before.
+    {SettingsGroup::RecordFormat,
+     [](OwnSettings& values) { values[keys::labelFields] = window<Filedialog>().labelFields(); },
+     [](const OwnSettings& values, const SettingsRecord&) {
+         if (values.contains(keys::labelFields))
+             whenLoaded<Filedialog>([text = values.value(keys::labelFields)](Filedialog& f) {
+                 f.setLabelFields(text);
+             });
+     }},
     {SettingsGroup::NavaidFormat,
      [](OwnSettings& values) {
          saveBox(values, keys::keepLabelsApart, &setting::ckapart);
@@ -404,6 +452,134 @@ OwnSettings fromOldBlock(const SettingsExtension& block)
 bool isSet(std::int16_t flag)
 {
     return flag == 1;
+}
+
+// The pick-list windows, airport, VOR and NDB, in the order of the lists'
+// file.
+std::array<PickListWindow*, 3> pickListWindows()
+{
+    return {&window<airportlist>(), &window<vorlist>(), &window<ndblist>()};
+}
+
+template <class W>
+void restoreLists(KindLists lists)
+{
+    whenLoaded<W>([lists = std::move(lists)](W& w) mutable {
+        w.appendToAll(std::move(lists.all));
+        w.appendToPicked(std::move(lists.picked));
+    });
+}
+
+template <class W>
+void reportLists(const QString& report)
+{
+    whenLoaded<W>([report](W& w) { w.showImportReport(report); });
+}
+
+// Puts back the lists of the last run; a file missing or damaged puts back
+// nothing and says so where the lists are.
+bool restorePickLists()
+{
+    PickListsRead read = readPickListFile(listsFileName);
+    if (!read.lists) {
+        const QString report =
+            QStringLiteral("The pick lists of the last run were not loaded: %1.").arg(read.problem);
+        reportLists<airportlist>(report);
+        reportLists<vorlist>(report);
+        reportLists<ndblist>(report);
+        return false;
+    }
+    restoreLists<airportlist>(std::move((*read.lists)[0]));
+    restoreLists<vorlist>(std::move((*read.lists)[1]));
+    restoreLists<ndblist>(std::move((*read.lists)[2]));
+    return true;
+}
+
+PickLists pickListsOfWindows()
+{
+    PickLists lists;
+    const auto windows = pickListWindows();
+    for (std::size_t k = 0; k < windows.size(); ++k) {
+        const PickListWindow& w = *windows[k];
+        lists[k].all = {w.List1[0]->items(), w.List1[1]->items(), w.List1[2]->items()};
+        lists[k].picked = {w.List2[0]->items(), w.List2[1]->items(), w.List2[2]->items()};
+    }
+    return lists;
+}
+
+SizeTwips clientSizeTwips(const QWidget& w)
+{
+    return {toRecordInt32(pixelsToTwips(w.width())), toRecordInt32(pixelsToTwips(w.height()))};
+}
+
+QSize clientSizePixels(const SizeTwips& size)
+{
+    return {twipsToPixels(size.width), twipsToPixels(size.height)};
+}
+
+// The Draw Box's size where the user gave it one, and the pick-list
+// windows' sizes, as the window positions' row saves them.
+void takeWindowSizes(ListSettings& lists)
+{
+    drawbox& box = window<drawbox>();
+    lists.drawBox = box.userSized() ? std::optional(clientSizeTwips(box)) : std::nullopt;
+    const auto windows = pickListWindows();
+    for (std::size_t k = 0; k < windows.size(); ++k)
+        lists.pickListWindows[k] = clientSizeTwips(*windows[k]);
+}
+
+template <class W>
+void restoreSize(const std::optional<SizeTwips>& size)
+{
+    if (size)
+        whenLoaded<W>([pixels = clientSizePixels(*size)](W& w) { w.resize(pixels); });
+}
+
+void restoreWindowSizes(const ListSettings& lists)
+{
+    if (lists.drawBox)
+        whenLoaded<drawbox>(
+            [pixels = clientSizePixels(*lists.drawBox)](drawbox& w) { w.takeUserSize(pixels); });
+    restoreSize<airportlist>(lists.pickListWindows[0]);
+    restoreSize<vorlist>(lists.pickListWindows[1]);
+    restoreSize<ndblist>(lists.pickListWindows[2]);
+}
+
+// Whether the save would change what is stored for `group`: its bytes in
+// the record, or the values of our own that follow its row.
+bool groupDiffers(SettingsGroup group, const SettingsRecord& stored, const SettingsRecord& current,
+                  const OwnSettings& storedOwn, const OwnSettings& currentOwn)
+{
+    const auto [from, to] = GROUP_BYTES[std::size_t(group)];
+    if (packSettingsRecord(stored).mid(from, to - from)
+        != packSettingsRecord(current).mid(from, to - from))
+        return true;
+    for (const OwnGroup& own : OWN_GROUPS) {
+        if (own.row != group)
+            continue;
+        // The keys the row writes.
+        OwnSettings written;
+        own.save(written);
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            if (storedOwn.value(it.key()) != currentOwn.value(it.key()))
+                return true;
+    }
+    return false;
+}
+
+// The name of a row in the question at Close: its caption without the
+// window it belongs to ("  Draw : Range" gives "Range").
+QString rowName(const QCheckBox& saveBox)
+{
+    const QString caption = saveBox.text().trimmed();
+    const qsizetype colon = caption.indexOf(QLatin1String(" : "));
+    return colon < 0 ? caption : caption.mid(colon + 3);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The "Chart layers" row: its boxes come back always, from kartovo.ini
@@ -452,6 +628,15 @@ void loadSettings()
     // back whenever kartovo.ini holds it.
     restoreRouteSettings(QFileInfo::exists(ownFileName) ? readOwnSettingsFile(ownFileName).values
                                                         : OwnSettings{});
+    LoadedAtStart& loaded = loadedAtStart();
+    loaded = LoadedAtStart{};
+    // The pick lists' row has its first-run boxes until the file says
+    // otherwise.
+    whenLoaded<optionbox>([](optionbox& box) {
+        const ListSettings& lists = loadedAtStart().lists;
+        setCheckBoxValue(*box.Cllist, lists.loadFlag);
+        setCheckBoxValue(*box.Cslist, lists.saveFlag);
+    });
 
     const SettingsFileRead read = readSettingsFile(fileName);
     if (!read.error.isEmpty()) {
@@ -460,6 +645,7 @@ void loadSettings()
     }
     if (!read.record)
         return;
+    loaded.settingsFile = true;
     record = *read.record;
 
     // Our own values: kartovo.ini's; a file written by an earlier version
@@ -481,6 +667,9 @@ void loadSettings()
         own = std::move(ownRead.values);
     else if (read.extension)
         own = fromOldBlock(*read.extension);
+    loaded.lists = readListSettings(own);
+    if (loaded.lists.flagsStored && isSet(loaded.lists.loadFlag))
+        loaded.pickLists = restorePickLists();
 
     // The boxes always come back; a value outside 0..2 leaves its box as it is.
     whenLoaded<optionbox>([record](optionbox& box) {
@@ -519,6 +708,8 @@ void loadSettings()
         restorePosition<airportlist>(at[6]);
         restorePosition<vorlist>(at[7]);
         restorePosition<ndblist>(at[8]);
+        restoreWindowSizes(loaded.lists);
+        loaded.windowPositions = true;
     }
 }
 
@@ -527,37 +718,106 @@ bool settingsGroupLoaded(SettingsGroup group)
     return loadedGroups()[std::size_t(group)];
 }
 
-void saveSettings()
+bool saveSettings()
 {
     SettingsRecord& record = theRecord();
     OwnSettings& own = theOwnSettings();
+    const LoadedAtStart& loaded = loadedAtStart();
     // The range saved has the width of the page, measured now if it was not.
     pageMetrics();
 
-    const OptionBoxes boxes = optionBoxes(window<optionbox>());
+    optionbox& box = window<optionbox>();
+    const OptionBoxes boxes = optionBoxes(box);
     for (int i = 0; i < SETTINGS_GROUP_COUNT; ++i) {
         record.loadFlags[i] = checkBoxValue(*boxes.load[i]);
         record.saveFlags[i] = checkBoxValue(*boxes.save[i]);
     }
     record.loadWindowsFlag = checkBoxValue(*boxes.loadWindows);
     record.saveWindowsFlag = checkBoxValue(*boxes.saveWindows);
+    ListSettings lists = loaded.lists;
+    lists.loadFlag = checkBoxValue(*box.Cllist);
+    lists.saveFlag = checkBoxValue(*box.Cslist);
 
+    // What the save would store, to see what it would write over.
+    SettingsRecord current = record;
+    OwnSettings currentOwn = own;
     for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
         if (isSet(record.saveFlags[group]))
-            refreshGroup(SettingsGroup(group), record);
+            refreshGroup(SettingsGroup(group), current);
     for (const OwnGroup& group : OWN_GROUPS)
         if (isSet(record.saveFlags[int(group.row)]))
-            group.save(own);
-    saveChartLayers(own);
-
-    saveRouteSettings(own);
-
+            group.save(currentOwn);
+    ListSettings currentSizes = lists;
     if (isSet(record.saveWindowsFlag)) {
         const auto windows = positionedWindows();
         for (int w = 0; w < SETTINGS_WINDOW_COUNT; ++w)
-            record.windows[w] = {toRecordInt32(windowTopTwips(*windows[w])),
-                                 toRecordInt32(windowLeftTwips(*windows[w]))};
+            current.windows[w] = {toRecordInt32(windowTopTwips(*windows[w])),
+                                  toRecordInt32(windowLeftTwips(*windows[w]))};
+        takeWindowSizes(currentSizes);
     }
+    std::optional<QByteArray> currentLists;
+    if (isSet(lists.saveFlag))
+        currentLists = packPickLists(pickListsOfWindows());
+
+    // A row whose "Load" box was ticked only in this run, so that nothing
+    // of it was put back at start, would have its stored values written
+    // over by values the user may never have meant to keep: the program
+    // asks first. A first run has nothing stored.
+    std::array<bool, SETTINGS_GROUP_COUNT> keepGroup{};
+    bool keepWindows = false;
+    bool keepLists = false;
+    if (loaded.settingsFile) {
+        QStringList overwritten;
+        const auto newlyLoaded = [](bool loadedAtStart, std::int16_t load, std::int16_t save) {
+            return !loadedAtStart && isSet(load) && isSet(save);
+        };
+        for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
+            if (newlyLoaded(loadedGroups()[group], record.loadFlags[group], record.saveFlags[group])
+                && groupDiffers(SettingsGroup(group), record, current, own, currentOwn)) {
+                keepGroup[group] = true;
+                overwritten << rowName(*boxes.save[group]);
+            }
+        if (newlyLoaded(loaded.windowPositions, record.loadWindowsFlag, record.saveWindowsFlag)
+            && (current.windows != record.windows || currentSizes.drawBox != loaded.lists.drawBox
+                || currentSizes.pickListWindows != loaded.lists.pickListWindows)) {
+            keepWindows = true;
+            overwritten << rowName(*boxes.saveWindows);
+        }
+        if (newlyLoaded(loaded.pickLists, lists.loadFlag, lists.saveFlag)
+            && QFileInfo::exists(listsFileName) && currentLists != fileBytes(listsFileName)) {
+            keepLists = true;
+            overwritten << rowName(*box.Cslist);
+        }
+        if (!overwritten.isEmpty()) {
+            const SaveAnswer answer = dialogs().saveQuestion(
+                &window<navimap>(),
+                QStringLiteral("Save the current settings over those stored in %1? (%2)")
+                    .arg(fileName, overwritten.join(QLatin1String(", "))),
+                MESSAGE_TITLE);
+            if (answer == SaveAnswer::Cancel)
+                return false;
+            if (answer == SaveAnswer::Save) {
+                keepGroup.fill(false);
+                keepWindows = false;
+                keepLists = false;
+            }
+        }
+    }
+
+    for (int group = 0; group < SETTINGS_GROUP_COUNT; ++group)
+        if (isSet(record.saveFlags[group]) && !keepGroup[group])
+            refreshGroup(SettingsGroup(group), record);
+    for (const OwnGroup& group : OWN_GROUPS)
+        if (isSet(record.saveFlags[int(group.row)]) && !keepGroup[int(group.row)])
+            group.save(own);
+    saveChartLayers(own);
+    saveRouteSettings(own);
+    if (isSet(record.saveWindowsFlag) && !keepWindows) {
+        record.windows = current.windows;
+        lists.drawBox = currentSizes.drawBox;
+        lists.pickListWindows = currentSizes.pickListWindows;
+    }
+    writeListSettings(own, lists);
 
     // Our own values first: an old block in kartovo.cfg is dropped only once
     // they are safe in kartovo.ini. A kartovo.ini that could not be read at
@@ -571,7 +831,11 @@ void saveSettings()
         ownError = writeOwnSettingsFile(ownFileName, own);
     const QString error =
         writeSettingsFile(fileName, record, ownError.isEmpty() ? OldBlock::Drop : OldBlock::Keep);
-    for (const QString& failure : {ownError, error})
+    QString listsError;
+    if (currentLists && !keepLists)
+        listsError = writePickListFile(listsFileName, pickListsOfWindows());
+    for (const QString& failure : {ownError, error, listsError})
         if (!failure.isEmpty())
-            dialogs().message(nullptr, failure, QStringLiteral("Kartovo"));
+            dialogs().message(nullptr, failure, MESSAGE_TITLE);
+    return true;
 }

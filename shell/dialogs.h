@@ -6,9 +6,18 @@
 #include <QString>
 #include <memory>
 
+class QFileDialog;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
+
+// The answers to a question whether to save.
+enum class SaveAnswer
+{
+    Save,
+    DontSave,
+    Cancel,
+};
 
 class Dialogs
 {
@@ -26,6 +35,15 @@ public:
     virtual QString saveChartFile(QWidget* parent) = 0;
     // A message box with an OK button.
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
+    // A question with the buttons "Save", "Don't save" and "Cancel"; closing
+    // the box is Cancel.
+    virtual SaveAnswer saveQuestion(QWidget* parent, const QString& text, const QString& title)
+    {
+        (void)parent;
+        (void)text;
+        (void)title;
+        return SaveAnswer::Save;
+    }
 };
 
 // The platform's print dialog made into the printer-setup dialog: captioned
@@ -34,6 +52,11 @@ public:
 // setting up prints nothing. Printer, paper, orientation and an output file
 // stay for the user to choose.
 std::unique_ptr<QPrintDialog> makePrinterSetupDialog(QPrinter& printer, QWidget* parent);
+
+// The open dialog of the import: one file, starting in the folder last
+// opened from in this run or else the current folder, with the folder of
+// the shipped sample data in its side bar.
+std::unique_ptr<QFileDialog> makeImportOpenDialog(QWidget* parent);
 
 // The dialogs in force: the real ones unless a test has handed in its own.
 Dialogs& dialogs();

@@ -7,6 +7,8 @@
 #include "settings/settings.h"
 #include "shell/chartstate.h"
 #include "shell/dialogs.h"
+#include "shell/navimap.h"
+#include "shell/originconfirm.h"
 #include "shell/printer.h"
 #include "shell/windowregistry.h"
 
@@ -27,11 +29,13 @@ double coordinateField(QLineEdit* axisinput::*field, const char* initial)
 }
 
 // The height the range had before the settings load, and whether the load
-// put the range back; the width follows from the page unless it did.
+// put the range back; the width follows from the page unless it did. And
+// whether it put an origin back, which is confirmed with the page.
 struct RangeBeforeLoad
 {
     double heightDeg;
     bool restored;
+    bool originRestored;
 };
 
 // Everything of start-up but the measure of the page. The width of the
@@ -57,6 +61,12 @@ RangeBeforeLoad startUpWithoutPage()
 
     // May replace origin and range and select other buttons in the windows.
     loadSettings();
+    // A restart carries on where the last run ended: the origin put back is
+    // ready to be drawn. The bar comes up with Display and Print enabled;
+    // the table is filled with the page, before any press is handled.
+    const bool originRestored = settingsGroupLoaded(SettingsGroup::Origin);
+    if (originRestored)
+        enableDrawingButtons();
 
     // Read after the settings load, which may have selected other buttons.
     // The draw-settings window, when the load did not refer to it, would
@@ -69,13 +79,18 @@ RangeBeforeLoad startUpWithoutPage()
         chartState.gridStepDeg = GRID_STEPS[setting::INITIAL_LINE_INTERVAL];
         chartState.auxDivision = AUX_DIVISIONS[setting::INITIAL_AUX_DIVISION];
     }
-    const RangeBeforeLoad range{heightDeg, settingsGroupLoaded(SettingsGroup::Range)};
+    const RangeBeforeLoad range{heightDeg, settingsGroupLoaded(SettingsGroup::Range),
+                                originRestored};
     // The width of the range on the page as the coordinate window's height
-    // gives it, unless the settings load put the range back.
+    // gives it, unless the settings load put the range back; and the origin
+    // the load put back confirmed as OK confirms one, before any press is
+    // handled.
     whenPageMeasured([range] {
         if (!range.restored)
             chartState.widthDeg =
                 range.heightDeg * chartState.page.widthMm / chartState.page.heightMm;
+        if (range.originRestored)
+            confirmOrigin(window<navimap>(), chartState.originLat, chartState.originLon);
     });
     return range;
 }
@@ -206,11 +221,13 @@ void startUpShowing(QWidget& bar)
     bar.show();
 }
 
-void shutDown()
+bool shutDown()
 {
     // The save measures the page itself where it is still waiting.
     dropPendingPage();
     // Before any window is unloaded: the save reads their controls.
-    saveSettings();
+    if (!saveSettings())
+        return false;
     unloadWindows();
+    return true;
 }

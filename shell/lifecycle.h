@@ -4,7 +4,10 @@
 class QWidget;
 
 // Sets the chart state from the printer page and the coordinate window's
-// initial texts, restores the settings file and reads the grid options.
+// initial texts, restores the settings file and reads the grid options. An
+// origin the settings put back is confirmed as the coordinate window's OK
+// confirms one: the projection table is filled and Display and Print are
+// enabled.
 void startUp();
 
 // The program's own start: start-up with the main bar shown in its course.
@@ -16,5 +19,7 @@ void startUp();
 // The chart state is then what startUp() leaves.
 void startUpShowing(QWidget& bar);
 
-// Saves the settings, then unloads every window but the main window.
-void shutDown();
+// Saves the settings, then unloads every window but the main window. Gives
+// false, unloading nothing, when the user cancels the closing at the
+// settings' question.
+bool shutDown();

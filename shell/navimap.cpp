@@ -55,7 +55,13 @@ void navimap::closeEvent(QCloseEvent* event)
 {
     if (!m_shutDown) {
         m_shutDown = true;
-        shutDown();
+        if (!shutDown()) {
+            // The user cancelled at the settings' question: the program
+            // goes on.
+            m_shutDown = false;
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

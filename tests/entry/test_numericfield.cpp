@@ -1,5 +1,6 @@
-// Number fields of the entry windows: the key filters, the clipboard keys,
-// selection of the whole text on focus, and which focus changes count.
+// Number fields of the entry windows: the key filters, the editing keys and
+// pasting, selection of the whole text on focus, and which focus changes
+// count.
 
 #include "entry/axisinput.h"
 #include "entry/numericfield.h"
@@ -7,6 +8,7 @@
 #include "entrywindows.h"
 #include "tests/shell/fakedialogs.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -16,6 +18,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <array>
+#include <functional>
 #include <memory>
 
 class NumericFieldTest : public QObject
@@ -51,17 +55,23 @@ private:
         NoText,    // a platform that sends no text with it
     };
 
-    static void controlKey(QLineEdit& field, Qt::Key key, ControlForm form)
+    static void controlKey(QLineEdit& field, Qt::Key key, ControlForm form,
+                           Qt::KeyboardModifiers extra = {})
     {
+        const Qt::KeyboardModifiers modifiers = Qt::ControlModifier | extra;
         if (form == ControlForm::Synthetic) {
-            QTest::keyClick(&field, key, Qt::ControlModifier);
+            QTest::keyClick(&field, key, modifiers);
             return;
         }
         const QString text = form == ControlForm::Character
                                  ? QString(QChar(char16_t(key - Qt::Key_A + 1)))
                                  : QString();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+        // Shortcuts are looked up before the key reaches the field, as the
+        // platform does with a real key.
+        QKeyEvent shortcut(QEvent::ShortcutOverride, key, modifiers, text);
+        QApplication::sendEvent(&field, &shortcut);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(&field, &press);
         QApplication::sendEvent(&field, &release);
     }
@@ -195,7 +205,7 @@ private slots:
         QFETCH(bool, accepted);
         QLineEdit* edit = shownField(windowName, field);
         QVERIFY(edit);
-        edit->clear();
+        writeNumberText(*edit, QString());
         QMimeData data;
         data.setText(dropped);
         const QPoint at(2, edit->height() / 2);
@@ -211,7 +221,32 @@ private slots:
         QCOMPARE(edit->text(), accepted ? dropped : QString());
     }
 
-    void clipboardKeysDoNothing_data()
+    // A number dropped on a field without the focus is taken at once: no
+    // leaving of the field would come to take it before OK.
+    void droppedOnAFieldWithoutTheFocusIsTaken()
+    {
+        axisinput& w = shownActive<axisinput>();
+        w.Onorth->setFocus();
+        writeNumberText(*w.Ttakasa, QString());
+        QMimeData data;
+        data.setText(QStringLiteral("120"));
+        const QPoint at(2, w.Ttakasa->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Ttakasa, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Ttakasa, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Ttakasa, &drop);
+        QVERIFY(!w.Ttakasa->hasFocus());
+        QCOMPARE(w.Ttakasa->text(), QStringLiteral(" 120"));
+        w.cchange->click();
+        QCOMPARE(chartState.heightDeg, 120.0);
+    }
+
+    // The desktop's editing keys work from a keyboard (control characters)
+    // and from synthetic input alike; any other Control letter still types
+    // nothing.
+    void editingKeysWork_data()
     {
         QTest::addColumn<int>("form");
         QTest::newRow("from a keyboard") << int(ControlForm::Character);
@@ -219,19 +254,178 @@ private slots:
         QTest::newRow("without text") << int(ControlForm::NoText);
     }
 
-    void clipboardKeysDoNothing()
+    void editingKeysWork()
     {
         QFETCH(int, form);
+        const auto key = [form](QLineEdit& field, Qt::Key k, Qt::KeyboardModifiers extra = {}) {
+            controlKey(field, k, ControlForm(form), extra);
+        };
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("77"));
         QLineEdit* edit = shownField(QStringLiteral("axisinput"), QStringLiteral("Tlon"));
         typeInto(*edit, QStringLiteral("12"));
-        edit->selectAll();
-        for (const Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_C}) {
-            controlKey(*edit, key, ControlForm(form));
-            QCOMPARE(edit->text(), QStringLiteral("12"));
-            QCOMPARE(clipboard->text(), QStringLiteral("77"));
+
+        key(*edit, Qt::Key_A);
+        QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+        key(*edit, Qt::Key_C);
+        QCOMPARE(clipboard->text(), QStringLiteral("12"));
+        key(*edit, Qt::Key_X);
+        QCOMPARE(edit->text(), QString());
+        key(*edit, Qt::Key_Z);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        key(*edit, Qt::Key_Z, Qt::ShiftModifier);
+        QCOMPARE(edit->text(), QString());
+        clipboard->setText(QStringLiteral("35.5"));
+        key(*edit, Qt::Key_V);
+        QCOMPARE(edit->text(), QStringLiteral("35.5"));
+
+        key(*edit, Qt::Key_D);
+        key(*edit, Qt::Key_B);
+        QCOMPARE(edit->text(), QStringLiteral("35.5"));
+    }
+
+    // Pasting, by Ctrl+V, Shift+Insert or the context menu (its action calls
+    // paste()), puts a text in only when the key filter would let every
+    // character of it through; otherwise the field stays as it was. The rows
+    // are those of dropping.
+    void pastedTextFollowsTheKeyFilter_data() { droppedTextFollowsTheKeyFilter_data(); }
+
+    void pastedTextFollowsTheKeyFilter()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(QString, field);
+        QFETCH(QString, dropped);
+        QFETCH(bool, accepted);
+        const QString pasted = dropped;
+        QLineEdit* edit = shownField(windowName, field);
+        QVERIFY(edit);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(pasted);
+        const std::array<std::function<void()>, 3> ways = {
+            [edit] { QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier); },
+            [edit] { QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier); },
+            [edit] { edit->paste(); },
+        };
+        for (const auto& paste : ways) {
+            // What the program wrote stands around the insertion: its blank
+            // does not make the pasting fail.
+            writeNumberText(*edit, QStringLiteral(" 7"));
+            edit->setFocus(Qt::TabFocusReason);
+            edit->setCursorPosition(2);
+            paste();
+            QCOMPARE(edit->text(), accepted ? QStringLiteral(" 7") + pasted : QStringLiteral(" 7"));
         }
+    }
+    // A text an assistive tool sets (as AT-SPI's setTextContents does,
+    // through the field's accessible text interface) is the field's as much
+    // as a typed one: what the field shows is what OK and the drawing take.
+    void fieldTakesWhatAToolSets_data()
+    {
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("coordinate height") << "axisinput"
+                                           << "Ttakasa"
+                                           << "120"
+                                           << " 120"
+                                           << "height" << 120.0;
+        QTest::newRow("coordinate latitude") << "axisinput"
+                                             << "Tlat"
+                                             << "95"
+                                             << "90.0"
+                                             << "latitude" << 90.0;
+        QTest::newRow("coordinate longitude") << "axisinput"
+                                              << "Tlon"
+                                              << "200"
+                                              << "180.0"
+                                              << "longitude" << 180.0;
+        QTest::newRow("draw-settings height") << "setting"
+                                              << "Ttakasa"
+                                              << "120"
+                                              << " 120"
+                                              << "height" << 120.0;
+        QTest::newRow("leader angle") << "setting"
+                                      << "laapt"
+                                      << "120"
+                                      << "90"
+                                      << "none" << 0.0;
+    }
+
+    void fieldTakesWhatAToolSets()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(QString, field);
+        QFETCH(QString, set);
+        QFETCH(QString, shown);
+        QFETCH(QString, value);
+        QFETCH(double, expected);
+        QLineEdit* edit = shownField(windowName, field);
+        QVERIFY(edit);
+        // The tool works without the focus: another control has it.
+        window<axisinput>().Onorth->setFocus();
+        window<setting>().Command1->setFocus();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(iface && iface->editableTextInterface() && iface->textInterface());
+        iface->editableTextInterface()->replaceText(0, iface->textInterface()->characterCount(),
+                                                    set);
+        QCOMPARE(edit->text(), shown);
+        if (windowName == QLatin1String("axisinput"))
+            window<axisinput>().cchange->click();
+        if (value == QLatin1String("height"))
+            QCOMPARE(chartState.heightDeg, expected);
+        else if (value == QLatin1String("latitude"))
+            QCOMPARE(chartState.originLat, expected);
+        else if (value == QLatin1String("longitude"))
+            QCOMPARE(chartState.originLon, expected);
+    }
+
+    // Only a text other than the one the program wrote is taken: focus
+    // passing through a field, or an edit undone by hand, keeps the held
+    // height to the last bit although the field shows it rounded.
+    void onlyANewTextIsTaken()
+    {
+        chartState.heightDeg = 10.0 / 3;
+        axisinput& w = shownActive<axisinput>();
+        w.Ttakasa->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.Ttakasa, Qt::Key_Tab);
+        QCOMPARE(w.entryHeightDeg, 10.0 / 3);
+        w.Ttakasa->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.Ttakasa, Qt::Key_End);
+        QTest::keyClick(w.Ttakasa, Qt::Key_Backspace);
+        QTest::keyClick(w.Ttakasa, Qt::Key_3);
+        QVERIFY(w.Ttakasa->isModified());
+        QTest::keyClick(w.Ttakasa, Qt::Key_Tab);
+        QCOMPARE(w.entryHeightDeg, 10.0 / 3);
+        typeInto(*w.Ttakasa, QStringLiteral("4"));
+        QTest::keyClick(w.Ttakasa, Qt::Key_Tab);
+        QCOMPARE(w.entryHeightDeg, 4.0);
+    }
+
+    // Return presses OK with the number just typed taken; Escape presses
+    // Cancel.
+    void returnAndEscapeInTheCoordinateWindow()
+    {
+        axisinput& w = shownActive<axisinput>();
+        typeInto(*w.Ttakasa, QStringLiteral("20"));
+        QTest::keyClick(w.Ttakasa, Qt::Key_Return);
+        QVERIFY(w.isHidden());
+        QCOMPARE(chartState.heightDeg, 20.0);
+        QVERIFY(window<navimap>().Cdrawdisplay->isEnabled());
+
+        QVERIFY(showActive(w));
+        typeInto(*w.Tlat, QStringLiteral("45"));
+        QTest::keyClick(w.Tlat, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(w.isHidden());
+        QCOMPARE(chartState.originLat, 45.0);
+
+        QVERIFY(showActive(w));
+        typeInto(*w.Ttakasa, QStringLiteral("30"));
+        QTest::keyClick(w.Ttakasa, Qt::Key_Escape);
+        QVERIFY(w.isHidden());
+        QCOMPARE(chartState.heightDeg, 20.0);
     }
 
     void focusByTabSelectsTheWholeText()

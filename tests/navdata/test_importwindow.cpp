@@ -1,15 +1,25 @@
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
 #include "shell/activation.h"
+#include "shell/datafolder.h"
+#include "shell/dialogs.h"
 #include "shell/navimap.h"
 #include "shell/windowregistry.h"
 #include "tests/navdata/failingdevice.h"
 #include "tests/shell/fakedialogs.h"
 
 #include <QBuffer>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +78,8 @@ private slots:
     void fileButtonShowsTheWindow();
     void recordSelectShowsThePickList();
     void fieldsTakeDigitsOnly();
+    void returnInAFieldPressesImport();
+    void openDialogOffersTheSampleData();
 
     void importsTheDefaultExample();
     void importsTheSpaceExample();
@@ -89,6 +101,11 @@ private slots:
     void unopenableFileIsReported();
     void readFailureKeepsTheEntriesBefore();
     void binaryAndHugeFilesAreRead();
+    void utf16FilesThroughTheWindow();
+    void gpxPointsAreEntries();
+    void columnsTableChoosesTheFields();
+    void importOfAHeaderShowsTheColumns();
+    void labelFieldsThatCannotBeRead();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -237,6 +254,47 @@ void TestImportWindow::fieldsTakeDigitsOnly()
         QTest::keyClicks(field, QStringLiteral("1-.a 2,3"));
         QCOMPARE(field->text(), QStringLiteral("123"));
     }
+}
+
+void TestImportWindow::returnInAFieldPressesImport()
+{
+    FakeDialogs fake;
+    Filedialog& w = window<Filedialog>();
+    showWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (QLineEdit* field : {w.Tidopos, w.Tkeidopos, w.Tfield}) {
+        fake.openAnswers = QStringList{writeFile("apt.txt", "1,2,ALPHA\n")};
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY2(fake.openAnswers.isEmpty(), qPrintable(field->objectName()));
+    }
+    QCOMPARE(window<airportlist>().List1[0]->count(), 3);
+    // Elsewhere in the window Return presses nothing.
+    fake.openAnswers = QStringList{QStringLiteral("unused")};
+    w.Ovor->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.Ovor, Qt::Key_Return);
+    QCOMPARE(fake.openAnswers.size(), 1);
+}
+
+// The open dialog of Import starts in the current folder and has the
+// folder of the shipped sample data among the places of its side bar; the
+// test program, like the chart program in the build tree, finds the source
+// tree's data folder.
+void TestImportWindow::openDialogOffersTheSampleData()
+{
+    const std::unique_ptr<QFileDialog> dialog = makeImportOpenDialog(nullptr);
+    QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    const QString samples = dataFolder();
+    QVERIFY(QFileInfo::exists(samples + QStringLiteral("/airports.txt")));
+    QVERIFY(dialog->sidebarUrls().contains(QUrl::fromLocalFile(samples)));
+
+    // Installed, the program finds share/kartovo beside its lib/kartovo.
+    QVERIFY(QDir().mkpath(QStringLiteral("usr/lib/kartovo")));
+    QVERIFY(QDir().mkpath(QStringLiteral("usr/share/kartovo")));
+    writeFile("usr/share/kartovo/airports.txt", "1,2,ALPHA\n");
+    QCOMPARE(dataFolderFor(QDir::current().absoluteFilePath(QStringLiteral("usr/lib/kartovo"))),
+             QDir::current().absoluteFilePath(QStringLiteral("usr/share/kartovo")));
 }
 
 void TestImportWindow::importsTheDefaultExample()
@@ -468,8 +526,20 @@ void TestImportWindow::reportSaysWhatTheImportDid_data()
     QTest::newRow("nothing readable")
         << "Ondb"
         << "1" << QByteArray("LAT,LON\nN\n\nLAT\n")
-        << "No entries added to the NDB List: 3 lines skipped (first: line 1). Check the "
-           "delimiter and the field positions.";
+        << "No entries added to the NDB List: header line skipped; 2 lines skipped (first: line "
+           "2). Check the delimiter and the field positions.";
+    QTest::newRow("header and entries")
+        << "Oairport"
+        << "1" << QByteArray("latitude_deg,longitude_deg,ident\n1,2,A\n3,4,B\n")
+        << "2 entries added to the Airport List; header line skipped.";
+    QTest::newRow("header, entries and a skip")
+        << "Oairport"
+        << "1" << QByteArray("latitude_deg,longitude_deg,ident\n1,2,A\nx,4,B\n")
+        << "1 entry added to the Airport List; header line skipped; 1 line skipped (line 3).";
+    QTest::newRow("header only") << "Ovor"
+                                 << "1" << QByteArray("\"lat\",\"lon\"\r\n")
+                                 << "No entries added to the VOR List: header line skipped, the "
+                                    "file holds no record lines.";
     QTest::newRow("field count 0")
         << "Oairport"
         << "0" << QByteArray("1,2,A\n3,4,B\n")
@@ -561,7 +631,15 @@ void TestImportWindow::unopenableFileIsReported_data()
     QTest::newRow("missing file") << "missing.txt"
                                   << "No such file or directory";
     QTest::newRow("folder") << "folder"
-                            << "directory";
+                            << "is a folder, not a file of navaids: it cannot be imported.";
+    // Opened without blocking and refused: a pipe without a writer would
+    // hold the window for ever, a device may never end.
+    QTest::newRow("named pipe") << "pipe"
+                                << "is a named pipe (FIFO), not a file of navaids";
+    QTest::newRow("socket") << "socket"
+                            << "is a socket, not a file of navaids";
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "is a device, not a file of navaids";
 }
 
 void TestImportWindow::unopenableFileIsReported()
@@ -569,13 +647,23 @@ void TestImportWindow::unopenableFileIsReported()
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QVERIFY(QDir().mkdir("folder"));
+    QCOMPARE(::mkfifo("pipe", 0600), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    QCOMPARE(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const QString path = QDir::current().absoluteFilePath(name);
 
     airportlist& target = window<airportlist>();
     target.appendToAll({{"A", "1", "2"}});
     FakeDialogs fake;
     fake.openAnswers << path;
+    // A blocking open or an endless read ends the test instead of hanging it.
+    ::alarm(20);
     window<Filedialog>().Cfileopen->click();
+    ::alarm(0);
+    ::close(listening);
 
     QCOMPARE(fake.messages.size(), 1);
     QVERIFY2(fake.messages[0].text.contains(path), qPrintable(fake.messages[0].text));
@@ -622,6 +710,169 @@ void TestImportWindow::binaryAndHugeFilesAreRead()
     QCOMPARE(target.List1[1]->text(afterNoise), QStringLiteral("1"));
     verifyEqualCounts(target);
     QVERIFY(fake.messages.isEmpty());
+}
+
+void TestImportWindow::utf16FilesThroughTheWindow()
+{
+    const QString text = u"N0353045,E1353045,Z\u00FCrich\r\n-33.9461,-70.5,SOUTH WEST\r\n"_qs;
+    QByteArray withMark("\xFF\xFE");
+    withMark += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("marked.txt", withMark)
+                     << writeFile("unmarked.txt", withMark.sliced(2));
+    Filedialog& w = window<Filedialog>();
+    w.Cfileopen->click();
+    airportlist& target = window<airportlist>();
+    QCOMPARE(allList(target), (QList<Entry>{{u"Z\u00FCrich"_qs, "35.5125", "135.5125"},
+                                            {"SOUTH WEST", "-33.9461", "289.5"}}));
+    QVERIFY(fake.messages.isEmpty());
+
+    // Without the mark: refused, said so, and no list claims an import.
+    target.hide();
+    w.Cfileopen->click();
+    QCOMPARE(fake.messages.size(), 1);
+    QCOMPARE(fake.messages[0].text,
+             QStringLiteral("The file %1 was not imported.\nThis file looks like UTF-16 without a "
+                            "byte order mark; save it as UTF-8.")
+                 .arg(QDir::current().absoluteFilePath("unmarked.txt")));
+    QVERIFY(!target.isVisible());
+    QCOMPARE(target.List1[0]->count(), 2);
+}
+
+void TestImportWindow::gpxPointsAreEntries()
+{
+    const QByteArray gpx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
+  <metadata><name>Trip</name></metadata>
+  <wpt lat="-33.9461" lon="151.1772"><name>YSSY</name><desc>Sydney,
+    Kingsford Smith</desc></wpt>
+  <wpt lat="64.13" lon="-21.94"><ele>20</ele><name>BIRK</name><cmt>Reykjavik</cmt></wpt>
+  <wpt lat="95" lon="0"><name>OFF THE EARTH</name></wpt>
+  <wpt lat="1.5" lon="2.5"/>
+  <rte><name>Route</name>
+    <rtept lat="10" lon="20"><name>ONE</name><cmt>c</cmt><desc>d</desc></rtept>
+    <rtept lat="11" lon="-0"><name>TWO</name></rtept>
+  </rte>
+  <trk><trkseg><trkpt lat="5" lon="5"/></trkseg></trk>
+</gpx>
+)";
+    FakeDialogs fake;
+    // The name says GPX; so does the content of a file named otherwise,
+    // also when the kind's field settings would read no line of it.
+    fake.openAnswers << writeFile("trip.gpx", gpx) << writeFile("trip.xml", gpx)
+                     << writeFile("cut.gpx", gpx.first(gpx.indexOf("<rte>") + 12));
+    Filedialog& w = window<Filedialog>();
+    w.Cfileopen->click();
+    airportlist& target = window<airportlist>();
+    const QList<Entry> five = {{"YSSY\r\nSydney, Kingsford Smith", "-33.9461", "151.1772"},
+                               {"BIRK\r\nReykjavik", "64.13", "338.06"},
+                               {"", "1.5", "2.5"},
+                               {"ONE\r\nd", "10", "20"},
+                               {"TWO", "11", "360"}};
+    QCOMPARE(allList(target), five);
+    QCOMPARE(target.importReport->text(),
+             QStringLiteral("5 entries added to the Airport List; 1 line skipped (line 7)."));
+    QVERIFY(fake.messages.isEmpty());
+
+    target.Cclear->click();
+    w.Tfield->setText("0");
+    w.Cfileopen->click();
+    QCOMPARE(allList(target), five);
+
+    // Cut short: what came before is kept, and the message says where.
+    target.Cclear->click();
+    w.Cfileopen->click();
+    QCOMPARE(allList(target), five.first(3));
+    QCOMPARE(fake.messages.size(), 1);
+    QVERIFY2(
+        fake.messages[0].text.startsWith(QStringLiteral("The file %1 cannot be read on as GPX: ")
+                                             .arg(QDir::current().absoluteFilePath("cut.gpx"))),
+        qPrintable(fake.messages[0].text));
+    QVERIFY(target.isVisible());
+}
+
+// The first lines of a CSV file with a header, in a table under the fields;
+// a click on a column's header offers it as latitude, longitude or label
+// field, and the import then reads what was chosen.
+void TestImportWindow::columnsTableChoosesTheFields()
+{
+    const QByteArray csv = "\"id\",\"ident\",\"name\",\"latitude_deg\",\"longitude_deg\"\r\n"
+                           "1,\"YSSY\",\"Sydney, Kingsford Smith\",-33.9461,151.1772\r\n"
+                           "2,\"SCEL\",\"Santiago\",-33.393,-70.7858\r\n"
+                           "3,\"A\",\"a\",1,1\r\n4,\"B\",\"b\",1,1\r\n5,\"C\",\"c\",1,1\r\n";
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("airports.csv", csv);
+    Filedialog& w = window<Filedialog>();
+    showWindow(w);
+    QVERIFY(w.Gcolumns->isHidden());
+    const QSize before = w.size();
+    w.Ccolumns->click();
+    QVERIFY(w.Gcolumns->isVisible());
+    QVERIFY(w.width() > before.width() && w.height() > before.height());
+    QVERIFY(w.rect().contains(w.Gcolumns->geometry()));
+    QCOMPARE(w.Gcolumns->rowCount(), 5); // the first five lines
+    QCOMPARE(w.Gcolumns->columnCount(), 5);
+    QCOMPARE(w.Gcolumns->horizontalHeaderItem(3)->text(), QStringLiteral("4 latitude_deg"));
+    QCOMPARE(w.Gcolumns->item(1, 2)->text(), QStringLiteral("Sydney, Kingsford Smith"));
+
+    QHeaderView* header = w.Gcolumns->horizontalHeader();
+    const auto choose = [&](int section, int action) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+        QVERIFY(w.columnMenu()->isVisible());
+        w.columnMenu()->actions()[action]->trigger();
+        w.columnMenu()->hide();
+    };
+    choose(3, 0);
+    choose(4, 1);
+    choose(2, 2);
+    choose(1, 2);
+    QCOMPARE(w.Tidopos->text(), QStringLiteral("4"));
+    QCOMPARE(w.Tkeidopos->text(), QStringLiteral("5"));
+    QCOMPARE(w.labelFields(), QStringLiteral("3,2"));
+
+    fake.openAnswers << QDir::current().absoluteFilePath("airports.csv");
+    w.Cfileopen->click();
+    const QList<Entry> entries = allList(window<airportlist>());
+    QCOMPARE(entries.size(), 5);
+    QCOMPARE(entries[0], (Entry{"Sydney, Kingsford Smith\r\nYSSY", "-33.9461", "151.1772"}));
+    QCOMPARE(entries[1], (Entry{"Santiago\r\nSCEL", "-33.393", "289.2142"}));
+    QCOMPARE(window<airportlist>().importReport->text(),
+             QStringLiteral("5 entries added to the Airport List; header line skipped."));
+
+    // Another delimiter cuts the lines shown anew.
+    w.Odemis->click();
+    QCOMPARE(w.Gcolumns->columnCount(), 3); // "Sydney, Kingsford Smith" has two blanks
+}
+
+void TestImportWindow::importOfAHeaderShowsTheColumns()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("plain.txt", "1,2,A\r\n")
+                     << writeFile("named.csv", "lat,lon,ident\r\n1,2,A\r\n");
+    Filedialog& w = window<Filedialog>();
+    w.Cfileopen->click();
+    QVERIFY(w.Gcolumns->isHidden()); // a file without header changes nothing
+    w.Cfileopen->click();
+    QVERIFY(!w.Gcolumns->isHidden());
+    QCOMPARE(w.Gcolumns->horizontalHeaderItem(2)->text(), QStringLiteral("3 ident"));
+    QCOMPARE(w.Gcolumns->rowCount(), 2);
+}
+
+void TestImportWindow::labelFieldsThatCannotBeRead()
+{
+    FakeDialogs fake;
+    fake.openAnswers << writeFile("apt.txt", "1,2,A\r\n");
+    Filedialog& w = window<Filedialog>();
+    w.setLabelFields("3,x");
+    w.Cfileopen->click();
+    QCOMPARE(fake.messages.size(), 1);
+    QCOMPARE(fake.messages[0].text,
+             QStringLiteral("The label fields \"3,x\" cannot be read: write field numbers from 1 "
+                            "as 3,4 or 3-5 (at most 64 of them)."));
+    QCOMPARE(fake.openAnswers.size(), 1); // no file asked for
+    QVERIFY(!window<airportlist>().isVisible());
 }
 
 QTEST_MAIN(TestImportWindow)

@@ -84,6 +84,7 @@ private slots:
 
     void windowsAndLayouts_data();
     void windowsAndLayouts();
+    void largerWindowGrowsTheLists();
     void wholeListsMoveInOrder();
     void doubleClickMovesOneEntry();
     void sorting_data();
@@ -179,6 +180,48 @@ void TestPickLists::windowsAndLayouts()
     QCOMPARE(w->List1[2]->objectName(), QStringLiteral("List1[2]"));
     w->cclose->click();
     QVERIFY(!w->isVisible());
+}
+
+// A window made larger gives each list half the width added and all the
+// height added; the buttons keep their places beside, between and below the
+// lists. It cannot be made smaller than its form.
+void TestPickLists::largerWindowGrowsTheLists()
+{
+    vorlist& w = window<vorlist>();
+    showAndWait(w);
+    const QSize form = w.size();
+    const auto places = [&w] {
+        QList<QRect> rects;
+        for (const QWidget* c : std::initializer_list<const QWidget*>{
+                 w.List1[0], w.List2[0], w.findField, w.Calladd, w.calldel, w.Cclear, w.Command1,
+                 w.Command2, w.cclose, w.Command3, w.importReport})
+            rects.append(c->geometry());
+        return rects;
+    };
+    const QList<QRect> before = places();
+    w.resize(form + QSize(301, 200));
+    QTRY_COMPARE(w.size(), form + QSize(301, 200));
+    const QList<QRect> after = places();
+    const QList<QRect> expected = {
+        before[0].adjusted(0, 0, 150, 200),    // all-list
+        before[1].adjusted(150, 0, 301, 200),  // picked list
+        before[2].adjusted(0, 0, 150, 0),      // find field
+        before[3].translated(150, 0),          // >>
+        before[4].translated(150, 0),          // <<
+        before[5],                             // Clear
+        before[6],                             // Sort of the all-list
+        before[7].translated(150, 0),          // Sort of the picked list
+        before[8].translated(301, 0),          // Close
+        before[9].translated(150, 200),        // Set to Origin point
+        before[10].adjusted(0, 200, 150, 200), // import report
+    };
+    QCOMPARE(after, expected);
+    for (const QWidget* control : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(w.rect().contains(control->geometry()), qPrintable(control->objectName()));
+
+    w.resize(form - QSize(50, 50));
+    QTRY_COMPARE(w.size(), form);
+    QCOMPARE(places(), before);
 }
 
 void TestPickLists::wholeListsMoveInOrder()

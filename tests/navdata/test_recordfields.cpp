@@ -1,5 +1,6 @@
 #include "navdata/recordfields.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -15,6 +16,13 @@ private slots:
     void replaceAllReplacesEveryOccurrence();
     void coordinateTexts_data();
     void coordinateTexts();
+    void longitudeTexts_data();
+    void longitudeTexts();
+    void quotedFields_data();
+    void quotedFields();
+    void splitFieldsCutAsTheLineOperations();
+    void labelFieldLists_data();
+    void labelFieldLists();
     void digitCharacters_data();
     void digitCharacters();
 };
@@ -146,14 +154,31 @@ void TestRecordFields::coordinateTexts_data()
     row("colon", "35:30", 35.5);
     row("decimal degrees", "35.5", 35.5);
     row("second point ends the number", "35.30.15", 35.3);
-    row("minus dropped like a letter", "-35.5", 35.5);
+    row("minus makes it negative", "-35.5", -35.5);
+    row("minus after blanks", "  -33.9461", -33.9461);
+    row("minus on the packed form", "-0353045", -35.5125);
+    row("minus on separated degrees", "-35 30 15", -35.5041666666667);
+    row("plus dropped", "+35.5", 35.5);
+    row("plus after a blank", " +35.5", 35.5);
+    rejected("letter mark and minus contradict", "S-33.5");
+    rejected("north mark and minus", "N-33.5");
+    rejected("minus and a letter mark", "-S33.5");
+    rejected("minus alone", "-");
+    rejected("two minus signs", "--35");
+    rejected("blank between minus and number", "- 35");
     row("lower-case south", "s35.5", -35.5);
     row("lower-case west", "w73.5", 286.5);
     row("two leading characters dropped", "N 35.5", 35.5);
     row("two blanks", "  35", 35);
     row("third blank separates", "   35", 0.583333333333333);
-    row("two letters", "NE", 0);
-    row("header word", "LONGITUDE", 0);
+    rejected("two letters: no digit", "NE");
+    rejected("header word: no digit", "LONGITUDE");
+    rejected("lone point: no digit", ".");
+    // Quotes are taken off when a line is cut into fields; a coordinate
+    // text that still has them is no coordinate.
+    rejected("quoted header word", "\"latitude_deg\"");
+    rejected("quoted signed degrees", "\"-33.9461\"");
+    rejected("quoted degrees", "\"35.5\"");
     rejected("separator at the end after letters", "LAT");
     rejected("separator at the end", "35 ");
     rejected("lone mark", "N");
@@ -178,6 +203,142 @@ void TestRecordFields::coordinateTexts()
                              .arg(text)
                              .arg(*result, 0, 'g', 17)
                              .arg(degrees, 0, 'g', 17)));
+}
+
+// A minus sign on a longitude means west and is stored by the west rule;
+// every other text reads as a latitude does.
+void TestRecordFields::longitudeTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("degrees");
+    QTest::newRow("minus is west") << "-73.5" << 286.5;
+    QTest::newRow("minus after a blank") << " -151.1772" << 208.8228;
+    QTest::newRow("minus 180") << "-180" << 180.0;
+    QTest::newRow("minus 0 is 360 like W0000000") << "-0" << 360.0;
+    QTest::newRow("plus") << "+151.1772" << 151.1772;
+    QTest::newRow("west letter as before") << "W0100000" << 350.0;
+    QTest::newRow("south letter as before, off the earth") << "S0100000" << -10.0;
+    QTest::newRow("rejected as a latitude is") << "W-73.5" << qQNaN();
+}
+
+void TestRecordFields::longitudeTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, degrees);
+    const Degrees result = coordToLongitude(text);
+    if (qIsNaN(degrees)) {
+        QVERIFY(!result);
+        return;
+    }
+    QVERIFY(result);
+    QVERIFY2(std::abs(*result - degrees) < 1e-9, qPrintable(QString::number(*result, 'g', 17)));
+}
+
+// Fields of a line with quotes, delimiter ",": the fields split, and the
+// run of field 2 (two fields) as the coordinate reading takes it.
+void TestRecordFields::quotedFields_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("run");
+
+    QTest::newRow("comma inside quotes")
+        << R"("-33.9461","151.1772","YSSY","Sydney, Kingsford Smith")"
+        << QStringList{"-33.9461", "151.1772", "YSSY", "Sydney, Kingsford Smith"}
+        << "151.1772,YSSY";
+    QTest::newRow("doubled quote")
+        << R"(1,"say ""hi""",3)" << QStringList{"1", R"(say "hi")", "3"} << R"(say "hi",3)";
+    QTest::newRow("quote in the middle of an unquoted field")
+        << R"(1,ab"c,d)" << QStringList{"1", R"(ab"c)", "d"} << R"(ab"c,d)";
+    QTest::newRow("unclosed quote runs to the end of the line")
+        << R"(1,"open, still open)" << QStringList{"1", "open, still open"} << "open, still open";
+    QTest::newRow("text after the closing quote kept")
+        << R"(1,"ab"cd,3)" << QStringList{"1", "abcd", "3"} << "abcd,3";
+    QTest::newRow("empty quoted and empty fields") << R"("",,"")" << QStringList{"", "", ""} << ",";
+    QTest::newRow("blank before a quote: not quoted")
+        << R"(1, "a,b")" << QStringList{"1", R"( "a)", R"(b")"} << R"( "a,b")";
+    QTest::newRow("quote as the last character") << R"(1,")" << QStringList{"1", ""} << "";
+}
+
+void TestRecordFields::quotedFields()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    RecordFieldList split;
+    split.split(line, u",");
+    QStringList got;
+    for (const QStringView field : split.views())
+        got.append(field.toString());
+    QCOMPARE(got, fields);
+    QTEST(fieldRunOf(split.views(), 2, 2, u","), "run");
+    QVERIFY(hasQuotedFields(line, u","));
+    QVERIFY(!hasQuotedFields(line, u"\t"));
+}
+
+// Without quotes the operations on a split line give what the operations
+// on the line give, for every row of the field table and random lines.
+void TestRecordFields::splitFieldsCutAsTheLineOperations()
+{
+    QRandomGenerator random(7);
+    const QStringList pieces = {"A", "", "BC", " ", "35.5"};
+    for (int i = 0; i < 5000; ++i) {
+        QString line;
+        for (int f = random.bounded(6); f >= 0; --f)
+            line += pieces[random.bounded(int(pieces.size()))] + (f > 0 ? "," : "");
+        const auto position = std::int16_t(random.bounded(-1, 7));
+        const auto count = std::int16_t(random.bounded(0, 4));
+        RecordFieldList split;
+        split.split(line, u",");
+        const QList<QStringView> fields = split.views();
+        QCOMPARE(fieldRunOf(fields, position, count, u","), getFields(line, position, count, u","));
+        QStringList cut;
+        for (const QStringView field : cutFieldsOf(fields, position, count))
+            cut.append(field.toString());
+        QCOMPARE(cut.join(u','), cutFields(line, position, count, u","));
+    }
+}
+
+void TestRecordFields::labelFieldLists_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QList<int>>("numbers");
+
+    using N = QList<int>;
+    QTest::newRow("empty: every field") << "" << true << N{};
+    QTest::newRow("blanks: every field") << "  " << true << N{};
+    QTest::newRow("list") << "3,4" << true << N{3, 4};
+    QTest::newRow("order kept") << "4,2" << true << N{4, 2};
+    QTest::newRow("range") << "3-5" << true << N{3, 4, 5};
+    QTest::newRow("falling range") << "5-3" << true << N{5, 4, 3};
+    QTest::newRow("mixed with blanks") << " 2 , 6 - 7 " << true << N{2, 6, 7};
+    QTest::newRow("zero") << "0,2" << false << N{};
+    QTest::newRow("letter") << "2,a" << false << N{};
+    QTest::newRow("empty item") << "2,,3" << false << N{};
+    QTest::newRow("open range") << "3-" << false << N{};
+    QTest::newRow("beyond 16 bits") << "40000" << false << N{};
+    QTest::newRow("too many") << "1-65" << false << N{};
+    QTest::newRow("as many as allowed") << "1-64" << true << [] {
+        N all;
+        for (int n = 1; n <= 64; ++n)
+            all.append(n);
+        return all;
+    }();
+}
+
+void TestRecordFields::labelFieldLists()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    QFETCH(QList<int>, numbers);
+    const std::optional<QList<std::int16_t>> result = labelFieldNumbers(text);
+    QCOMPARE(bool(result), readable);
+    if (!result)
+        return;
+    QList<int> got;
+    for (const std::int16_t n : *result)
+        got.append(n);
+    QCOMPARE(got, numbers);
 }
 
 void TestRecordFields::digitCharacters_data()

@@ -1,3 +1,4 @@
+#include "navdata/importinput.h"
 #include "navdata/recordfields.h"
 #include "navdata/recordimport.h"
 #include "navdata/recordtext.h"
@@ -47,6 +48,12 @@ private slots:
     void recordsAsTheFieldOperationsMakeThem();
     void countsOfAFile_data();
     void countsOfAFile();
+    void labelFieldsChooseTheLabel_data();
+    void labelFieldsChooseTheLabel();
+    void encodingsOfAWholeFile_data();
+    void encodingsOfAWholeFile();
+    void growingFileIsReadToItsFirstSize();
+    void readingStopsAtItsBounds();
     void lineText_data();
     void lineText();
     void windows1252EveryByte();
@@ -183,10 +190,31 @@ void TestRecordImport::records_data()
         << "LAT,LON,NAME" << 1 << 2 << 1 << comma << true << ""
         << ""
         << "";
-    QTest::newRow("header LATITUDE, LONGITUDE gives an entry at 0")
-        << "LATITUDE,LONGITUDE,NAME" << 1 << 2 << 1 << comma << false << "NAME"
-        << "0"
-        << "0";
+    QTest::newRow("header LATITUDE, LONGITUDE: no digit, no entry")
+        << "LATITUDE,LONGITUDE,NAME" << 1 << 2 << 1 << comma << true << ""
+        << ""
+        << "";
+    QTest::newRow("signed decimal degrees, south and west")
+        << "-33.9461,-70.7858,SCEL" << 1 << 2 << 1 << comma << false << "SCEL"
+        << "-33.9461"
+        << "289.2142";
+    QTest::newRow("blank after the comma")
+        << "YSSY, -33.9461, 151.1772" << 2 << 3 << 1 << comma << false << "YSSY"
+        << "-33.9461"
+        << "151.1772";
+    QTest::newRow("quoted fields, comma in the name")
+        << R"("-33.9461","151.1772","YSSY","Sydney, Kingsford Smith")" << 1 << 2 << 1 << comma
+        << false << "YSSY\r\nSydney, Kingsford Smith"
+        << "-33.9461"
+        << "151.1772";
+    QTest::newRow("quoted fields cut in the middle") << R"("A",-10.5,"B ""b""",20.25,"C")" << 2 << 4
+                                                     << 1 << comma << false << "A\r\nB \"b\"\r\nC"
+                                                     << "-10.5"
+                                                     << "20.25";
+    QTest::newRow("quotes mean nothing with TAB")
+        << "\"1\"\t2\tA" << 1 << 2 << 1 << QStringLiteral("\t") << true << ""
+        << ""
+        << "";
     QTest::newRow("blank line") << "" << 1 << 2 << 1 << comma << true << ""
                                 << ""
                                 << "";
@@ -230,7 +258,9 @@ void TestRecordImport::records()
 
     const RecordLayout layout{static_cast<std::int16_t>(latPosition),
                               static_cast<std::int16_t>(lonPosition),
-                              static_cast<std::int16_t>(fieldCount), delimiter};
+                              static_cast<std::int16_t>(fieldCount),
+                              delimiter,
+                              {}};
     const std::optional<NavaidEntry> entry = entryFromRecord(line, layout);
     QCOMPARE(!entry, skipped);
     if (skipped)
@@ -262,12 +292,14 @@ void TestRecordImport::recordsAsTheFieldOperationsMakeThem()
         }
         const RecordLayout layout{std::int16_t(random.bounded(-1, 6)),
                                   std::int16_t(random.bounded(-1, 6)),
-                                  std::int16_t(random.bounded(0, 4)), delimiter};
+                                  std::int16_t(random.bounded(0, 4)),
+                                  delimiter,
+                                  {}};
 
         const Degrees lat =
             coordToDegrees(getFields(line, layout.latPosition, layout.fieldCount, delimiter));
         const Degrees lon =
-            coordToDegrees(getFields(line, layout.lonPosition, layout.fieldCount, delimiter));
+            coordToLongitude(getFields(line, layout.lonPosition, layout.fieldCount, delimiter));
         std::optional<NavaidEntry> expected;
         if (lat && lon && *lat >= -90 && *lat <= 90 && *lon >= 0 && *lon <= 360) {
             const bool latLater = layout.latPosition > layout.lonPosition;
@@ -298,22 +330,30 @@ void TestRecordImport::countsOfAFile_data()
     QTest::addColumn<qint64>("added");
     QTest::addColumn<qint64>("skipped");
     QTest::addColumn<qint64>("firstSkippedLine");
+    QTest::addColumn<bool>("header");
 
-    const QByteArray file = "LAT,LON\n"  // 1: header, skipped
+    const QByteArray file = "LAT,LON\n"  // 1: header, not counted
                             "1,2,A\r\n"  // 2
                             "\n"         // 3: blank
                             " \t \r"     // 4: blanks and a tab only
                             "95,2,OFF\n" // 5: off the earth
                             "3,4,B\r"    // 6
                             "x";         // 7: skipped
-    QTest::newRow("entries, skips, blank lines not counted")
-        << file << true << qint64(2) << qint64(3) << qint64(1);
+    QTest::newRow("entries, skips, header and blank lines not counted")
+        << file << true << qint64(2) << qint64(2) << qint64(5) << true;
     QTest::newRow("settings beyond 16 bits skip every record line")
-        << file << false << qint64(0) << qint64(5) << qint64(1);
+        << file << false << qint64(0) << qint64(5) << qint64(1) << false;
     QTest::newRow("first skip after entries")
-        << QByteArray("1,2,A\n\n\nB,C\n") << true << qint64(1) << qint64(1) << qint64(4);
+        << QByteArray("1,2,A\n\n\nB,C\n") << true << qint64(1) << qint64(1) << qint64(4) << false;
     QTest::newRow("blank lines only")
-        << QByteArray("\r\n \n\t\r") << true << qint64(0) << qint64(0) << qint64(0);
+        << QByteArray("\r\n \n\t\r") << true << qint64(0) << qint64(0) << qint64(0) << false;
+    QTest::newRow("quoted header after a blank line and a mark")
+        << QByteArray("\r\n\xEF\xBB\xBF\"latitude_deg\",\"longitude_deg\",\"ident\"\r\n-1,-2,A\r\n")
+        << true << qint64(1) << qint64(0) << qint64(0) << true;
+    QTest::newRow("only the first record line can be a header")
+        << QByteArray("1,2,A\nLAT,LON\n") << true << qint64(1) << qint64(1) << qint64(2) << false;
+    QTest::newRow("no digit in one coordinate only: a skipped line")
+        << QByteArray("LAT,12\n1,2,A\n") << true << qint64(1) << qint64(1) << qint64(1) << false;
 }
 
 void TestRecordImport::countsOfAFile()
@@ -329,7 +369,147 @@ void TestRecordImport::countsOfAFile()
     QTEST(qint64(entries.size()), "added");
     QTEST(counts.skipped, "skipped");
     QTEST(counts.firstSkippedLine, "firstSkippedLine");
+    QTEST(counts.headerSkipped, "header");
     QVERIFY(counts.readComplete);
+    QCOMPARE(counts.stop, ImportCounts::Stop::None);
+}
+
+void TestRecordImport::labelFieldsChooseTheLabel_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("labelFields");
+    QTest::addColumn<QString>("label");
+
+    const QString csv = R"(507,"YSSY","large_airport","Sydney, Kingsford Smith",-33.9461,151.177)";
+    QTest::newRow("name then ident") << csv << "4,2"
+                                     << "Sydney, Kingsford Smith\r\nYSSY";
+    QTest::newRow("range") << csv << "2-4"
+                           << "YSSY\r\nlarge_airport\r\nSydney, Kingsford Smith";
+    QTest::newRow("a coordinate field may be chosen") << csv << "5"
+                                                      << "-33.9461";
+    QTest::newRow("fields past the end give no line") << csv << "2,40,3"
+                                                      << "YSSY\r\nlarge_airport";
+    QTest::newRow("an empty field is an empty line") << "x,,-1,2,y"
+                                                     << "2,5"
+                                                     << "\r\ny";
+}
+
+void TestRecordImport::labelFieldsChooseTheLabel()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, labelFields);
+    const RecordLayout layout{5, 6, 1, QStringLiteral(","), labelFieldNumbers(labelFields).value()};
+    RecordLayout shifted = layout;
+    shifted.latPosition = 3;
+    shifted.lonPosition = 4;
+    const std::optional<NavaidEntry> entry =
+        entryFromRecord(line, line.startsWith(u'x') ? shifted : layout);
+    QVERIFY(entry);
+    QTEST(entry->label, "label");
+}
+
+// UTF-16 with its byte order mark reads as the same file in UTF-8; without
+// the mark, and a file of zero bytes, is refused unread.
+void TestRecordImport::encodingsOfAWholeFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("stop");
+
+    const QString text = u"N0353045,E1353045,Z\u00FCrich\r\n-1.5,-2.5,\U0001F6E9\r\n"_qs;
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text) {
+        little += char(c.unicode() & 0xFF);
+        little += char(c.unicode() >> 8);
+        big += char(c.unicode() >> 8);
+        big += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16 little endian") << little << int(ImportCounts::Stop::None);
+    QTest::newRow("UTF-16 big endian") << big << int(ImportCounts::Stop::None);
+    QTest::newRow("UTF-8") << text.toUtf8() << int(ImportCounts::Stop::None);
+    QTest::newRow("UTF-16 without a mark")
+        << little.sliced(2) << int(ImportCounts::Stop::Utf16WithoutMark);
+    QTest::newRow("big endian without a mark")
+        << big.sliced(2) << int(ImportCounts::Stop::Utf16WithoutMark);
+    QTest::newRow("zero bytes") << QByteArray(10000, '\0') << int(ImportCounts::Stop::ZeroBytes);
+}
+
+void TestRecordImport::encodingsOfAWholeFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, stop);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QList<NavaidEntry> entries;
+    const ImportCounts counts = readRecords(buffer, RecordLayout{}, entries);
+    QCOMPARE(int(counts.stop), stop);
+    if (stop != int(ImportCounts::Stop::None)) {
+        QVERIFY(entries.isEmpty());
+        QCOMPARE(counts.added + counts.skipped, 0);
+        return;
+    }
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].label, u"Z\u00FCrich"_qs);
+    QCOMPARE(entries[0].lonText, QStringLiteral("135.5125"));
+    QCOMPARE(entries[1].label, u"\U0001F6E9"_qs);
+    QCOMPARE(entries[1].latText, QStringLiteral("-1.5"));
+    QCOMPARE(entries[1].lonText, QStringLiteral("357.5"));
+}
+
+namespace {
+
+// A file that another program keeps appending to: its size grows with
+// every read, and it never ends.
+class GrowingDevice final : public QIODevice
+{
+public:
+    GrowingDevice() { open(QIODevice::ReadOnly); }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const QByteArray line("1,2,A\n");
+        for (qint64 i = 0; i < maxSize; ++i)
+            data[i] = line[int((pos() + i) % line.size())];
+        m_size += maxSize + 1000;
+        return maxSize;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_size = 6 * 1000;
+};
+
+} // namespace
+
+void TestRecordImport::growingFileIsReadToItsFirstSize()
+{
+    GrowingDevice growing;
+    QList<NavaidEntry> entries;
+    const ImportCounts counts = readRecords(growing, RecordLayout{}, entries);
+    QCOMPARE(counts.added, 1000);
+    QCOMPARE(counts.stop, ImportCounts::Stop::None);
+}
+
+void TestRecordImport::readingStopsAtItsBounds()
+{
+    // Entries: reading stops once the list is full, with what was read.
+    QByteArray bytes = QByteArray("1,2,A\n").repeated(100);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QList<NavaidEntry> entries;
+    const ImportCounts counts = readRecords(buffer, RecordLayout{}, entries, 7);
+    QCOMPARE(counts.added, 7);
+    QCOMPARE(entries.size(), 7);
+    QCOMPARE(counts.stop, ImportCounts::Stop::EntryBound);
+
+    // Bytes: a device read through the bound gives no more than it allows.
+    QBuffer source(&bytes);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    BoundedInput input(source, 10);
+    QCOMPARE(input.readAll(), bytes.first(10));
+    QVERIFY(input.reachedBound());
 }
 
 void TestRecordImport::lineText_data()

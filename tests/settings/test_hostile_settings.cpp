@@ -381,6 +381,7 @@ private slots:
         QCOMPARE(chartState.originLat, 12.0);
         chartState.originLat = 34; // a change the save would write
         window<setting>();
+        setCheckBoxValue(*window<optionbox>().Cslist, 0);
 
         bool closed = false;
         {
@@ -405,6 +406,7 @@ private slots:
         QCOMPARE(texts[1], QStringLiteral("The settings could not be saved to %1: File too large")
                                .arg(QDir::current().absoluteFilePath(settingsFileName)));
         QCOMPARE(fileBytes(), old);
+        // The pick lists are not kept in this run.
         QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{settingsFileName});
     }

@@ -80,6 +80,11 @@ private slots:
         QTest::newRow("Cllayers") << "Cllayers" << QString() << 360 << 4440 << 255 << 0;
         QTest::newRow("Cslayers") << "Cslayers"
                                   << "  Chart layers" << 840 << 4440 << 1575 << 1;
+        // The pick lists' row, one row lower still: both boxes ticked at the
+        // first run.
+        QTest::newRow("Cllist") << "Cllist" << QString() << 360 << 4800 << 255 << 1;
+        QTest::newRow("Cslist") << "Cslist"
+                                << "  Pick lists" << 840 << 4800 << 1215 << 1;
     }
 
     void boxes()
@@ -119,7 +124,9 @@ private slots:
         QCOMPARE(box.Cllayers->objectName(), QStringLiteral("Cllayers"));
         QCOMPARE(box.Cslayers->objectName(), QStringLiteral("Cslayers"));
         QCOMPARE(box.Cllayers->accessibleName(), QStringLiteral("Load Chart layers"));
-        QCOMPARE(box.findChildren<QCheckBox*>().size(), 24);
+        QCOMPARE(box.Cllist->objectName(), QStringLiteral("Cllist"));
+        QCOMPARE(box.Cslist->objectName(), QStringLiteral("Cslist"));
+        QCOMPARE(box.findChildren<QCheckBox*>().size(), 26);
     }
 
     void optionShowsCloseHidesBoxesKeep()

@@ -62,6 +62,8 @@ private slots:
         const std::vector<RouteWaypoint> route = chartState.route;
         QCOMPARE(route.size(), std::size_t(3));
         QVERIFY(chartState.drawRoute);
+        // The pick lists are not kept this time.
+        setCheckBoxValue(*window<optionbox>().Cslist, 0);
         restart();
 
         // The pick list is empty after the restart; the route is not.

@@ -138,9 +138,17 @@ QByteArray blockOf(double lat, double lon, std::int16_t apart)
 }
 
 // What kartovo.ini holds, by "Section/key".
+// The values of the rows these tests look at: the pick lists' row and the
+// window sizes, which kartovo.ini keeps too, have tests of their own.
 OwnSettings iniValues()
 {
-    return readOwnSettingsFile(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)).values;
+    OwnSettings values = readOwnSettingsFile(QString::fromLatin1(OWN_SETTINGS_FILE_NAME)).values;
+    values.removeIf([](const auto& value) {
+        return value.key().startsWith(QLatin1String("Option/pickLists"))
+               || value.key().endsWith(QLatin1String("/width"))
+               || value.key().endsWith(QLatin1String("/height"));
+    });
+    return values;
 }
 
 // The exact origin as kartovo.ini holds it.
@@ -161,12 +169,14 @@ const OwnSettings FIRST_RUN_BOXES{{"Setting/keepLabelsApart", "1"},
                                   {"Setting/fitGrid", "1"}};
 
 // kartovo.ini without the boxes it keeps: the draw-settings window's, the
-// "Chart layers" row's own boxes and its "Base map".
+// "Chart layers" row's own boxes and its "Base map", and the record format
+// row's "Label fields".
 OwnSettings withoutApart(OwnSettings values)
 {
     for (const QString& key : FIRST_RUN_BOXES.keys())
         values.remove(key);
-    for (const char* key : {"Option/chartLayersLoad", "Option/chartLayersSave", "Setting/baseMap"})
+    for (const char* key : {"Option/chartLayersLoad", "Option/chartLayersSave", "Setting/baseMap",
+                            "File/labelFields"})
         values.remove(QLatin1String(key));
     return values;
 }
@@ -178,6 +188,7 @@ OwnSettings withFirstRunBoxes(OwnSettings values)
 {
     values.insert(FIRST_RUN_BOXES);
     insertFirstRunLayers(values);
+    values.insert("File/labelFields", ""); // the import's "Label fields", empty
     return values;
 }
 
@@ -233,6 +244,7 @@ void changeGroup(int group)
         f.Tidopos->setText("3");
         f.Tkeidopos->setText("4");
         f.Tfield->setText("2");
+        f.setLabelFields("4,2");
         break;
     case 3:
         chartState.heightDeg = 20;
@@ -291,6 +303,7 @@ void checkRestored(int group)
         QCOMPARE(f.Tidopos->text(), " 3");
         QCOMPARE(f.Tkeidopos->text(), " 4");
         QCOMPARE(f.Tfield->text(), " 2");
+        QCOMPARE(f.labelFields(), "4,2");
         break;
     case 3:
         QCOMPARE(chartState.heightDeg, 20.0);
@@ -357,6 +370,7 @@ void checkDefaults(int group)
         QCOMPARE(f.Tidopos->text(), "1");
         QCOMPARE(f.Tkeidopos->text(), "2");
         QCOMPARE(f.Tfield->text(), "1");
+        QCOMPARE(f.labelFields(), "");
         break;
     case 3:
         QCOMPARE(chartState.heightDeg, 10.0);
@@ -464,9 +478,11 @@ private slots:
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("group %1").arg(g)));
         }
-        // Restored or not, nothing enables drawing before an origin is confirmed.
-        QVERIFY(!window<navimap>().Cdrawdisplay->isEnabled());
-        QVERIFY(chartState.tableStale);
+        // A restored origin is confirmed at start, as OK confirms one; no
+        // other group enables drawing.
+        QCOMPARE(window<navimap>().Cdrawdisplay->isEnabled(), loaded == 0);
+        QCOMPARE(window<navimap>().Cdrawprinter->isEnabled(), loaded == 0);
+        QCOMPARE(chartState.tableStale, loaded != 0);
     }
 
     // The record holds the origin in whole degrees, halves to even;
@@ -1058,7 +1074,12 @@ private slots:
         setting& s = window<setting>();
         f.Tidopos->setText("123456789");
         s.llapt->setText("99999");
-        s.lavor->setText("-70000");
+        // Typed, and the program closed before the field was left, which
+        // would make it -90.
+        showWindow(s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.lavor->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(s.lavor, QStringLiteral("-70000"));
         s.fsndb->setText("7");
         chartState.originLat = 1e12;
         chartState.originLon = 45;

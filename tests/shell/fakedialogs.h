@@ -29,6 +29,9 @@ public:
     // Answers of the save dialog, one per call; the empty text cancels.
     QStringList saveAnswers;
     int saveDialogs = 0;
+    // Answers of the save question, one per call; Save when none is left.
+    QList<SaveAnswer> saveQuestionAnswers;
+    QList<Message> saveQuestions;
 
     QString openFile(QWidget*) override
     {
@@ -48,5 +51,10 @@ public:
     void message(QWidget*, const QString& text, const QString& title) override
     {
         messages.append({text, title});
+    }
+    SaveAnswer saveQuestion(QWidget*, const QString& text, const QString& title) override
+    {
+        saveQuestions.append({text, title});
+        return saveQuestionAnswers.isEmpty() ? SaveAnswer::Save : saveQuestionAnswers.takeFirst();
     }
 };

@@ -105,6 +105,7 @@ class StateAtEvent final : public QObject
 public:
     double widthDeg = -1;
     double pageHeightMm = -1;
+    bool tableStale = true;
 
 protected:
     bool event(QEvent* event) override
@@ -113,6 +114,7 @@ protected:
             return QObject::event(event);
         widthDeg = chartState.widthDeg;
         pageHeightMm = chartState.page.heightMm;
+        tableStale = chartState.tableStale;
         return true;
     }
 };
@@ -326,6 +328,32 @@ private slots:
         QTRY_COMPARE(chartState.page.heightMm, 277.0);
         QCOMPARE(chartState.heightDeg, 20.0);
         QCOMPARE(chartState.widthDeg, 7.25);
+    }
+
+    // A restored origin is confirmed at start as OK confirms one: the bar
+    // comes up with Display and Print enabled, and the table is filled with
+    // the page, after the bar's paint and before any event is handled.
+    void restoredOriginIsConfirmedBeforeAnyEvent()
+    {
+        SettingsRecord record;
+        record.loadFlags[int(SettingsGroup::Origin)] = 1;
+        record.originLat = 36;
+        record.originLon = 140;
+        QCOMPARE(writeSettingsFile(QString::fromLatin1(SETTINGS_FILE_NAME), record), QString());
+
+        navimap& bar = window<navimap>();
+        BarWatch watch(bar);
+        startUpShowing(bar);
+        QVERIFY(bar.Cdrawdisplay->isEnabled());
+        QVERIFY(bar.Cdrawprinter->isEnabled());
+        QVERIFY(!watch.painted);
+        QVERIFY(chartState.tableStale);
+        StateAtEvent receiver;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&receiver, &event);
+        QVERIFY(!receiver.tableStale);
+        QCOMPARE(chartState.originLat, 36.0);
+        QCOMPARE(chartState.originLon, 140.0);
     }
 
     // Start-up with every "Load" box ticked (but for the range's in one row)

@@ -89,7 +89,8 @@ void TestInstall::layout()
           "/share/icons/hicolor/scalable/apps/kartovo.svg",
           "/share/icons/hicolor/scalable/apps/kartovo-scenconv.svg"})
         QVERIFY2(QFileInfo::exists(installed(QLatin1String(file))), file);
-    for (const char* data : {"airports.txt", "sample.bgl", "basemap.kbm"}) {
+    QVERIFY(QFileInfo::exists(installed(QStringLiteral("/share/doc/kartovo/copyright"))));
+    for (const char* data : {"airports.txt", "airports.csv", "sample.bgl", "basemap.kbm"}) {
         QFile shipped(QDir(QStringLiteral(KARTOVO_DATA_DIR)).filePath(QLatin1String(data)));
         QFile copy(installed(QStringLiteral("/share/kartovo/") + QLatin1String(data)));
         QVERIFY(shipped.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));

@@ -13,7 +13,11 @@
 //                        of the walk-through: the chart at its opening size
 //                        and at twice that size, then at twice the size with
 //                        "Keep labels apart" ticked
-//   KARTOVO_TOUR_CHARTS  kartovo, instead of either: the second page of
+//   KARTOVO_TOUR_COLUMNS kartovo: set to 1 for the File window's "Columns"
+//                        table of KARTOVO_TOUR_FILE (data/airports.csv), its
+//                        latitude, longitude and label fields chosen by
+//                        clicks on the columns, then the import
+//   KARTOVO_TOUR_CHARTS  kartovo, instead of the others: the second page of
 //                        Setting (setting-more.png), then charts typed into
 //                        the Coordinate window, each "name:lat,lon,height"
 //                        with signed degrees, separated by ";"; each is
@@ -28,13 +32,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <cmath>
 
 namespace {
@@ -79,12 +86,18 @@ void shoot(QWidget& window, const QString& name, bool withFrame = true)
 }
 
 // Chooses the file in an open or save dialog and takes it, as a user who
-// clicks the file's name (or types it) and then Open or Save.
-void chooseFile(QWidget& modal, const QString& path, const QString& shot)
+// clicks the file's name (or types it) and then Open or Save. `openedShot`
+// names a picture of the dialog as it opens, before the folder is changed.
+void chooseFile(QWidget& modal, const QString& path, const QString& shot,
+                const QString& openedShot = QString())
 {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     if (!dialog)
         driver::fail(QStringLiteral("a file dialog was expected, not ") + modal.windowTitle());
+    if (!openedShot.isEmpty()) {
+        settle(800);
+        shoot(*dialog, openedShot);
+    }
     const QFileInfo file(path);
     dialog->setDirectory(file.absolutePath());
     settle(800); // the dialog lists the folder in the background
@@ -118,11 +131,25 @@ void chartTour(QWidget& bar)
     shoot(file, QStringLiteral("first-chart-2-file"));
 
     const QString airports = setting("KARTOVO_TOUR_FILE");
-    whenModal(
-        [&](QWidget& modal) { chooseFile(modal, airports, QStringLiteral("first-chart-3-open")); });
+    // The dialog opens in the current folder, the sample data in its side
+    // bar.
+    whenModal([&](QWidget& modal) {
+        chooseFile(modal, airports, QStringLiteral("first-chart-3-open"),
+                   QStringLiteral("open-sidebar"));
+    });
     press(file, QStringLiteral("Cfileopen"));
     QWidget& list = waitForWindow(QStringLiteral("airportlist"));
     shoot(list, QStringLiteral("first-chart-4-airport-list"));
+
+    // Made larger, the lists show the long names whole.
+    const QSize formSize = list.size();
+    list.resize(formSize.width() * 2, formSize.height() * 3 / 2);
+    auto& allList = control<QListView>(list, QStringLiteral("List1[0]"));
+    selectByName(allList, QStringLiteral("Aeropuerto Internacional"));
+    shoot(list, QStringLiteral("picklist-larger"));
+    allList.selectionModel()->clear();
+    allList.scrollToTop();
+    list.resize(formSize);
 
     // Finding: the airports whose label holds "island", then the whole list again.
     auto& find = control<QLineEdit>(list, QStringLiteral("findField"));
@@ -238,6 +265,45 @@ void routeTour(QWidget& bar)
     press(bar, QStringLiteral("Command1"));
 }
 
+// "Columns" with a CSV file: the fields chosen from the table's headings as a
+// user clicks them, the shot taken with the menu of the last heading open.
+void columnsTour(QWidget& bar)
+{
+    press(bar, QStringLiteral("cfile"));
+    QWidget& file = waitForWindow(QStringLiteral("Filedialog"));
+    const QString csv = setting("KARTOVO_TOUR_FILE");
+    whenModal([&](QWidget& modal) { chooseFile(modal, csv, QString()); });
+    press(file, QStringLiteral("Ccolumns"));
+    auto& table = control<QTableWidget>(file, QStringLiteral("Gcolumns"));
+    auto& menu = control<QMenu>(file, QStringLiteral("columnMenu"));
+    QHeaderView& header = *table.horizontalHeader();
+    const auto openMenu = [&](int field) {
+        table.scrollTo(table.model()->index(0, field - 1));
+        settle(200);
+        emit header.sectionClicked(field - 1);
+        settle(300);
+    };
+    const auto choose = [&](int field, int action) {
+        openMenu(field);
+        menu.actions().at(action)->trigger();
+        menu.hide();
+    };
+    choose(5, 0); // latitude_deg
+    choose(6, 1); // longitude_deg
+    choose(4, 2); // name
+    table.scrollTo(table.model()->index(0, 0));
+    openMenu(2); // ident
+    shoot(file, QStringLiteral("file-columns"));
+    menu.actions().at(2)->trigger();
+    menu.hide();
+
+    whenModal([&](QWidget& modal) { chooseFile(modal, csv, QString()); });
+    press(file, QStringLiteral("Cfileopen"));
+    waitForWindow(QStringLiteral("airportlist"));
+    settle(500);
+    press(bar, QStringLiteral("Command1"));
+}
+
 // Types into a field as a user does: the field takes the focus, gets the text
 // and gives the focus up again, which is when the window reads it.
 void typeInto(QWidget& window, const QString& field, const QString& text)
@@ -326,6 +392,8 @@ void tour()
             chartsTour(*bar, charts);
         else if (qEnvironmentVariable("KARTOVO_TOUR_DRAWBOX") == QLatin1String("1"))
             drawBoxTour(*bar);
+        else if (qEnvironmentVariable("KARTOVO_TOUR_COLUMNS") == QLatin1String("1"))
+            columnsTour(*bar);
         else
             chartTour(*bar);
     } else
