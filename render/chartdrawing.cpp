@@ -98,8 +98,12 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
                           symbols ? NavaidSymbol::Ndb : NavaidSymbol::Circle}};
     const bool scaleBar = onPaper && chart.scaleBar;
     // Labels kept apart keep off the scale bar drawn over them later.
+    // The round bar leaves its ratio to the title block where there is one.
+    const bool barRatio = !titleBlock;
     const QRectF scaleBarArea =
-        scaleBar && chart.keepLabelsApart ? scaleBarBox(surface, chartView(chart, font)) : QRectF();
+        scaleBar && chart.keepLabelsApart
+            ? scaleBarBox(surface, chartView(chart, font), chart.roundScaleBar, barRatio)
+            : QRectF();
     QFont drawnWith = drawNavaids(surface, frame, chartView(chart, font), kinds,
                                   LabelSpacing{chart.keepLabelsApart, keepOff, scaleBarArea},
                                   content.drawnSymbols);
@@ -113,8 +117,9 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
         surface.setFont(drawnWith);
     }
     if (scaleBar)
-        drawnWith = chart.roundScaleBar ? drawRoundScaleBar(surface, chartView(chart, drawnWith))
-                                        : drawScaleBar(surface, chartView(chart, drawnWith));
+        drawnWith = chart.roundScaleBar
+                        ? drawRoundScaleBar(surface, chartView(chart, drawnWith), barRatio)
+                        : drawScaleBar(surface, chartView(chart, drawnWith));
     if (titleBlock) {
         surface.setFont(drawnWith);
         drawTitleBlock(surface, chart, titleLines, titleBox);

@@ -84,7 +84,7 @@ RoundBar roundBar(double unitsPerMm, double maxMm)
     return {};
 }
 
-QFont drawRoundScaleBar(DrawingSurface& surface, const ChartView& view)
+QFont drawRoundScaleBar(DrawingSurface& surface, const ChartView& view, bool withRatio)
 {
     const ScaleMode mode = surface.scaleMode();
     const double fontSize = surface.fontSize();
@@ -127,17 +127,19 @@ QFont drawRoundScaleBar(DrawingSurface& surface, const ChartView& view)
     bar(kilometres, KM_BAR_Y, false, QStringLiteral("km"));
 
     // The ratio beside the bars, level with the nautical-mile bar.
-    const double right = ROUND_LEFT + std::max(nm.lengthMm, kilometres.lengthMm);
-    surface.setCurrentX(right + 10);
-    surface.setCurrentY(NM_BAR_Y - textHeight / 2);
-    surface.print(scaleRatioText(km * 1e6), true);
+    if (withRatio) {
+        const double right = ROUND_LEFT + std::max(nm.lengthMm, kilometres.lengthMm);
+        surface.setCurrentX(right + 10);
+        surface.setCurrentY(NM_BAR_Y - textHeight / 2);
+        surface.print(scaleRatioText(km * 1e6), true);
+    }
 
     surface.setScaleMode(mode);
     surface.setFontSize(fontSize);
     return font;
 }
 
-QRectF scaleBarBox(DrawingSurface& surface, const ChartView& view, bool round)
+QRectF scaleBarBox(DrawingSurface& surface, const ChartView& view, bool round, bool withRatio)
 {
     const ScaleMode mode = surface.scaleMode();
     const QFont before = surface.font();
@@ -154,11 +156,11 @@ QRectF scaleBarBox(DrawingSurface& surface, const ChartView& view, bool round)
         const RoundBar kilometres = roundBar(perMm);
         const double textHeight = surface.textHeight(u"0");
         const double right = ROUND_LEFT + std::max(nm.lengthMm, kilometres.lengthMm);
-        const double ratio = surface.textWidth(scaleRatioText(perMm * 1e6));
+        const double ratio = withRatio ? surface.textWidth(scaleRatioText(perMm * 1e6)) : 0;
         const double unit =
             std::max(surface.textWidth(u"00000 NM"), surface.textWidth(u"00000 km"));
         mm = QRectF(QPointF(ROUND_LEFT - unit / 2, NM_BAR_Y - TICK - TEXT_GAP - textHeight),
-                    QPointF(std::max(right + 10 + ratio, right + unit),
+                    QPointF(std::max(withRatio ? right + 10 + ratio : right, right + unit),
                             KM_BAR_Y + TICK + TEXT_GAP + textHeight));
     } else {
         const double km = kilometresPer10Mm(surface, view);

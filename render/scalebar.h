@@ -22,21 +22,17 @@ QString scaleBarText(double distance);
 // The part of the page the scale bar and its texts cover, in the surface's
 // current coordinates, for labels to keep off. Measures its texts in the
 // view's font at the bar's size and leaves the surface's scale and font as
-// they were; `round` for the round bar.
-QRectF scaleBarBox(DrawingSurface& printerSurface, const ChartView& view, bool round = false);
+// they were; `round` for the round bar, `withRatio` as drawRoundScaleBar
+// takes it.
+QRectF scaleBarBox(DrawingSurface& printerSurface, const ChartView& view, bool round = false,
+                   bool withRatio = true);
 
 // Draws on the printer surface in millimetres, for the view's heightDeg, in
 // the view's font at 9 points; gives the surface back its scale mode and font
 // size afterwards. Returns the 9-point font it drew with.
 QFont drawScaleBar(DrawingSurface& printerSurface, const ChartView& view);
 
-// The round scale bar ("Round scale bar"): at the same place, a bar of the
-// largest round length (1, 2 or 5 times a power of ten) in nautical miles
-// that fits in ROUND_BAR_MAX_MM of the page, with ticks at its divisions
-// labelled above it ("0 10 20 30 40 50 NM"), and under it a kilometre bar of
-// its own round length labelled below it; beside them the scale ratio. A
-// degree is 111.1 km, a nautical mile 1852 m. In the view's font at 7 points;
-// the same scale and give-back as drawScaleBar. Returns the font drawn with.
+// The longest a round scale bar may be on the page.
 inline constexpr double ROUND_BAR_MAX_MM = 40;
 
 // A round bar: its length in the bar's unit, its length in page millimetres
@@ -52,4 +48,13 @@ struct RoundBar
 // the unit on the page; a length of 0 when there is none.
 RoundBar roundBar(double unitsPerMm, double maxMm = ROUND_BAR_MAX_MM);
 
-QFont drawRoundScaleBar(DrawingSurface& printerSurface, const ChartView& view);
+// The round scale bar ("Round scale bar"): at the same place, a bar of the
+// largest round length (1, 2 or 5 times a power of ten) in nautical miles
+// that fits in ROUND_BAR_MAX_MM of the page, with ticks at its divisions
+// labelled above it ("0 10 20 30 40 50 NM"), and under it a kilometre bar of
+// its own round length labelled below it; beside them the scale ratio, unless
+// `withRatio` is false (the title block says it then). A degree is 111.1 km, a
+// nautical mile 1852 m. In the view's font at 7 points; the same scale and
+// give-back as drawScaleBar. Returns the font drawn with.
+QFont drawRoundScaleBar(DrawingSurface& printerSurface, const ChartView& view,
+                        bool withRatio = true);

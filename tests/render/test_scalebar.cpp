@@ -177,6 +177,14 @@ void TestScaleBar::roundBarOnTheTenDegreeChart()
                  qPrintable(text.text));
     QCOMPARE(surface.textList(), (QStringList{"0", "10", "20", "30", "40", "50", " NM", "0", "20",
                                               "40", "60", "80", "100", " km", "1 : 4 010 000"}));
+    // Where the title block gives the ratio, the bar leaves it out, and its
+    // box ends with the bars.
+    RecordingSurface titled(190, 277);
+    titled.scale(-3.5, 5, 3.5, -5);
+    drawRoundScaleBar(titled, view, false);
+    QVERIFY(!titled.textList().contains("1 : 4 010 000"));
+    QCOMPARE(titled.textList().size(), surface.textList().size() - 1);
+    QVERIFY(scaleBarBox(titled, view, true, false).width() < box.width());
     // The NM bar: 50 NM of 2.166 NM a millimetre, from 10 mm; five
     // divisions, the end ticks longer. Then the km bar: 100 km, 24.9 mm.
     const double nmMm = 50 / (1111.0 / 277 / 1.852);
