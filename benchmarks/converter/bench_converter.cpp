@@ -169,16 +169,23 @@ QByteArray fileBytes(const QString& path)
 
 // ---- In process -----------------------------------------------------------
 
+// The converter's own conversion of the fixture into `path`; false when it
+// failed.
+bool convertInto(const Fixture& f, const QString& path)
+{
+    SceneryTextOutput output(path);
+    if (!output.open(SceneryTextOutput::Mode::Overwrite))
+        return false;
+    const SceneryFileResult result = convertSceneryFile(f.input, ALL_KINDS, output);
+    return result.outcome == SceneryFileResult::Outcome::Converted && output.finish();
+}
+
 void BM_ConvertLargeSceneryFile(benchmark::State& state)
 {
     Fixture& f = fixture();
     qint64 outputSize = 0;
     for (auto _ : state) {
-        SceneryTextOutput output(f.output);
-        if (!output.open(SceneryTextOutput::Mode::Overwrite))
-            state.SkipWithError("cannot open the output file");
-        const SceneryFileResult result = convertSceneryFile(f.input, ALL_KINDS, output);
-        if (result.outcome != SceneryFileResult::Outcome::Converted || !output.finish())
+        if (!convertInto(f, f.output))
             state.SkipWithError("conversion failed");
         outputSize = QFile(f.output).size();
     }
@@ -313,8 +320,14 @@ void BM_ConvertFloorStackBufferLines(benchmark::State& state)
         if (!out.commit())
             state.SkipWithError("cannot write the output file");
     }
-    if (fileBytes(floorOutput) != fileBytes(f.output))
+    // Checked against a conversion of its own, untimed, so that the floor
+    // holds whatever ran before it (or did not run at all).
+    const QString reference = f.output + ".reference";
+    if (!convertInto(f, reference))
+        state.SkipWithError("the converter failed on the floor's file");
+    else if (fileBytes(floorOutput) != fileBytes(reference))
         state.SkipWithError("the floor's lines differ from the converter's");
+    QFile::remove(reference);
     state.SetBytesProcessed(state.iterations() * f.size);
 }
 BENCHMARK(BM_ConvertFloorStackBufferLines)->Unit(benchmark::kMillisecond)->MinTime(3);

@@ -25,6 +25,8 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <random>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -35,10 +37,12 @@ const QString BASE_MAP_PATH = QStringLiteral(KARTOVO_DATA_DIR "/basemap.kbm");
 struct NavaidVector final : NavaidSource
 {
     std::vector<std::array<QString, 3>> entries;
+    // leadingNumber of the coordinate texts, as the picked lists keep them.
+    std::vector<double> lats, lons;
     int count() const override { return static_cast<int>(entries.size()); }
     QString label(int i) const override { return entries[i][0]; }
-    QString latText(int i) const override { return entries[i][1]; }
-    QString lonText(int i) const override { return entries[i][2]; }
+    std::span<const double> latitudes() const override { return lats; }
+    std::span<const double> longitudes() const override { return lons; }
 };
 
 // 1,000 navaids spread over the 10-degree chart.
@@ -51,6 +55,10 @@ const NavaidVector& navaids()
         for (int i = 0; i < 1000; ++i)
             v.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
                                  decimalText(lat(random)), decimalText(lon(random))});
+        for (const auto& entry : v.entries) {
+            v.lats.push_back(leadingNumber(entry[1]));
+            v.lons.push_back(leadingNumber(entry[2]));
+        }
         return v;
     }();
     return list;

@@ -1,48 +1,38 @@
 // The floor of the start-up benchmark: a plain Qt program shaped like the
-// chart program's bar. "startup_anchor eight" shows a window of eight command
-// buttons, captioned, placed and sized as the bar's; "startup_anchor empty"
-// the same window without them. The window is named like the bar, so that
-// the same probe sees it come up.
+// chart program's bar.
+//   startup_anchor X Y WIDTH HEIGHT [BUTTON...]
+// shows a window of that place and size holding one command button for each
+// BUTTON, given as "x,y,width,height,enabled,caption". The benchmark takes
+// these from the bar itself (the probe's "describe"), so that the anchor
+// always has the bar's buttons; without any the window is empty. The window
+// is named like the bar, so that the same probe sees it come up.
 
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
-#include <array>
-#include <cstring>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const bool buttons = argc > 1 && std::strcmp(argv[1], "eight") == 0;
-
-    // The bar's twips at 15 twips a pixel.
+    if (argc < 5) {
+        std::fprintf(stderr,
+                     "usage: startup_anchor X Y WIDTH HEIGHT [x,y,w,h,enabled,caption...]\n");
+        return 2;
+    }
     QWidget bar;
     bar.setObjectName(QStringLiteral("navimap"));
     bar.setWindowTitle(QStringLiteral("Kartovo"));
-    if (buttons) {
-        struct Button
-        {
-            const char* caption;
-            int left;
-            int width;
-        };
-        const std::array<Button, 8> row = {{{"Coordinate", 0, 65},
-                                            {"File", 64, 65},
-                                            {"Setting", 128, 65},
-                                            {"Display", 192, 65},
-                                            {"Print", 256, 65},
-                                            {"Route", 320, 65},
-                                            {"Option", 384, 57},
-                                            {"Close", 440, 57}}};
-        for (const Button& b : row) {
-            auto* button = new QPushButton(QString::fromLatin1(b.caption), &bar);
-            button->setGeometry(b.left, 0, b.width, 25);
-        }
-        bar.findChildren<QPushButton*>()[3]->setEnabled(false);
-        bar.findChildren<QPushButton*>()[4]->setEnabled(false);
+    for (int i = 5; i < argc; ++i) {
+        const QStringList field = QString::fromUtf8(argv[i]).split(QLatin1Char(','));
+        if (field.size() < 6)
+            return 2;
+        auto* button = new QPushButton(field.mid(5).join(QLatin1Char(',')), &bar);
+        button->setGeometry(field[0].toInt(), field[1].toInt(), field[2].toInt(), field[3].toInt());
+        button->setEnabled(field[4] == QLatin1String("1"));
     }
-    bar.setFixedSize(497, 25);
-    bar.move(70, 63);
+    bar.setFixedSize(QString::fromUtf8(argv[3]).toInt(), QString::fromUtf8(argv[4]).toInt());
+    bar.move(QString::fromUtf8(argv[1]).toInt(), QString::fromUtf8(argv[2]).toInt());
     bar.show();
     return app.exec();
 }

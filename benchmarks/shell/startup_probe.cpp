@@ -11,7 +11,12 @@
 //          would a click that came right then.
 // With "closed" the window is closed the normal way at the second of these
 // moments instead, and the program runs its shut-down and ends by itself.
+// With "describe" the window's place and size, then each of its buttons, go
+// to the descriptor as lines of text before the process ends at its first
+// paint: the benchmark builds its plain anchor window from them, so that the
+// anchor has as many buttons as the window has today.
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -26,12 +31,30 @@ enum class Until
     Shown,
     Ready,
     Closed,
+    Describe,
 };
 
 [[noreturn]] void report(int fd)
 {
     const char up = 'u';
     const bool written = write(fd, &up, 1) == 1;
+    _exit(written ? 0 : 4);
+}
+
+// "window x y width height" then "button x y width height enabled caption"
+// a line for each button, in the order they were made.
+[[noreturn]] void describe(int fd, const QWidget& window)
+{
+    QByteArray text = "window " + QByteArray::number(window.x()) + ' '
+                      + QByteArray::number(window.y()) + ' ' + QByteArray::number(window.width())
+                      + ' ' + QByteArray::number(window.height()) + '\n';
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const QRect r = button->geometry();
+        text += "button " + QByteArray::number(r.x()) + ' ' + QByteArray::number(r.y()) + ' '
+                + QByteArray::number(r.width()) + ' ' + QByteArray::number(r.height()) + ' '
+                + (button->isEnabled() ? '1' : '0') + ' ' + button->text().toUtf8() + '\n';
+    }
+    const bool written = write(fd, text.constData(), size_t(text.size())) == text.size();
     _exit(written ? 0 : 4);
 }
 
@@ -60,6 +83,8 @@ protected:
         if (!widget->isWindow() || widget->objectName() != m_window)
             return false;
         m_painted = true;
+        if (m_until == Until::Describe)
+            describe(m_fd, *widget);
         if (m_until == Until::Closed)
             QTimer::singleShot(0, widget, &QWidget::close);
         else
@@ -80,6 +105,8 @@ Until untilNamed(const QString& name)
         return Until::Ready;
     if (name == QLatin1String("closed"))
         return Until::Closed;
+    if (name == QLatin1String("describe"))
+        return Until::Describe;
     return Until::Shown;
 }
 
