@@ -8,6 +8,7 @@
 #include "navdata/picklist.h"
 #include "navdata/recordimport.h"
 #include "numtext/numtext.h"
+#include "render/routebox.h"
 #include "shell/chartstate.h"
 #include "shell/dialogs.h"
 #include "shell/formcontrols.h"
@@ -275,8 +276,18 @@ ImportCounts Filedialog::importRecords(QIODevice& file, PickListWindow& target, 
     const qint64 room = IMPORT_ENTRIES_MAX - target.List1[0]->count();
     NavaidEntries entries;
     if (gpx || isGpxContent(file.peek(4096))) {
-        const ImportCounts counts = readGpx(file, entries, room);
+        std::vector<GpxRoutePoint> routePoints;
+        const ImportCounts counts = readGpx(file, entries, room, &routePoints);
         target.appendToAll(std::move(entries));
+        // A route of the file joins the route window's, after what it holds.
+        if (!routePoints.empty()) {
+            std::vector<RouteWaypoint> waypoints;
+            for (const GpxRoutePoint& point : routePoints)
+                waypoints.push_back({point.label, point.lat, point.lon});
+            routebox& route = ::window<routebox>();
+            route.append(waypoints);
+            showWindow(route);
+        }
         return counts;
     }
 

@@ -51,7 +51,8 @@ bool isGpxContent(QByteArrayView head)
     return head.startsWith("<?xml") && head.indexOf(QByteArrayView("<gpx")) >= 0;
 }
 
-ImportCounts readGpx(QIODevice& device, NavaidEntries& entries, qint64 maxEntries)
+ImportCounts readGpx(QIODevice& device, NavaidEntries& entries, qint64 maxEntries,
+                     std::vector<GpxRoutePoint>* routePoints)
 {
     ImportCounts counts;
     const bool sized = !device.isSequential() && device.size() > 0;
@@ -79,6 +80,7 @@ ImportCounts readGpx(QIODevice& device, NavaidEntries& entries, qint64 maxEntrie
         if (!isPoint(xml.name()))
             continue;
 
+        const bool routePoint = xml.name() == u"rtept";
         const qint64 line = xml.lineNumber();
         double lat = 0;
         double lon = 0;
@@ -114,8 +116,12 @@ ImportCounts readGpx(QIODevice& device, NavaidEntries& entries, qint64 maxEntrie
         if (!second.isEmpty())
             label = name.isEmpty() ? second : name + QStringLiteral("\r\n") + second;
         entries.labels.append(label);
-        entries.latTexts.append(decimalText(lat));
-        entries.lonTexts.append(decimalText(lon));
+        const QString latText = decimalText(lat);
+        const QString lonText = decimalText(lon);
+        entries.latTexts.append(latText);
+        entries.lonTexts.append(lonText);
+        if (routePoint && routePoints)
+            routePoints->push_back({label, leadingNumber(latText), leadingNumber(lonText)});
         if (++counts.added >= maxEntries) {
             counts.stop = ImportCounts::Stop::EntryBound;
             break;

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <vector>
 
 class QIODevice;
 
@@ -24,5 +25,15 @@ bool isGpxContent(QByteArrayView head);
 // the file it stands on. XML that cannot be read on stops the reading with
 // Stop::NotReadable; the entries read before are kept. The same bounds as
 // readRecords: the size at the start (2 GB without one) and `maxEntries`.
+// With `routePoints`, the points of the file's routes (`rte`) are also
+// added to it in their order, with the label and the position their entries
+// take, so that the route can be planned from them.
+struct GpxRoutePoint
+{
+    QString label;
+    double lat = 0;
+    double lon = 0; // degrees east, a west longitude as 360 minus it
+};
 ImportCounts readGpx(QIODevice& device, NavaidEntries& entries,
-                     qint64 maxEntries = IMPORT_ENTRIES_MAX);
+                     qint64 maxEntries = IMPORT_ENTRIES_MAX,
+                     std::vector<GpxRoutePoint>* routePoints = nullptr);

@@ -126,6 +126,15 @@ void routebox::changed(int previousCount, int selectRow)
     }
 }
 
+void routebox::append(const std::vector<RouteWaypoint>& waypoints)
+{
+    if (waypoints.empty())
+        return;
+    const int before = int(chartState.route.size());
+    chartState.route.insert(chartState.route.end(), waypoints.begin(), waypoints.end());
+    changed(before, int(chartState.route.size()) - 1);
+}
+
 void routebox::add()
 {
     const PickListWindow* list = lastUsedPickList();

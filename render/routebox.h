@@ -5,7 +5,10 @@
 // total distance. The window edits the route of the chart model directly;
 // "Draw route" says whether the chart draws it.
 
+#include "render/route.h"
+
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -32,6 +35,8 @@ public:
     // Shows the route of the chart model afresh (after a settings load or a
     // change of the chart date), keeping the selected row.
     void showRoute();
+    // Appends waypoints to the route, as "Add" appends one, and shows it.
+    void append(const std::vector<RouteWaypoint>& waypoints);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,8 @@
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
+#include "render/routebox.h"
 #include "shell/activation.h"
+#include "shell/chartstate.h"
 #include "shell/datafolder.h"
 #include "shell/dialogs.h"
 #include "shell/navimap.h"
@@ -761,6 +763,8 @@ void TestImportWindow::gpxPointsAreEntries()
     // also when the kind's field settings would read no line of it.
     fake.openAnswers << writeFile("trip.gpx", gpx) << writeFile("trip.xml", gpx)
                      << writeFile("cut.gpx", gpx.first(gpx.indexOf("<rte>") + 12));
+    chartState.route.clear();
+    chartState.drawRoute = false;
     Filedialog& w = window<Filedialog>();
     w.Cfileopen->click();
     airportlist& target = window<airportlist>();
@@ -773,16 +777,23 @@ void TestImportWindow::gpxPointsAreEntries()
     QCOMPARE(target.importReport->text(),
              QStringLiteral("5 entries added to the Airport List; 1 line skipped (line 7)."));
     QVERIFY(fake.messages.isEmpty());
+    // The file's route joins the route window's, which shows it.
+    const std::vector<RouteWaypoint> route = {{"ONE\r\nd", 10, 20}, {"TWO", 11, 360}};
+    QCOMPARE(chartState.route, route);
+    QVERIFY(chartState.drawRoute);
+    QVERIFY(window<routebox>().isVisible());
 
     target.Cclear->click();
     w.Tfield->setText("0");
     w.Cfileopen->click();
     QCOMPARE(allList(target), five);
+    QCOMPARE(chartState.route.size(), std::size_t(4));
 
     // Cut short: what came before is kept, and the message says where.
     target.Cclear->click();
     w.Cfileopen->click();
     QCOMPARE(allList(target), five.first(3));
+    QCOMPARE(chartState.route.size(), std::size_t(4));
     QCOMPARE(fake.messages.size(), 1);
     QVERIFY2(
         fake.messages[0].text.startsWith(QStringLiteral("The file %1 cannot be read on as GPX: ")
