@@ -104,16 +104,28 @@ QFont drawChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSet
         scaleBar && chart.keepLabelsApart
             ? scaleBarBox(surface, chartView(chart, font), chart.roundScaleBar, barRatio)
             : QRectF();
+    // The leg labels are placed first, clear of the values, the title block
+    // and the scale bar; the navaid labels then keep off them too, and they
+    // are drawn over the navaids.
+    std::vector<LegLabel> legLabels;
+    std::vector<QRectF> navaidKeepOff = keepOff;
+    if (route) {
+        std::vector<QRectF> legKeepOff = keepOff;
+        if (!scaleBarArea.isNull())
+            legKeepOff.push_back(scaleBarArea);
+        legLabels = placeLegLabels(
+            surface, frame, chart, chartRouteLegs(chart, content.magneticModel),
+            hasMagneticCourses(chart, content.magneticModel), chart.keepLabelsApart, legKeepOff);
+        if (chart.keepLabelsApart)
+            for (const LegLabel& label : legLabels)
+                navaidKeepOff.push_back(label.box);
+    }
     QFont drawnWith = drawNavaids(surface, frame, chartView(chart, font), kinds,
-                                  LabelSpacing{chart.keepLabelsApart, keepOff, scaleBarArea},
+                                  LabelSpacing{chart.keepLabelsApart, navaidKeepOff, scaleBarArea},
                                   content.drawnSymbols);
     if (route) {
-        if (!scaleBarArea.isNull())
-            keepOff.push_back(scaleBarArea);
         surface.setFont(drawnWith);
-        drawLegLabels(surface, frame, chart, chartRouteLegs(chart, content.magneticModel),
-                      hasMagneticCourses(chart, content.magneticModel), chart.keepLabelsApart,
-                      keepOff);
+        printLegLabels(surface, legLabels);
         surface.setFont(drawnWith);
     }
     if (scaleBar)

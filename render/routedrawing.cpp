@@ -229,10 +229,10 @@ void drawRouteLegs(DrawingSurface& surface, const ChartFrame& frame, const Chart
     surface.setDrawStyle(style);
 }
 
-std::vector<QRectF> drawLegLabels(DrawingSurface& surface, const ChartFrame& frame,
-                                  const ChartSettings& chart, const std::vector<RouteLeg>& legs,
-                                  bool withMagnetic, bool keepApart,
-                                  std::span<const QRectF> occupied)
+std::vector<LegLabel> placeLegLabels(DrawingSurface& surface, const ChartFrame& frame,
+                                     const ChartSettings& chart, const std::vector<RouteLeg>& legs,
+                                     bool withMagnetic, bool keepApart,
+                                     std::span<const QRectF> occupied)
 {
     const QFont font = surface.font();
     surface.setFontSize(PLANNING_FONT_POINTS);
@@ -243,7 +243,7 @@ std::vector<QRectF> drawLegLabels(DrawingSurface& surface, const ChartFrame& fra
             placer->occupy(box);
     }
     const double mm = chart.printScale();
-    std::vector<QRectF> boxes;
+    std::vector<LegLabel> labels;
     for (const RouteLeg& leg : legs) {
         if (!leg.geodesic)
             continue;
@@ -287,10 +287,32 @@ std::vector<QRectF> drawLegLabels(DrawingSurface& surface, const ChartFrame& fra
                 }
             placer->occupy(box);
         }
-        printAt(surface, text, box);
-        boxes.push_back(box);
+        labels.push_back({text, box});
     }
     surface.setFont(font);
+    return labels;
+}
+
+void printLegLabels(DrawingSurface& surface, const std::vector<LegLabel>& labels)
+{
+    const QFont font = surface.font();
+    surface.setFontSize(PLANNING_FONT_POINTS);
+    for (const LegLabel& label : labels)
+        printAt(surface, label.text, label.box);
+    surface.setFont(font);
+}
+
+std::vector<QRectF> drawLegLabels(DrawingSurface& surface, const ChartFrame& frame,
+                                  const ChartSettings& chart, const std::vector<RouteLeg>& legs,
+                                  bool withMagnetic, bool keepApart,
+                                  std::span<const QRectF> occupied)
+{
+    const std::vector<LegLabel> labels =
+        placeLegLabels(surface, frame, chart, legs, withMagnetic, keepApart, occupied);
+    printLegLabels(surface, labels);
+    std::vector<QRectF> boxes;
+    for (const LegLabel& label : labels)
+        boxes.push_back(label.box);
     return boxes;
 }
 

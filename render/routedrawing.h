@@ -56,6 +56,20 @@ std::vector<QRectF> drawLegLabels(DrawingSurface& surface, const ChartFrame& fra
                                   bool withMagnetic, bool keepApart,
                                   std::span<const QRectF> occupied);
 
+// The same in two steps, so that the navaid labels placed in between can keep
+// off the leg labels that are drawn over them: where each label goes (the
+// surface's font as it came), then the labels printed there.
+struct LegLabel
+{
+    QString text;
+    QRectF box; // chart coordinates
+};
+std::vector<LegLabel> placeLegLabels(DrawingSurface& surface, const ChartFrame& frame,
+                                     const ChartSettings& chart, const std::vector<RouteLeg>& legs,
+                                     bool withMagnetic, bool keepApart,
+                                     std::span<const QRectF> occupied);
+void printLegLabels(DrawingSurface& surface, const std::vector<LegLabel>& labels);
+
 // Circles about the origin every chart.ringsEveryNm nautical miles, as far as
 // the frame reaches, each labelled "50 NM" at its top. Nothing when the
 // field is 0.

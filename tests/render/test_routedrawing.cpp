@@ -90,6 +90,7 @@ private slots:
     void chordsAreCutAtTheFrame();
     void legsAndLabelsInTheDrawingOrder();
     void legLabelsKeptApart();
+    void navaidLabelsKeepOffLegLabels();
     void ringsOnPaper();
     void isogonicLinesDashedAndLabelledInside();
     void titleBlock();
@@ -213,6 +214,47 @@ void TestRouteDrawing::legLabelsKeptApart()
     QCOMPARE(b.size(), std::size_t(2));
     QVERIFY(a[0].intersects(a[1]));
     QVERIFY(!b[0].intersects(b[1]));
+}
+
+// Navaids crowding the middle of a leg: with "Keep labels apart" their
+// labels keep off the leg's label, which is drawn over them.
+void TestRouteDrawing::navaidLabelsKeepOffLegLabels()
+{
+    ChartSettings chart = planningChart();
+    chart.route = {route()[0], route()[1]};
+    chart.keepLabelsApart = true;
+    const GeoPoint middle = pointAlongGeodesic(route()[0].point(), route()[1].point(), 0.5);
+    NavaidList crowd;
+    for (int i = 0; i < 24; ++i)
+        crowd.entries.append({QStringLiteral("NAV%1\r\nAirfield %1").arg(i),
+                              QString::number(middle.lat + 0.06 * (i % 6 - 2.5), 'f', 6),
+                              QString::number(middle.lon + 0.08 * (i / 6 - 1.5), 'f', 6)});
+    auto surface = std::make_unique<RecordingSurface>();
+    const ChartFrame frame = computeFrame(chart);
+    setPrinterScale(*surface, frame);
+    fillProjectionTable(chart.originLat, chart.originLon);
+    const NavaidList none;
+    drawChart(*surface, frame, chart,
+              ChartContent{projectionTable(), {&crowd, &none, &none}, nullptr, nullptr, &wmm()},
+              surface->font(), true);
+    // Boxes on the page, millimetres: a label's lines start at x = 0 of a
+    // user scale moved to its leader's end.
+    std::vector<QRectF> legLabels, navaidLabels;
+    const double perMm = chart.printScale();
+    for (const RecordingSurface::Text& t : surface->texts) {
+        const QRectF box(t.page, QSizeF(std::abs(t.width) / perMm, std::abs(t.height) / perMm));
+        if (t.text.contains(QStringLiteral("°T ")))
+            legLabels.push_back(box);
+        else if (t.text.startsWith(QStringLiteral("NAV"))
+                 || t.text.startsWith(QStringLiteral("Airfield")))
+            navaidLabels.push_back(box);
+    }
+    QCOMPARE(legLabels.size(), std::size_t(1));
+    QVERIFY(navaidLabels.size() >= 24);
+    for (const QRectF& navaid : navaidLabels)
+        QVERIFY2(
+            !navaid.intersects(legLabels[0]),
+            qPrintable(QStringLiteral("a navaid label at %1 %2").arg(navaid.x()).arg(navaid.y())));
 }
 
 void TestRouteDrawing::ringsOnPaper()
