@@ -71,6 +71,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), \
 libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), \
-libqt6printsupport6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), qt6-qpa-plugins (>= 6.4.0), libicu72")
+libqt6printsupport6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), qt6-qpa-plugins (>= 6.4.0), libicu72, \
+libgeographiclib23")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 include(CPack)
