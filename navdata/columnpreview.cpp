@@ -11,7 +11,7 @@
 QStringList previewLines(QIODevice& device, int maxLines)
 {
     QStringList lines;
-    const InputEncoding encoding = inputEncoding(device.peek(4096));
+    const InputEncoding encoding = inputEncoding(device.peek(ENCODING_SAMPLE_BYTES));
     if (encoding == InputEncoding::Utf16WithoutMark || encoding == InputEncoding::ZeroBytes)
         return lines;
     BoundedInput input(device, PREVIEW_MAX_BYTES);

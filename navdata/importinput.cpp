@@ -124,6 +124,14 @@ QString fileKind(mode_t mode)
 
 QString openInputFile(const QString& path, const QString& shownName, QFile& file)
 {
+    const auto cannotOpen = [&shownName](int error) {
+        return QStringLiteral("The file %1 cannot be opened:\n%2.")
+            .arg(shownName, QString::fromLocal8Bit(std::strerror(error)));
+    };
+    const auto notAFile = [&shownName](mode_t mode) {
+        return QStringLiteral("%1 is %2, not a file of navaids: it cannot be imported.")
+            .arg(shownName, fileKind(mode));
+    };
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -132,30 +140,26 @@ QString openInputFile(const QString& path, const QString& shownName, QFile& file
         struct stat info
         {};
         if (::stat(name.constData(), &info) == 0 && S_ISSOCK(info.st_mode))
-            return QStringLiteral("%1 is %2, not a file of navaids: it cannot be imported.")
-                .arg(shownName, fileKind(info.st_mode));
-        return QStringLiteral("The file %1 cannot be opened:\n%2.")
-            .arg(shownName, QString::fromLocal8Bit(std::strerror(error)));
+            return notAFile(info.st_mode);
+        return cannotOpen(error);
     }
     struct stat info
     {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         const int error = errno;
-        const bool statFailed = !S_ISREG(info.st_mode) && info.st_mode == 0;
         ::close(fd);
-        if (statFailed)
-            return QStringLiteral("The file %1 cannot be opened:\n%2.")
-                .arg(shownName, QString::fromLocal8Bit(std::strerror(error)));
-        return QStringLiteral("%1 is %2, not a file of navaids: it cannot be imported.")
-            .arg(shownName, fileKind(info.st_mode));
+        return cannotOpen(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return notAFile(info.st_mode);
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const int error = errno;
         ::close(fd);
-        return QStringLiteral("The file %1 cannot be opened:\n%2.")
-            .arg(shownName, QString::fromLocal8Bit(std::strerror(error)));
+        return cannotOpen(error);
     }
     return {};
 }

@@ -48,7 +48,9 @@ enum class InputEncoding
     Utf16WithoutMark,  // half its bytes zero, all on one side: refused
     ZeroBytes,         // nothing but zero bytes: no text at all, refused
 };
-// From the first bytes of a file (a few kilobytes are plenty).
+// How many first bytes of a file tell its encoding.
+inline constexpr qint64 ENCODING_SAMPLE_BYTES = 4096;
+// From the first ENCODING_SAMPLE_BYTES bytes of a file (or fewer).
 InputEncoding inputEncoding(QByteArrayView head);
 
 // The UTF-16 text of `source` as UTF-8, byte order mark dropped.

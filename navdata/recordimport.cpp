@@ -317,8 +317,6 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
     return counts;
 }
 
-constexpr qint64 ENCODING_SAMPLE_BYTES = 4096;
-
 } // namespace
 
 ImportCounts readRecords(QIODevice& device, const std::optional<RecordLayout>& layout,
