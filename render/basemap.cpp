@@ -1,9 +1,9 @@
 #include "render/basemap.h"
 
 #include "navmath/projectpoint.h"
+#include "render/chartframe.h"
 #include "render/drawingsurface.h"
 #include "render/graticule.h"
-#include "render/routedrawing.h"
 
 #include <algorithm>
 #include <array>
