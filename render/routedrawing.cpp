@@ -186,28 +186,34 @@ std::vector<QPointF> projectedGeodesic(double originLat, double originLon, GeoPo
 bool clipToFrame(QPointF& a, QPointF& b, const ChartFrame& frame)
 {
     // Liang-Barsky against the four edges.
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
     double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - frame.xLeft, frame.xRight - a.x(), a.y() - frame.yBottom,
-                         frame.yTop - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const auto edge = [&](double p, double q) {
+        // p * t <= q must hold along the part kept.
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
                 return false;
-            continue;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
         }
-        const double r = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1)
-            return false;
-    }
+        return true;
+    };
+    if (!edge(-dx, a.x() - frame.xLeft) || !edge(dx, frame.xRight - a.x())
+        || !edge(-dy, a.y() - frame.yBottom) || !edge(dy, frame.yTop - a.y()))
+        return false;
+    // An end inside stays exactly as it is, so that chained chords still meet.
     const QPointF start = a;
-    a = start + QPointF(dx, dy) * t0;
-    b = start + QPointF(dx, dy) * t1;
+    if (t0 != 0)
+        a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    if (t1 != 1)
+        b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
     return true;
 }
 

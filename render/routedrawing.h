@@ -40,7 +40,8 @@ bool hasMagneticCourses(const ChartSettings& chart, const MagneticModel* model);
 std::vector<QPointF> projectedGeodesic(double originLat, double originLon, GeoPoint from,
                                        GeoPoint to, double tolerance);
 
-// The part of the chord (a, b) inside the frame; false when none is.
+// The part of the chord (a, b) inside the frame, edges included; false when
+// none is. An end inside the frame is kept exactly as it was.
 bool clipToFrame(QPointF& a, QPointF& b, const ChartFrame& frame);
 
 // The legs, solid, ROUTE_DRAW_WIDTH wide; the style and width are given back.
