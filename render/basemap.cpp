@@ -1,6 +1,7 @@
 #include "render/basemap.h"
 
 #include "navmath/projectpoint.h"
+#include "render/chartframe.h"
 #include "render/drawingsurface.h"
 #include "render/graticule.h"
 
@@ -50,38 +51,6 @@ const std::array<double, BaseMapTiling::rows>& tileRadii()
         return r;
     }();
     return radii;
-}
-
-// The part of the segment a-b inside the frame (edges included), by the
-// parameters along it; false when none of it is. An end inside stays exactly
-// as it is.
-bool clipSegment(const ChartFrame& f, QPointF a, QPointF b, QPointF& from, QPointF& to)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const auto edge = [&](double p, double q) {
-        // p * t <= q must hold along the part kept.
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-        return true;
-    };
-    if (!edge(-dx, a.x() - f.xLeft) || !edge(dx, f.xRight - a.x()) || !edge(-dy, a.y() - f.yBottom)
-        || !edge(dy, f.yTop - a.y()))
-        return false;
-    from = t0 == 0 ? a : QPointF(a.x() + t0 * dx, a.y() + t0 * dy);
-    to = t1 == 1 ? b : QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
-    return true;
 }
 
 // The box of latitude and longitude that holds every point within `reach`
@@ -190,8 +159,8 @@ public:
 private:
     void segment(QPointF a, QPointF b)
     {
-        QPointF from, to;
-        if (!clipSegment(m_frame, a, b, from, to)) {
+        QPointF from = a, to = b;
+        if (!clipToFrame(from, to, m_frame)) {
             flush();
             return;
         }

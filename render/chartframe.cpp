@@ -2,6 +2,8 @@
 
 #include "render/drawingsurface.h"
 
+#include <algorithm>
+
 ChartFrame computeFrame(double h, double w, OriginPosition origin)
 {
     ChartFrame frame;
@@ -83,4 +85,38 @@ bool setPrinterScale(DrawingSurface& surface, const ChartFrame& frame)
     surface.scale(frame.xLeft, frame.yTop, frame.xRight, frame.yBottom);
     return hasUserScale(surface, frame.xLeft, frame.yTop, frame.xRight - frame.xLeft,
                         frame.yBottom - frame.yTop);
+}
+
+bool clipToFrame(QPointF& a, QPointF& b, const ChartFrame& frame)
+{
+    // Liang-Barsky against the four edges.
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const auto edge = [&](double p, double q) {
+        // p * t <= q must hold along the part kept.
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x() - frame.xLeft) || !edge(dx, frame.xRight - a.x())
+        || !edge(-dy, a.y() - frame.yBottom) || !edge(dy, frame.yTop - a.y()))
+        return false;
+    // An end inside stays exactly as it is, so that chained chords still meet.
+    const QPointF start = a;
+    if (t0 != 0)
+        a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    if (t1 != 1)
+        b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
 }

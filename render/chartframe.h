@@ -4,6 +4,8 @@
 // run x east and y north, one unit a degree of arc. The four values always
 // travel in the order xRight, yTop, xLeft, yBottom.
 
+#include <QPointF>
+
 struct ChartFrame
 {
     double xRight = 0;
@@ -37,6 +39,10 @@ inline bool isInFrame(double x, double y, const ChartFrame& frame)
 {
     return isInFrame(x, y, frame.xRight, frame.yTop, frame.xLeft, frame.yBottom);
 }
+
+// The part of the chord (a, b) inside the frame, edges included; false when
+// none is. An end inside the frame is kept exactly as it was.
+bool clipToFrame(QPointF& a, QPointF& b, const ChartFrame& frame);
 
 class DrawingSurface;
 

@@ -1,6 +1,7 @@
 #include "render/route.h"
 
 #include "render/magneticmodel.h"
+#include "render/navaidplot.h"
 
 #include <cmath>
 
@@ -68,6 +69,5 @@ QString legLabelText(const RouteLeg& leg, bool withMagnetic)
 
 QString waypointName(const RouteWaypoint& waypoint)
 {
-    const qsizetype end = waypoint.label.indexOf(u'\r');
-    return end < 0 ? waypoint.label : waypoint.label.left(end);
+    return firstLabelLine(waypoint.label).toString();
 }

@@ -183,34 +183,6 @@ std::vector<QPointF> projectedGeodesic(double originLat, double originLon, GeoPo
     return points;
 }
 
-bool clipToFrame(QPointF& a, QPointF& b, const ChartFrame& frame)
-{
-    // Liang-Barsky against the four edges.
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - frame.xLeft, frame.xRight - a.x(), a.y() - frame.yBottom,
-                         frame.yTop - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF start = a;
-    a = start + QPointF(dx, dy) * t0;
-    b = start + QPointF(dx, dy) * t1;
-    return true;
-}
-
 void drawRouteLegs(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart)
 {
     const int width = surface.drawWidth();

@@ -40,9 +40,6 @@ bool hasMagneticCourses(const ChartSettings& chart, const MagneticModel* model);
 std::vector<QPointF> projectedGeodesic(double originLat, double originLon, GeoPoint from,
                                        GeoPoint to, double tolerance);
 
-// The part of the chord (a, b) inside the frame; false when none is.
-bool clipToFrame(QPointF& a, QPointF& b, const ChartFrame& frame);
-
 // The legs, solid, ROUTE_DRAW_WIDTH wide; the style and width are given back.
 void drawRouteLegs(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart);
 

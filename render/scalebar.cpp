@@ -42,10 +42,6 @@ double kilometresPer10Mm(const DrawingSurface& surface, const ChartView& view)
     return 1111 * view.heightDeg / surface.scaleHeight();
 }
 
-} // namespace
-
-namespace {
-
 // The round bars' places, page millimetres from the printable area's corner.
 constexpr double ROUND_LEFT = 10;
 constexpr double NM_BAR_Y = 10;
@@ -57,7 +53,7 @@ constexpr int ROUND_BAR_FONT_POINTS = 7;
 
 double kmPerMm(const DrawingSurface& surface, const ChartView& view)
 {
-    return 111.1 * view.heightDeg / surface.scaleHeight();
+    return CHART_KM_PER_DEGREE * view.heightDeg / surface.scaleHeight();
 }
 
 QString distanceText(double value)

@@ -1,5 +1,7 @@
 #include "settings/listsettings.h"
 
+#include "settings/ownsettingsfile.h"
+
 namespace {
 
 const QString LOAD_KEY = QStringLiteral("Option/pickListsLoad");
@@ -10,15 +12,6 @@ const std::array<QString, 3> PICK_LIST_WINDOWS = {
 
 // Larger than any screen, in twips.
 constexpr int MAX_SIZE_TWIPS = 1440 * 1000;
-
-std::optional<std::int16_t> readFlag(const QMap<QString, QString>& values, const QString& key)
-{
-    bool ok = false;
-    const int value = values.value(key).toInt(&ok);
-    if (!ok || value < 0 || value > 2)
-        return std::nullopt;
-    return std::int16_t(value);
-}
 
 std::optional<SizeTwips> readSize(const QMap<QString, QString>& values, const QString& window)
 {
@@ -55,8 +48,8 @@ void writeSize(QMap<QString, QString>& values, const QString& window,
 ListSettings readListSettings(const QMap<QString, QString>& values)
 {
     ListSettings settings;
-    const std::optional<std::int16_t> load = readFlag(values, LOAD_KEY);
-    const std::optional<std::int16_t> save = readFlag(values, SAVE_KEY);
+    const std::optional<std::int16_t> load = storedBoxValue(values, LOAD_KEY);
+    const std::optional<std::int16_t> save = storedBoxValue(values, SAVE_KEY);
     if (load && save) {
         settings.loadFlag = *load;
         settings.saveFlag = *save;

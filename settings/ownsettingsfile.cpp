@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <optional>
@@ -72,6 +73,19 @@ QString readStatusText(QSettings::Status status)
 }
 
 } // namespace
+
+QString ownNumberText(double x)
+{
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<std::int16_t> storedBoxValue(const OwnSettings& values, const QString& key,
+                                           int highest)
+{
+    bool ok = false;
+    const int value = values.value(key).toInt(&ok);
+    return ok && value >= 0 && value <= highest ? std::optional<std::int16_t>(value) : std::nullopt;
+}
 
 OwnSettingsRead readOwnSettingsFile(const QString& path)
 {

@@ -7,12 +7,22 @@
 
 #include <QMap>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 inline constexpr char OWN_SETTINGS_FILE_NAME[] = "kartovo.ini";
 
 // Values by "Section/key" (the section is the window the value belongs to),
 // each as the text the file holds.
 using OwnSettings = QMap<QString, QString>;
+
+// A number as the shortest text that reads back as the same double.
+QString ownNumberText(double x);
+
+// The check box value stored under `key`, from 0 to `highest` (2 for a box
+// with a third state); none for a missing key or anything else.
+std::optional<std::int16_t> storedBoxValue(const OwnSettings& values, const QString& key,
+                                           int highest = 2);
 
 struct OwnSettingsRead
 {

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSet>
 #include <cmath>
 #include <optional>
@@ -38,11 +37,6 @@ const QString routeSave = QStringLiteral("Option/routeSave");
 // read for long.
 constexpr int MAX_WAYPOINTS = 10000;
 
-QString numberText(double x)
-{
-    return QString::number(x, 'g', QLocale::FloatingPointShortest);
-}
-
 std::optional<double> storedNumber(const QString& text)
 {
     bool ok = false;
@@ -50,11 +44,10 @@ std::optional<double> storedNumber(const QString& text)
     return ok && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
 }
 
+// These boxes have no third state.
 std::optional<std::int16_t> storedBox(const OwnSettings& values, const QString& key)
 {
-    bool ok = false;
-    const int value = values.value(key).toInt(&ok);
-    return ok && value >= 0 && value <= 1 ? std::optional<std::int16_t>(value) : std::nullopt;
+    return storedBoxValue(values, key, 1);
 }
 
 std::optional<RouteWaypoint> storedWaypoint(const QString& text)
@@ -134,7 +127,7 @@ void restoreLayerSettings(const OwnSettings& values)
         chartState.chartDate = date;
     whenLoaded<setting>([=](setting& s) {
         if (rings && *rings >= 0)
-            s.Trings->setText(numberText(*rings));
+            s.Trings->setText(ownNumberText(*rings));
         if (isogonic)
             setCheckBoxValue(*s.ckisogonic, *isogonic);
         if (title)
@@ -160,8 +153,8 @@ void saveRouteSettings(OwnSettings& values)
     put(values, keys::count, QString::number(chartState.route.size()), QStringLiteral("0"));
     for (std::size_t i = 0; i < chartState.route.size(); ++i) {
         const RouteWaypoint& waypoint = chartState.route[i];
-        values[keys::waypoint(int(i) + 1)] =
-            numberText(waypoint.lat) + u' ' + numberText(waypoint.lon) + u' ' + waypoint.label;
+        values[keys::waypoint(int(i) + 1)] = ownNumberText(waypoint.lat) + u' '
+                                             + ownNumberText(waypoint.lon) + u' ' + waypoint.label;
     }
 }
 
@@ -172,7 +165,7 @@ void saveLayerSettings(OwnSettings& values)
     // none of them, and the file keeps what it holds.
     if (!isLoaded<setting>())
         return;
-    put(values, keys::rings, numberText(chartState.ringsEveryNm), QStringLiteral("0"));
+    put(values, keys::rings, ownNumberText(chartState.ringsEveryNm), QStringLiteral("0"));
     put(values, keys::isogonic, QString::number(chartState.isogonicLines ? 1 : 0),
         QStringLiteral("0"));
     put(values, keys::title, QString::number(chartState.titleBlock ? 1 : 0), QStringLiteral("1"));

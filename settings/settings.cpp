@@ -352,25 +352,11 @@ struct OwnGroup
     void (*restore)(const OwnSettings& values, const SettingsRecord& record);
 };
 
-// Numbers as the shortest text that reads back as the same double.
-QString numberText(double x)
-{
-    return QString::number(x, 'g', QLocale::FloatingPointShortest);
-}
-
 std::optional<double> storedNumber(const OwnSettings& values, const QString& key)
 {
     bool ok = false;
     const double x = values.value(key).toDouble(&ok);
     return ok ? std::optional<double>(x) : std::nullopt;
-}
-
-// A check box's value 0, 1 or 2; anything else leaves the box as it is.
-std::optional<std::int16_t> storedBoxValue(const OwnSettings& values, const QString& key)
-{
-    bool ok = false;
-    const int value = values.value(key).toInt(&ok);
-    return ok && value >= 0 && value <= 2 ? std::optional<std::int16_t>(value) : std::nullopt;
 }
 
 // A box of the draw-settings window under its key, and back.
@@ -392,8 +378,8 @@ const OwnGroup OWN_GROUPS[] = {
     // another program changed since wins.
     {SettingsGroup::Origin,
      [](OwnSettings& values) {
-         values[keys::originLat] = numberText(chartState.originLat);
-         values[keys::originLon] = numberText(chartState.originLon);
+         values[keys::originLat] = ownNumberText(chartState.originLat);
+         values[keys::originLon] = ownNumberText(chartState.originLon);
      },
      [](const OwnSettings& values, const SettingsRecord& record) {
          const std::optional<double> lat = storedNumber(values, keys::originLat);
@@ -443,8 +429,8 @@ const OwnGroup OWN_GROUPS[] = {
 // the keys they have now.
 OwnSettings fromOldBlock(const SettingsExtension& block)
 {
-    return {{keys::originLat, numberText(block.originLat)},
-            {keys::originLon, numberText(block.originLon)},
+    return {{keys::originLat, ownNumberText(block.originLat)},
+            {keys::originLon, ownNumberText(block.originLon)},
             {keys::keepLabelsApart, QString::number(block.keepLabelsApart)}};
 }
 

@@ -2,6 +2,7 @@
 // window, the buttons during a drawing, the real print into a PDF file and the
 // PDF file written where there is no printer.
 
+#include "chartrun.h"
 #include "entry/setting.h"
 #include "navaidlist.h"
 #include "navdata/picklist.h"
@@ -415,26 +416,8 @@ void TestChartCommands::initTestCase()
 
 void TestChartCommands::init()
 {
-    unloadWindows();
-    delete &window<navimap>();
-    ActivationDispatcher::instance().reset();
-    printer_testing::reset();
-    chartState = ChartState{};
-    showWindow(window<navimap>());
-    startUp();
-
-    // An origin confirmed at 35 N 139 E, with an airport and a VOR picked.
-    chartState.originLat = 35;
-    chartState.originLon = 139;
-    fillProjectionTable(chartState.originLat, chartState.originLon);
-    chartState.tableStale = false;
-    enableDrawingButtons();
-    airportlist& airports = window<airportlist>();
-    airports.appendToAll({{"HND\r\nHaneda", "35.5533", "139.7811"}});
-    moveAllToPicked(airports);
-    vorlist& vors = window<vorlist>();
-    vors.appendToAll({{"SPENS", "35.2", "139.1"}});
-    moveAllToPicked(vors);
+    restartChartProgram();
+    pickHanedaAndSpens();
     // The title block, ticked for a new user, is an addition to the page:
     // the drawings recorded here are the chart without it.
     setCheckBoxValue(*window<setting>().cktitle, 0);

@@ -1,6 +1,7 @@
 // The Draw Box as a map: the wheel, a drag, the keys, the tooltip over a
 // navaid and a double-click on one, through the real window.
 
+#include "chartrun.h"
 #include "entry/axisinput.h"
 #include "navdata/picklist.h"
 #include "navmath/projectpoint.h"
@@ -113,13 +114,7 @@ void TestDrawBoxMap::initTestCase()
 
 void TestDrawBoxMap::init()
 {
-    unloadWindows();
-    delete &window<navimap>();
-    ActivationDispatcher::instance().reset();
-    printer_testing::reset();
-    chartState = ChartState{};
-    showWindow(window<navimap>());
-    startUp();
+    restartChartProgram();
 
     // The coordinate window's OK at 35 N 139 E, an airport picked.
     axisinput& coordinates = window<axisinput>();

@@ -5,6 +5,7 @@
 // printer, and a queue that is stopped or takes no jobs gives a message, not
 // a silent success. Skips, saying why, where the server cannot start.
 
+#include "chartrun.h"
 #include "navdata/picklist.h"
 #include "render/projectiontable.h"
 #include "shell/activation.h"
@@ -258,25 +259,8 @@ void TestPrintQueue::cleanupTestCase()
 
 void TestPrintQueue::init()
 {
-    unloadWindows();
-    delete &window<navimap>();
-    ActivationDispatcher::instance().reset();
-    printer_testing::reset();
-    chartState = ChartState{};
-    showWindow(window<navimap>());
-    startUp();
-    // An origin confirmed at 35 N 139 E, with an airport and a VOR picked.
-    chartState.originLat = 35;
-    chartState.originLon = 139;
-    fillProjectionTable(chartState.originLat, chartState.originLon);
-    chartState.tableStale = false;
-    enableDrawingButtons();
-    airportlist& airports = window<airportlist>();
-    airports.appendToAll({{"HND\r\nHaneda", "35.5533", "139.7811"}});
-    moveAllToPicked(airports);
-    vorlist& vors = window<vorlist>();
-    vors.appendToAll({{"SPENS", "35.2", "139.1"}});
-    moveAllToPicked(vors);
+    restartChartProgram();
+    pickHanedaAndSpens();
     m_dialogs = std::make_unique<FakeDialogs>();
     // A title of this run's own names the queue's file.
     printer().setDocName(QStringLiteral("kartovo-queue-test-%1-%2")

@@ -2,6 +2,7 @@
 // reordered and removed, their legs listed, and the route drawn on the screen
 // and printed with its navigation log.
 
+#include "chartrun.h"
 #include "entry/setting.h"
 #include "navdata/picklist.h"
 #include "pdftext.h"
@@ -99,13 +100,7 @@ void TestRouteBox::initTestCase()
 
 void TestRouteBox::init()
 {
-    unloadWindows();
-    delete &window<navimap>();
-    ActivationDispatcher::instance().reset();
-    printer_testing::reset();
-    chartState = ChartState{};
-    showWindow(window<navimap>());
-    startUp();
+    restartChartProgram();
     m_dialogs = std::make_unique<FakeDialogs>();
 
     chartState.originLat = 36.5;

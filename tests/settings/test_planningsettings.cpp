@@ -155,8 +155,15 @@ private slots:
         putIni("[Route]\ndraw=1\nwaypoints=4\nwaypoint1=35 139 A\n"
                "waypoint2=95 139 Off the earth\nwaypoint3=x 139 No number\n"
                "waypoint4=36 140 B\n"
-               "[Option]\nchartLayersLoad=1\n[Setting]\nringsEveryNm=-5\nchartDate=tomorrow\n");
+               "[Option]\nchartLayersLoad=1\nrouteLoad=2\nrouteSave=2\n"
+               "[Setting]\nringsEveryNm=-5\nchartDate=tomorrow\nisogonicLines=2\n"
+               "titleBlock=2\n");
         startRun();
+        // These boxes have no third state: a 2 leaves them as at the first run.
+        QCOMPARE(checkBoxValue(*window<optionbox>().Clroute), 1);
+        QCOMPARE(checkBoxValue(*window<optionbox>().Csroute), 1);
+        QCOMPARE(checkBoxValue(*window<setting>().ckisogonic), 0);
+        QCOMPARE(checkBoxValue(*window<setting>().cktitle), 1);
         QCOMPARE(chartState.route.size(), std::size_t(2));
         QCOMPARE(chartState.route[1].label, QStringLiteral("B"));
         QVERIFY(chartState.drawRoute);
