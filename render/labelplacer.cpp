@@ -127,10 +127,21 @@ int LabelPlacer::overlaps(const QRectF& box, int most) const
     return count;
 }
 
-QRectF labelBox(QPointF end, double width, double height, const ChartFrame& frame)
+QPointF labelOffset(QPointF end, double width, double height, bool own, bool flipped)
 {
-    const double top = end.y() + height < frame.yBottom ? frame.yBottom - height : end.y();
-    return QRectF(end.x(), top + height, width, -height).normalized();
+    // Leaders straight up or down, and those just off them, keep the label
+    // to the right; steeper than 30 degrees up (3 y^2 > x^2), the label
+    // stands on the end.
+    const double x2 = end.x() * end.x(), y2 = end.y() * end.y();
+    const bool west = !own && end.x() < 0 && x2 > 1e-12 * y2;
+    const bool up = !own && end.y() > 0 && 3 * y2 > (1 + 1e-5) * x2;
+    return {west ? -std::abs(width) : 0, up != flipped ? std::abs(height) : 0};
+}
+
+QRectF labelBox(QPointF start, double width, double height, const ChartFrame& frame)
+{
+    const double top = start.y() + height < frame.yBottom ? frame.yBottom - height : start.y();
+    return QRectF(start.x(), top + height, width, -height).normalized();
 }
 
 QRectF symbolBox(QPointF centre, double radius, double yPerX)
@@ -160,6 +171,7 @@ constexpr double CROSSING_COST = 1e3;
 constexpr double SHORTENED_COST = 100;
 constexpr double RING_COST = 5;   // per ring beyond the kind's own length
 constexpr double TURN_COST = 0.5; // per 22.5 degrees from the kind's own direction
+constexpr double FLIP_COST = 1;   // the label on the end's other side vertically
 // A place over this many labels is as bad as one over more: on a chart with
 // far more labels than room, counting stops there.
 constexpr int MOST_OVERLAPS = 6;
@@ -177,15 +189,26 @@ constexpr double START_TEMPERATURE = 2 * CROSSING_COST;
 constexpr double END_TEMPERATURE = 0.2;
 constexpr int STAGES = 32;
 constexpr int MOVES_PER_CONFLICT = 6;
-constexpr int DESCENT_SWEEPS = 4;
+constexpr int DESCENT_SWEEPS = 10;
 // Places counted by the annealing and by the descent at most, per label and
 // for every chart.
-constexpr long FIRST_SCANS_PER_LABEL = 6;
+constexpr long FIRST_SCANS_PER_LABEL = 2;
+constexpr int FIRST_TRIES_LATE = 8;
 constexpr long FIRST_SCANS = 4000;
 constexpr long ANNEAL_SCANS_PER_LABEL = 4;
 constexpr long ANNEAL_SCANS = 60000;
 constexpr long DESCENT_SCANS_PER_LABEL = 2;
 constexpr long DESCENT_SCANS = 6000;
+// The descent's search for room, which prints cut labels whole again, is
+// the dearest: a chart of a few hundred labels gets ROOM_SCANS, a larger one
+// less by the cube of its size.
+constexpr long ROOM_SCANS = 300000;
+constexpr long ROOM_LABELS = 250;
+constexpr int SETTLE_SWEEPS = 2;
+constexpr long SETTLE_SCANS_PER_LABEL = 2;
+constexpr long SETTLE_SCANS = 6000;
+// Labels that make room for another at once, at most.
+constexpr std::size_t MOST_MOVED = 3;
 constexpr std::uint64_t SEED = 0x6b61727476316f; // the same chart every time
 
 // A generator whose numbers are the same with every standard library.
@@ -210,12 +233,48 @@ private:
     std::uint64_t m_state;
 };
 
-double preference(int candidate)
+// A candidate is a place of leaderPlaces with the whole label or its first
+// line, the label beyond the end or, flipped, on the end's other side
+// vertically.
+constexpr int CANDIDATES = 4 * LEADER_PLACES;
+bool isCut(int candidate)
+{
+    return candidate / LEADER_PLACES % 2 == 1;
+}
+bool isFlipped(int candidate)
+{
+    return candidate >= 2 * LEADER_PLACES;
+}
+
+// What a candidate costs by its leader's length and turn and the label's
+// side of the end.
+double leaderPreference(int candidate)
 {
     const int place = candidate % LEADER_PLACES;
     const int ring = place / LEADER_DIRECTIONS;
     const int turn = (place % LEADER_DIRECTIONS + 1) / 2;
-    return ring * RING_COST + turn * TURN_COST + (candidate >= LEADER_PLACES ? SHORTENED_COST : 0);
+    return ring * RING_COST + turn * TURN_COST + (isFlipped(candidate) ? FLIP_COST : 0);
+}
+
+// The same with the cut.
+double preference(int candidate)
+{
+    return leaderPreference(candidate) + (isCut(candidate) ? SHORTENED_COST : 0);
+}
+
+// The candidates in the order labels try them, cheapest first: the kind's
+// own place, the cut ones last.
+const std::array<std::int16_t, CANDIDATES>& candidateOrder()
+{
+    static const std::array<std::int16_t, CANDIDATES> order = [] {
+        std::array<std::int16_t, CANDIDATES> candidates;
+        for (int c = 0; c < CANDIDATES; ++c)
+            candidates[c] = static_cast<std::int16_t>(c);
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](int a, int b) { return preference(a) < preference(b); });
+        return candidates;
+    }();
+    return order;
 }
 
 double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
@@ -268,6 +327,7 @@ public:
             placeFirstFree(i);
         anneal();
         descend();
+        settle();
     }
 
     std::vector<LabelChoice> choices() const
@@ -277,7 +337,7 @@ public:
         for (int i = 0, n = count(); i < n; ++i) {
             const Geometry& g = m_current[i];
             result.push_back(
-                {g.end - m_labels[i].anchor, m_valid[i][m_chosen[i]] >= LEADER_PLACES, g.box});
+                {g.end - m_labels[i].anchor, isCut(m_valid[i][m_chosen[i]]), g.box, g.offset});
         }
         return result;
     }
@@ -287,6 +347,7 @@ private:
     {
         QRectF box;
         QPointF end; // on the chart
+        QPointF offset;
     };
 
     int count() const { return static_cast<int>(m_labels.size()); }
@@ -294,11 +355,14 @@ private:
     Geometry geometry(int i, int candidate) const
     {
         const LabelRequest& label = m_labels[i];
-        const bool cut = candidate >= LEADER_PLACES;
-        const QPointF end = label.anchor + (*label.ends)[candidate % LEADER_PLACES];
-        return {labelBox(end, cut ? label.shortWidth : label.width,
-                         cut ? label.shortHeight : label.height, m_frame),
-                end};
+        const bool cut = isCut(candidate);
+        const int place = candidate % LEADER_PLACES;
+        const QPointF leader = (*label.ends)[place];
+        const QPointF end = label.anchor + leader;
+        const double width = cut ? label.shortWidth : label.width;
+        const double height = cut ? label.shortHeight : label.height;
+        const QPointF offset = labelOffset(leader, width, height, place == 0, isFlipped(candidate));
+        return {labelBox(end + offset, width, height, m_frame), end, offset};
     }
 
     // The candidates worth trying: those whose box lies in the frame, or
@@ -306,14 +370,25 @@ private:
     void setUpCandidates(int i)
     {
         const LabelRequest& label = m_labels[i];
-        const int places = label.canShorten ? 2 * LEADER_PLACES : LEADER_PLACES;
         std::vector<std::int16_t>& valid = m_valid[i];
-        for (int c = 0; c < places; ++c)
-            if (m_boxes.inFrame(geometry(i, c).box))
-                valid.push_back(static_cast<std::int16_t>(c));
+        // Far enough from the frame's edges, every place lies inside.
+        double reachX = 0, reachY = 0;
+        for (const QPointF& end : *label.ends) {
+            reachX = std::max(reachX, std::abs(end.x()));
+            reachY = std::max(reachY, std::abs(end.y()));
+        }
+        reachX += std::abs(label.width) + std::abs(label.shortWidth);
+        reachY += std::abs(label.height) + std::abs(label.shortHeight);
+        const bool allInside = m_boxes.inFrame(
+            QRectF(label.anchor.x() - reachX, label.anchor.y() - reachY, 2 * reachX, 2 * reachY));
+        for (const std::int16_t c : candidateOrder())
+            if ((label.canShorten || !isCut(c))
+                && (allInside || m_boxes.inFrame(geometry(i, c).box)))
+                valid.push_back(c);
         if (valid.empty())
-            for (int c = 0; c < places; ++c)
-                valid.push_back(static_cast<std::int16_t>(c));
+            for (const std::int16_t c : candidateOrder())
+                if (label.canShorten || !isCut(c))
+                    valid.push_back(c);
         m_staticCost[i].assign(valid.size(), std::numeric_limits<float>::quiet_NaN());
     }
 
@@ -325,6 +400,9 @@ private:
         float& cached = m_staticCost[i][k];
         if (!std::isnan(cached))
             return cached;
+        // Counted as a place looked at: on a crowded chart, most of the
+        // work.
+        ++m_scans;
         const int candidate = m_valid[i][k];
         const Geometry g = geometry(i, candidate);
         const QPointF anchor = m_labels[i].anchor;
@@ -338,7 +416,8 @@ private:
     }
 
     // Other symbols the leader from anchor to end passes within the
-    // clearance of; symbols at the anchor itself are passed by every leader
+    // clearance of; symbols that close to the anchor itself are passed by
+    // every leader
     // alike and do not count.
     int symbolsNear(QPointF anchor, QPointF end) const
     {
@@ -352,8 +431,8 @@ private:
         forSymbolsNear(a, b, reach, [&](int s) {
             const QPointF p = m_flatSymbols[s];
             const QPointF d = p - a;
-            if (QPointF::dotProduct(d, d) * 1e6 <= m_clearance2)
-                return true; // at the anchor
+            if (QPointF::dotProduct(d, d) < m_clearance2)
+                return true; // by the anchor
             if (squaredDistanceToSegment(p, a, b) < m_clearance2)
                 ++near;
             return near < MOST_OVERLAPS;
@@ -512,11 +591,12 @@ private:
         int best = 0;
         double bestCost = std::numeric_limits<double>::infinity();
         // Once the first labels have tried many places in vain, the others
-        // try the places of the kind's own length only.
+        // try the cheapest few only: the annealing and the descent see to
+        // them.
         const int tries = m_scans < FIRST_SCANS_PER_LABEL * count() + FIRST_SCANS
                               ? static_cast<int>(m_valid[i].size())
-                              : std::min<int>(LEADER_DIRECTIONS, m_valid[i].size());
-        for (int k = 0; k < tries; ++k) {
+                              : std::min<int>(FIRST_TRIES_LATE, m_valid[i].size());
+        for (int k = 0; k < tries && preference(m_valid[i][k]) < bestCost; ++k) {
             const double own = staticCost(i, k);
             if (own >= bestCost)
                 continue;
@@ -531,12 +611,13 @@ private:
         put(i, best);
     }
 
-    // Labels with a fault beyond their leader's length and turn.
+    // Labels with a fault beyond their leader's length and turn: cut ones
+    // too, so that they are printed whole again where room is made.
     std::vector<int> inConflict()
     {
         std::vector<int> labels;
         for (int i = 0, n = count(); i < n; ++i)
-            if (costNow(i) - preference(m_valid[i][m_chosen[i]]) > FAULT_COST)
+            if (costNow(i) - leaderPreference(m_valid[i][m_chosen[i]]) > FAULT_COST)
                 labels.push_back(i);
         return labels;
     }
@@ -628,6 +709,10 @@ private:
         int best = m_chosen[i];
         double bestCost = best == except ? std::numeric_limits<double>::infinity() : costNow(i);
         for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n; ++k) {
+            // The places are in the order of their own cost: none further
+            // on can cost less.
+            if (preference(m_valid[i][k]) >= bestCost)
+                break;
             const double own = staticCost(i, k);
             if (k == m_chosen[i] || k == except || own >= bestCost)
                 continue;
@@ -638,32 +723,6 @@ private:
             }
         }
         return {best, bestCost};
-    }
-
-    // The one label whose box or leader label i's place runs into, or -1
-    // where there is none or more than one.
-    int onlyConflict(int i)
-    {
-        const Geometry& g = m_current[i];
-        const QPointF anchor = m_labels[i].anchor;
-        int found = -1;
-        bool several = false;
-        const auto note = [&](int j) {
-            if (found >= 0 && found != j)
-                several = true;
-            found = j;
-            return !several;
-        };
-        forLabelsIn(m_boxCells, g.box, i,
-                    [&](int j) { return !overlap(g.box, m_current[j].box) || note(j); });
-        if (several)
-            return -1;
-        forLabelsIn(m_leaderCells, m_leader[i], i, [&](int j) {
-            return !touch(m_leader[i], m_leader[j])
-                   || !segmentsCross(anchor, g.end, m_labels[j].anchor, m_current[j].end)
-                   || note(j);
-        });
-        return several ? -1 : found;
     }
 
     // What labels i and j cost together, their conflict with each other
@@ -696,7 +755,9 @@ private:
                 continue;
             put(i, k);
             ++m_scans;
-            const int j = onlyConflict(i);
+            // The one label whose box or leader label i's place runs into.
+            const std::vector<int> inWay = inTheWay(i, 1);
+            const int j = inWay.size() == 1 ? inWay[0] : -1;
             if (j < 0) {
                 put(i, from);
                 continue;
@@ -717,11 +778,90 @@ private:
         return false;
     }
 
+    // What the labels of `moved` cost together, each conflict among them
+    // counted once: what the chart's cost changes by when they move.
+    double setCost(std::span<const int> moved)
+    {
+        double cost = 0;
+        for (std::size_t a = 0; a < moved.size(); ++a) {
+            cost += costNow(moved[a]);
+            for (std::size_t b = 0; b < a; ++b)
+                cost -= conflictBetween(moved[a], moved[b]);
+        }
+        return cost;
+    }
+
+    // The labels whose box or leader label i's place runs into, up to
+    // `most` + 1 of them.
+    std::vector<int> inTheWay(int i, std::size_t most)
+    {
+        const Geometry& g = m_current[i];
+        const QPointF anchor = m_labels[i].anchor;
+        std::vector<int> found;
+        const auto note = [&](int j) {
+            if (std::find(found.begin(), found.end(), j) == found.end())
+                found.push_back(j);
+            return found.size() <= most;
+        };
+        forLabelsIn(m_boxCells, g.box, i,
+                    [&](int j) { return !overlap(g.box, m_current[j].box) || note(j); });
+        if (found.size() > most)
+            return found;
+        forLabelsIn(m_leaderCells, m_leader[i], i, [&](int j) {
+            return !touch(m_leader[i], m_leader[j])
+                   || !segmentsCross(anchor, g.end, m_labels[j].anchor, m_current[j].end)
+                   || note(j);
+        });
+        return found;
+    }
+
+    // Label i, with a fault, moves to a place free of symbols, values and
+    // the scale bar where it runs into a few labels only, and these take
+    // their best places given that. Kept where they all cost less together:
+    // a label that makes room for a cut one to be printed whole, or two
+    // that both move off a leader they cross.
+    bool makeRoom(int i, long budget)
+    {
+        const int from = m_chosen[i];
+        const double now = staticCost(i, from);
+        for (int k = 0, n = static_cast<int>(m_valid[i].size()); k < n && m_scans < budget; ++k) {
+            const double own = staticCost(i, k);
+            if (k == from || own >= now || own - preference(m_valid[i][k]) > FAULT_COST)
+                continue;
+            put(i, k);
+            ++m_scans;
+            std::vector<int> moved = inTheWay(i, MOST_MOVED);
+            if (moved.empty() || moved.size() > MOST_MOVED) {
+                put(i, from);
+                continue;
+            }
+            std::vector<int> places;
+            for (const int j : moved)
+                places.push_back(m_chosen[j]);
+            moved.push_back(i);
+            put(i, from);
+            const double before = setCost(moved);
+            put(i, k);
+            for (std::size_t m = 0; m + 1 < moved.size(); ++m)
+                put(moved[m], bestPlace(moved[m]).first);
+            if (setCost(moved) < before - 1e-9)
+                return true;
+            for (std::size_t m = 0; m + 1 < moved.size(); ++m)
+                put(moved[m], places[m]);
+            put(i, from);
+        }
+        return false;
+    }
+
     // Each label in conflict takes its best place given the others, or
     // trades places with the one label in its way, until none improves.
     void descend()
     {
-        const long budget = m_scans + DESCENT_SCANS + DESCENT_SCANS_PER_LABEL * count();
+        long budget = m_scans + DESCENT_SCANS + DESCENT_SCANS_PER_LABEL * count();
+        const double share = std::min(1.0, double(ROOM_LABELS) / std::max(count(), 1));
+        const long room = static_cast<long>(ROOM_SCANS * share * share * share);
+        budget += room;
+        const long roomBudget = budget;
         for (int sweep = 0; sweep < DESCENT_SWEEPS && m_scans < budget; ++sweep) {
             bool improved = false;
             for (const int i : inConflict()) {
@@ -733,9 +873,33 @@ private:
                     improved = true;
                 } else if (tradePlaces(i, budget)) {
                     improved = true;
+                } else if (m_scans < roomBudget && makeRoom(i, roomBudget)) {
+                    improved = true;
                 }
             }
             if (!improved)
+                break;
+        }
+    }
+
+    // Every label takes its best place given the others, or trades places
+    // with the one label in its way: labels without a fault move back nearer
+    // their kind's own place where the ones around them leave room.
+    void settle()
+    {
+        const long budget = m_scans + SETTLE_SCANS + SETTLE_SCANS_PER_LABEL * count();
+        for (int sweep = 0; sweep < SETTLE_SWEEPS && m_scans < budget; ++sweep) {
+            bool moved = false;
+            for (int i = 0, n = count(); i < n && m_scans < budget; ++i) {
+                const int best = bestPlace(i).first;
+                if (best != m_chosen[i]) {
+                    put(i, best);
+                    moved = true;
+                } else if (preference(m_valid[i][best]) > 0 && tradePlaces(i, budget)) {
+                    moved = true;
+                }
+            }
+            if (!moved)
                 break;
         }
     }

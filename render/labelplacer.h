@@ -126,12 +126,25 @@ struct LabelRequest
 
 // Where a label goes: the leader's end relative to the symbol's centre, and
 // whether only its first line is printed; box is the label's box there.
+// offset is where the label's lines start (the first line's top left)
+// relative to the leader's end: (0, 0) for a label hanging from the end to
+// the right, as the kind draws it; the label's width to the left for a leader
+// pointing west, the label's height up for one pointing steeply up, so that
+// the label lies beyond the leader's end, away from its symbol.
 struct LabelChoice
 {
     QPointF end;
     bool shortened = false;
     QRectF box;
+    QPointF offset;
 };
+
+// The offset above for a label of the given extents (height negative) at a
+// leader's end relative to its symbol's centre; `own` for the kind's own
+// leader, which keeps the kind's way; `flipped` puts the label on the end's
+// other side vertically (standing on it instead of hanging from it, or the
+// other way round).
+QPointF labelOffset(QPointF end, double width, double height, bool own, bool flipped = false);
 
 // What every label keeps off besides the other labels: the symbols (radius in
 // chart units along x; yPerX chart units of y for one of x on the surface) of
@@ -146,10 +159,11 @@ struct LabelObstacles
     std::span<const QRectF> boxes;
 };
 
-// The box of a label printed from a leader's end: every line starts at the
-// end's x, the first line's top at its y, unless the bottom edge lifts the
-// whole label onto it.
-QRectF labelBox(QPointF end, double width, double height, const ChartFrame& frame);
+// The box of a label whose lines start at `start` (the first line's top
+// left: a leader's end and the offset above): every line starts at its x,
+// the first line's top at its y, unless the bottom edge lifts the whole
+// label onto it.
+QRectF labelBox(QPointF start, double width, double height, const ChartFrame& frame);
 
 // The box of a symbol: the circle's radius is measured along x, so along y it
 // covers as many device pixels.

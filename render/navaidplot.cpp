@@ -268,9 +268,11 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
         const double x = at.x(), y = at.y();
         QString label = labelAsDrawn(picked.label(i));
         QPointF end = own;
+        QPointF offset;
         if (placed < places.size()) {
             const LabelChoice& place = places[placed];
             end = place.end;
+            offset = place.offset;
             if (place.shortened)
                 label = firstLabelLine(label).toString();
         }
@@ -285,11 +287,17 @@ QFont drawNavaidList(DrawingSurface& surface, const NavaidSource& picked, const 
             drawn->push_back({at, kind, i});
         // The leader starts at the centre, whatever the symbol.
         surface.line(x, y, x + end.x(), y + end.y());
-        const double xe = surface.currentX();
-        const double ye = surface.currentY();
+        // Where the label's lines start: the leader's end, or beside it
+        // where the placer put the label beyond the end.
+        const double xe = surface.currentX() + offset.x();
+        const double ye = surface.currentY() + offset.y();
+        if (!offset.isNull()) {
+            surface.setCurrentX(xe);
+            surface.setCurrentY(ye);
+        }
 
-        // The leader's end becomes x = 0, where every line of the label
-        // starts, one under the other.
+        // That point becomes x = 0, where every line of the label starts,
+        // one under the other.
         const double s = surface.scaleLeft();
         surface.setScaleLeft(s - xe);
         // Only the bottom edge holds the label in: its lower edge on it.

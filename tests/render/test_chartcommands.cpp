@@ -909,8 +909,10 @@ void TestChartCommands::tokyoLabelsKeptApart()
                              qPrintable(name + QStringLiteral(" over ") + value.text));
             moved += leaderOf(navaids[a]) != own;
         }
-        // Most stay where their kind puts them; the crowd about Tokyo moves.
-        QVERIFY2(moved >= 5 && moved <= 20, qPrintable(where + QString::number(moved)));
+        // Some stay where their kind puts them; the crowd about Tokyo moves,
+        // and with it those whose own place a label beside its leader's end
+        // took.
+        QVERIFY2(moved >= 5 && moved <= 23, qPrintable(where + QString::number(moved)));
     }
     // The same chart every time.
     press(window<navimap>().Cdrawdisplay);
@@ -922,6 +924,9 @@ void TestChartCommands::printedChartsKeepLabelsApart_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
+    // With every box of a first run ticked (symbols per kind, hemisphere
+    // letters, the round scale bar, the fitted grid, the title block).
+    QTest::addColumn<bool>("firstRun");
     // What the chart may still hold at most: labels cut to their first line,
     // label words over other words, words over symbols, leaders crossing.
     QTest::addColumn<int>("mostCut");
@@ -929,19 +934,34 @@ void TestChartCommands::printedChartsKeepLabelsApart_data()
     QTest::addColumn<int>("mostOverSymbols");
     QTest::addColumn<int>("mostCrossings");
 
+    const QString tokyo = QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt");
     const QString airports = QStringLiteral(KARTOVO_DATA_DIR "/airports.txt");
-    QTest::newRow("Tokyo") << QStringLiteral(KARTOVO_DOCS_DIR "/tokyo-airports.txt") << 35.5523
-                           << 139.78 << 0 << 0 << 0 << 0;
-    // 10-degree charts of the sample airports within 5 degrees of the
-    // origin. London and Los Angeles keep a few faults the placer does not
-    // resolve (a label over a symbol, two leaders crossing, one label over
-    // another): the figures hold them where they are. They are those of the
-    // sample's labels "name / ident  Elev n ft"; London, Los Angeles and
-    // Frankfurt had fewer faults with the earlier "Elev n   000deg".
-    QTest::newRow("London") << airports << 51.4706 << 359.5381 << 70 << 7 << 2 << 4;
-    QTest::newRow("Zurich") << airports << 47.4647 << 8.5492 << 70 << 0 << 0 << 0;
-    QTest::newRow("Los Angeles") << airports << 33.9425 << 241.5919 << 30 << 8 << 2 << 1;
-    QTest::newRow("Frankfurt") << airports << 50.0333 << 8.5706 << 60 << 0 << 0 << 1;
+    // The Tokyo sample, and 10-degree charts of the sample airports within
+    // 5 degrees of the origin, labelled "name / ident  Elev n ft": no fault
+    // on any, and only the labels cut that the placer finds no room for
+    // whole (the figures it reaches).
+    struct Chart
+    {
+        const char* name;
+        QString file;
+        double lat, lon;
+        std::array<int, 4> clear, firstRun;
+    };
+    const Chart charts[] = {
+        {"Tokyo", tokyo, 35.5523, 139.78, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"London", airports, 51.4706, 359.5381, {17, 0, 0, 0}, {15, 0, 0, 0}},
+        {"Zurich", airports, 47.4647, 8.5492, {11, 0, 0, 0}, {18, 0, 0, 0}},
+        {"Los Angeles", airports, 33.9425, 241.5919, {2, 0, 0, 0}, {4, 0, 0, 0}},
+        {"Frankfurt", airports, 50.0333, 8.5706, {11, 0, 0, 0}, {12, 0, 0, 0}},
+    };
+    for (const Chart& chart : charts) {
+        for (const bool firstRun : {false, true}) {
+            const std::array<int, 4>& most = firstRun ? chart.firstRun : chart.clear;
+            QTest::addRow("%s%s", chart.name, firstRun ? ", first run" : "")
+                << chart.file << chart.lat << chart.lon << firstRun << most[0] << most[1] << most[2]
+                << most[3];
+        }
+    }
 }
 
 void TestChartCommands::printedChartsKeepLabelsApart()
@@ -953,6 +973,7 @@ void TestChartCommands::printedChartsKeepLabelsApart()
     QFETCH(QString, file);
     QFETCH(double, lat);
     QFETCH(double, lon);
+    QFETCH(bool, firstRun);
     QFETCH(int, mostCut);
     QFETCH(int, mostOver);
     QFETCH(int, mostOverSymbols);
@@ -960,7 +981,12 @@ void TestChartCommands::printedChartsKeepLabelsApart()
     const qsizetype picked = pickAirfields(file, lat, lon, file.endsWith(u"/airports.txt") ? 5 : 0);
     QVERIFY(picked > 0);
     chartcommands_testing::setSurfaceMaker(nullptr);
-    setCheckBoxValue(*window<setting>().ckapart, 1);
+    setting& settings = window<setting>();
+    setCheckBoxValue(*settings.ckapart, 1);
+    if (firstRun)
+        for (QCheckBox* box : {settings.cksymbols, settings.ckhemisphere, settings.ckroundscale,
+                               settings.ckfitgrid, settings.cktitle})
+            setCheckBoxValue(*box, 1);
     const QString path =
         QDir(m_dir.path()).absoluteFilePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
     QFile::remove(path);
@@ -973,8 +999,12 @@ void TestChartCommands::printedChartsKeepLabelsApart()
     QVERIFY(!words.empty());
     // Symbols are the curved strokes; leaders the two-point lines drawn
     // among them, thinner than the scale bar.
+    // The scale bar is the wide lines stroked after them, its words about
+    // it: the bar is drawn where it always is, over whatever symbols lie
+    // there, and only label words count over symbols.
     std::vector<QRectF> symbols;
     std::vector<QLineF> leaders;
+    QRectF scaleBar;
     bool navaids = false;
     for (const PdfPage::Stroke& stroke : page.strokes) {
         if (stroke.curved) {
@@ -982,8 +1012,12 @@ void TestChartCommands::printedChartsKeepLabelsApart()
             symbols.push_back(stroke.bounds);
         } else if (navaids && stroke.points.size() == 2 && stroke.width < 0.2) {
             leaders.emplace_back(stroke.points[0], stroke.points[1]);
+        } else if (navaids && stroke.width >= 0.2) {
+            scaleBar |= stroke.bounds;
         }
     }
+    // The bar's words: its figures above and below it, its units beside.
+    const QRectF scaleBarWords = scaleBar.adjusted(-6, -4, 6, 4);
     QCOMPARE(qsizetype(symbols.size()), qsizetype(leaders.size()));
     // Boxes a hair smaller: lines of one label touch, as do labels set
     // edge to edge.
@@ -1000,7 +1034,7 @@ void TestChartCommands::printedChartsKeepLabelsApart()
         for (std::size_t b = a + 1; b < words.size(); ++b)
             if (!(valueA && isValue(words[b])) && shrunk(words[a].box).intersects(words[b].box))
                 ++wordPairs;
-        if (valueA)
+        if (valueA || scaleBarWords.contains(words[a].box.center()))
             continue;
         for (const QRectF& symbol : symbols)
             overSymbols += shrunk(words[a].box).intersects(symbol);

@@ -351,9 +351,10 @@ void TestNavaidPlot::labelsKeptApart_data()
 
     // Airports: own leader 5 mm at 30 degrees, labels "AB" 3 x 3 mm.
     const Place own(30, 5);
-    QTest::newRow("two at one point: the second turns up to 75")
+    // Steeper than 30 degrees up, a label stands on its leader's end.
+    QTest::newRow("two at one point: the second turns up to 52.5, standing on the end")
         << NavaidList{{"AB", "0", "0"}, {"AB", "0", "0"}} << QList<QRectF>{}
-        << QList<Place>{own, {75, 5}} << 0 << true;
+        << QList<Place>{own, {52.5, 5}} << 0 << true;
     QTest::newRow("two at one point with long names")
         << NavaidList{{"Tokyo Haneda International Airport\r\nRJTT", "0", "0"},
                       {"Tokyo International Airport Haneda\r\nHND", "0", "0"}}
@@ -385,8 +386,9 @@ void TestNavaidPlot::labelsKeptApart_data()
     QTest::newRow("room for the whole label: not cut")
         << NavaidList{{"AB\r\nCD", "0", "0"}} << allBut({windowAt(4.330127, 2.5, 6)})
         << QList<Place>{own} << 0 << true;
-    QTest::newRow("2 mm from the right edge: up to the left")
-        << NavaidList{at("AB", 95 - 2, 0)} << QList<QRectF>{} << QList<Place>{{120, 5}} << 0
+    // Leaders to the west end at the label's right edge.
+    QTest::newRow("2 mm from the right edge: up, the label left of the end")
+        << NavaidList{at("AB", 95 - 2, 0)} << QList<QRectF>{} << QList<Place>{{97.5, 5}} << 0
         << true;
     QTest::newRow("1 mm below the top edge: down to 7.5")
         << NavaidList{at("AB", 0, 138.5 - 1)} << QList<QRectF>{} << QList<Place>{{7.5, 5}} << 0
@@ -395,7 +397,7 @@ void TestNavaidPlot::labelsKeptApart_data()
     QTest::newRow("by the bottom edge: lifted, as ever")
         << NavaidList{at("AB", 0, -138.5 + 2)} << QList<QRectF>{} << QList<Place>{own} << 0 << true;
     QTest::newRow("an edge value on the own place")
-        << NavaidList{{"AB", "0", "0"}} << QList<QRectF>{{99, 135, 4, 2}} << QList<Place>{{7.5, 5}}
+        << NavaidList{{"AB", "0", "0"}} << QList<QRectF>{{99, 135, 4, 2}} << QList<Place>{{52.5, 5}}
         << 0 << true;
     // Every place within 20 mm and more taken by values: each label lies
     // over a value, but not over the other label.
@@ -442,6 +444,20 @@ void TestNavaidPlot::labelsKeptApart()
     const std::vector<QRectF> labels = labelBoxes(chart.surface);
     QCOMPARE(labels.size(), std::size_t(navaids.entries.size()));
     for (std::size_t a = 0; a < labels.size(); ++a) {
+        // The leader ends at a corner of its label, the label beyond the
+        // end: left of it for a leader to the west (unless the bottom edge
+        // lifted the label).
+        const RecordingSurface::Line& leader = chart.surface.lines[a];
+        const QPointF end = leader.pageTo;
+        const bool west = end.x() < leader.pageFrom.x() - 1e-3;
+        const QString name = QStringLiteral("label %1").arg(a);
+        QVERIFY2(qAbs((west ? labels[a].right() : labels[a].left()) - end.x()) < 1e-3,
+                 qPrintable(name));
+        QVERIFY2(qAbs(labels[a].top() - end.y()) < 1e-3 || qAbs(labels[a].bottom() - end.y()) < 1e-3
+                     || qAbs(labels[a].bottom() - PAGE_H) < 1e-3,
+                 qPrintable(name));
+    }
+    for (std::size_t a = 0; a < labels.size(); ++a) {
         for (std::size_t b = 0; b < labels.size(); ++b) {
             const RecordingSurface::Line& la = chart.surface.lines[a];
             const RecordingSurface::Line& lb = chart.surface.lines[b];
@@ -464,23 +480,29 @@ void TestNavaidPlot::labelsKeptApart()
 
 void TestNavaidPlot::crowdAtOnePoint()
 {
-    // "AB" labels at one point: 52 of the 64 places are free of one another
-    // and of the symbol; all 55 are drawn, and the three without a free
-    // place lie over as little as they can, each over one other label.
+    // "AB" labels at one point: beside, above and below the leaders' ends
+    // there is room for 72 of them free of one another and of the symbol;
+    // all 80 are drawn, and the eight without a free place lie over as
+    // little as they can, each over one other label.
+    constexpr int CROWD = 80;
     NavaidList crowd;
-    for (int k = 0; k < 55; ++k)
+    for (int k = 0; k < CROWD; ++k)
         crowd.entries.push_back({"AB", "0", "0"});
     Chart chart;
     const NavaidFormat format{true, "5", "30", "6"};
     const std::array<NavaidKindDrawing, 1> kinds{NavaidKindDrawing{crowd, format}};
     drawNavaids(chart.surface, FRAME, chart.view, kinds, LabelSpacing{true, {}, {}});
-    QCOMPARE(chart.surface.circles.size(), std::size_t(55));
+    QCOMPARE(chart.surface.circles.size(), std::size_t(CROWD));
     const std::vector<QRectF> labels = labelBoxes(chart.surface);
     int overlapping = 0;
-    for (int a = 0; a < 55; ++a)
-        for (int b = a + 1; b < 55; ++b)
-            overlapping += overlaps(labels[a], labels[b]);
-    QCOMPARE(overlapping, 3);
+    for (int a = 0; a < CROWD; ++a) {
+        int over = 0;
+        for (int b = 0; b < CROWD; ++b)
+            over += a != b && overlaps(labels[a], labels[b]);
+        QVERIFY2(over <= 1, qPrintable(QStringLiteral("label %1 over %2").arg(a).arg(over)));
+        overlapping += over;
+    }
+    QCOMPARE(overlapping, 8);
 
     // The same chart every time.
     Chart again;
@@ -490,7 +512,7 @@ void TestNavaidPlot::crowdAtOnePoint()
     // The same crowd with the box clear: every label at the own place.
     Chart clear;
     drawNavaids(clear.surface, FRAME, clear.view, kinds, LabelSpacing{false, {}, {}});
-    QCOMPARE(drawnPlaces(clear.surface), QList<Place>(55, Place(30, 5)));
+    QCOMPARE(drawnPlaces(clear.surface), QList<Place>(CROWD, Place(30, 5)));
 }
 
 // A label's lines are drawn up to 200 characters each and up to 8 lines, cut
