@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
@@ -379,6 +380,7 @@ private slots:
     void activationRedrawsWithNewSettings();
     void resizedDrawBoxFillsItWithThePageProportions();
     void resizedDrawBoxPaintsTheChartLarger();
+    void gridNoteFollowsTheDrawBox();
     void drawBoxFollowsThePageUntilResized();
     void tokyoLabelsWhereTheirKindsPutThem();
     void tokyoLabelsKeptApart();
@@ -787,6 +789,67 @@ void TestChartCommands::resizedDrawBoxFillsItWithThePageProportions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     press(window<navimap>().Cdrawdisplay);
     QCOMPARE(window<drawbox>().size(), pageSize);
+}
+
+void TestChartCommands::gridNoteFollowsTheDrawBox()
+{
+    // A 60-degree chart with 10' lines and the grid fitted: on paper the
+    // auxiliary lines keep 20' apart, 1.5 mm; in the Draw Box it depends on
+    // the window's size (2 px).
+    setting& settings = window<setting>();
+    chartState.heightDeg = 60;
+    chartState.widthDeg = 60 * chartState.page.widthMm / chartState.page.heightMm;
+    setCheckBoxValue(*settings.ckfitgrid, 1);
+    settings.Oauxdiv[3]->click();
+    const QString paper =
+        QStringLiteral("Auxiliary lines every 20': 10' lines would be 0.8 mm apart");
+    // The Draw Box's drawings recorded in its pixels, the unit of its rule.
+    std::shared_ptr<RecordingSurface> screen;
+    chartcommands_testing::setSurfaceMaker(
+        [&screen](QPaintDevice& device, const QRect& area, const QFont& font) {
+            screen = std::make_shared<RecordingSurface>(area.width(), area.height(), font,
+                                                        drawWidthUnitMm(device));
+            return std::shared_ptr<DrawingSurface>(screen);
+        });
+    const auto dottedLines = [&screen] {
+        return std::count_if(screen->lines.begin(), screen->lines.end(),
+                             [](const auto& line) { return line.style == DrawStyle::Dot; });
+    };
+
+    // Before the first Display the note speaks of the Draw Box as it will
+    // open, at the page's size: 20' lines there too.
+    QCOMPARE(settings.Lgridfit->text(), paper);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(settings.Lgridfit->text(), paper);
+    const auto dotted20 = dottedLines();
+    QVERIFY(dotted20 > 0);
+
+    // Twice as large, the Draw Box draws every 10' line; half as large, none.
+    const QSize pageSize = window<drawbox>().size();
+    resizeDrawBox(pageSize * 2);
+    QCOMPARE(settings.Lgridfit->text(),
+             "On paper, a" + paper.mid(1) + "\nIn the Draw Box, every line as chosen");
+    // 5 dotted chords a cell each way, where there were 2 (but for chords
+    // of the edge cells with both ends outside).
+    QVERIFY(std::abs(dottedLines() / (dotted20 * 2.5) - 1) < 0.01);
+    // The longer note fits under the grid frames, clear of "More >>".
+    QLabel& note = *settings.Lgridfit;
+    QVERIFY(note.heightForWidth(note.width()) <= note.height());
+    QVERIFY(settings.rect().contains(note.geometry()));
+    QVERIFY(!note.geometry().intersects(settings.cmore->geometry()));
+    QVERIFY(note.geometry().top() > settings.Oauxdiv[3]->parentWidget()->geometry().bottom());
+
+    resizeDrawBox(pageSize / 2);
+    QCOMPARE(settings.Lgridfit->text(),
+             "On paper, a" + paper.mid(1)
+                 + "\nIn the Draw Box, no auxiliary lines: 10' lines would be 0.5 px apart");
+    QCOMPARE(dottedLines(), 0);
+
+    // Closed, the Draw Box opens at the page's size again.
+    window<drawbox>().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!isLoaded<drawbox>());
+    QTRY_COMPARE(settings.Lgridfit->text(), paper);
 }
 
 void TestChartCommands::resizedDrawBoxPaintsTheChartLarger()
