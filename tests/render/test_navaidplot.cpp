@@ -386,6 +386,14 @@ void TestNavaidPlot::labelsKeptApart_data()
     QTest::newRow("room for the whole label: not cut")
         << NavaidList{{"AB\r\nCD", "0", "0"}} << allBut({windowAt(4.330127, 2.5, 6)})
         << QList<Place>{own} << 0 << true;
+    // Room for one whole label of two lines and, down at -82.5 degrees, for
+    // one line. The one-line label placed first takes the own place, the
+    // second can only be cut; then the first moves down, and the second is
+    // printed whole.
+    QTest::newRow("a cut label printed whole: the other makes room")
+        << NavaidList{{"AB", "0", "0"}, {"AB\r\nCD", "0", "0"}}
+        << allBut({windowAt(4.330127, 2.5, 6), windowAt(0.652631, -4.957224)})
+        << QList<Place>{{-82.5, 5}, own} << 0 << true;
     // Leaders to the west end at the label's right edge.
     QTest::newRow("2 mm from the right edge: up, the label left of the end")
         << NavaidList{at("AB", 95 - 2, 0)} << QList<QRectF>{} << QList<Place>{{97.5, 5}} << 0
