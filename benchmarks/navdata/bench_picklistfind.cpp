@@ -8,6 +8,7 @@
 // "q" is in about a third of them, "qu" in about one in forty; "e" is in
 // every one.
 
+#include "navdata/labelfinder.h"
 #include "navdata/picklist.h"
 #include "shell/windowregistry.h"
 
@@ -86,6 +87,21 @@ void BM_FindFirstKeystroke(benchmark::State& state)
     }
 }
 
+// The search alone, without the window: the folded copy of the labels
+// searched for the first letter, as the first keystroke does it.
+void BM_FindSearchOnly(benchmark::State& state)
+{
+    LabelFinder finder;
+    for (const NavaidEntry& entry : navaids(int(state.range(0))))
+        finder.append(entry.label);
+    const std::string text = LabelFinder::folded(QStringLiteral("q"));
+    for (auto _ : state) {
+        std::vector<int> found = finder.find(text);
+        benchmark::DoNotOptimize(found.data());
+        state.counters["found"] = double(found.size());
+    }
+}
+
 // A letter added: only the entries found so far are searched.
 void BM_FindNarrowing(benchmark::State& state)
 {
@@ -155,6 +171,7 @@ BENCHMARK(BM_FindFirstKeystroke)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindSearchOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNarrowing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWidening)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindEverything)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
