@@ -72,7 +72,8 @@ void found(benchmark::State& state, const airportlist& list)
     state.counters["found"] = double(list.foundEntries().size());
 }
 
-// The first letter typed: the folded copy of the list is made, then searched.
+// The first letter typed: the folded copy the list keeps is searched and the
+// entries found are laid out and painted.
 void BM_FindFirstKeystroke(benchmark::State& state)
 {
     airportlist& list = listOf(int(state.range(0)), {});
