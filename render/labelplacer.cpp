@@ -417,8 +417,7 @@ private:
 
     // Other symbols the leader from anchor to end passes within the
     // clearance of; symbols that close to the anchor itself are passed by
-    // every leader
-    // alike and do not count.
+    // every leader alike and do not count.
     int symbolsNear(QPointF anchor, QPointF end) const
     {
         if (m_obstacles.symbols.empty())
