@@ -1,18 +1,23 @@
 #pragma once
-// Labels that keep apart. Every label has a fixed list of places around its
-// symbol (leaderPlaces), each with the full label or, for a label of several
-// lines, with its first line alone. placeLabels chooses one place per label
-// so that, in this order of weight, as few labels as possible lie over one
-// another, over a symbol, over an edge value or over the scale bar; as few
-// leaders as possible cross another leader or pass within half a millimetre
-// of another symbol; as few labels as possible are cut to their first line;
-// and leaders stay short and near the kind's own direction.
+// Labels that keep apart. Every label has a fixed list of leaders around its
+// symbol (leaderPlaces); at each leader's end the label lies beyond the end
+// (labelOffset) or on the end's other side vertically, with the full label
+// or, for a label of several lines, with its first line alone. placeLabels
+// chooses one place per label so that, in this order of weight, as few
+// labels as possible lie over one another, over a symbol, over an edge value
+// or over the scale bar; as few leaders as possible cross another leader or
+// pass within half a millimetre of another symbol; as few labels as possible
+// are cut to their first line; and leaders stay short and near the kind's
+// own direction.
 //
-// It starts from the first free place of each label in list order, then
-// improves by simulated annealing over the labels in conflict with a fixed
-// seed, and ends with a descent in which each such label takes its best
-// place in turn: the same chart gives the same places every time. Every
-// label gets a place; a place inside the frame whenever its label has one.
+// It starts from the first free place of each label, cheapest first, then
+// improves by simulated annealing over the labels in conflict (cut ones
+// among them) with a fixed seed, goes on with a descent in which each such
+// label takes its best place, trades places with the one label in its way or
+// has a few labels make room for it, and ends with every label taking its
+// best place once more: the same chart gives the same places every time.
+// Every label gets a place; a place inside the frame whenever its label has
+// one.
 //
 // Boxes are rectangles in chart coordinates (x east, y north), normalized so
 // that left() <= right() and top() <= bottom() (top() is thus the lower y).
