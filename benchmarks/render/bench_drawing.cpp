@@ -724,6 +724,26 @@ void BM_ChartWorldResize(benchmark::State& state, bool onlyDrawn)
     countDrawn(state, count);
 }
 
+// The first Display after the picked list changed, as after an import and
+// ">>": the last picked entry is moved to the all-list and back (untimed),
+// so that the list holds what it held but anything kept from its last
+// drawing is out of date.
+void BM_ChartWorldAfterChange(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    drawbox& box = programForWorld(count, false);
+    airportlist& airports = window<airportlist>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        moveToAll(airports, airports.pickedCount() - 1);
+        moveToPicked(airports, 0);
+        state.ResumeTiming();
+        displayMeasured(box);
+        benchmark::ClobberMemory();
+    }
+    countDrawn(state, count);
+}
+
 BENCHMARK_CAPTURE(BM_ChartWorld, picked, false)
     ->Arg(10000)
     ->Arg(100000)
@@ -734,6 +754,7 @@ BENCHMARK_CAPTURE(BM_ChartWorldResize, picked, false)->Arg(1000000)->Unit(benchm
 BENCHMARK_CAPTURE(BM_ChartWorldResize, only_drawn, true)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartWorldAfterChange)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
