@@ -898,6 +898,10 @@ void TestChartCommands::pickedListChangesAreFollowed()
     check("two more moved back");
     moveToPicked(airports, 1);
     check("one picked");
+    // As many entries as before, in another order.
+    moveToAll(airports, 3);
+    moveToPicked(airports, airports.List1[0]->count() - 1);
+    check("one moved to the end");
     airports.Command2->click();
     check("sorted");
     airports.calldel->click();
@@ -913,11 +917,13 @@ void TestChartCommands::pickedListChangesAreFollowed()
     moveAllToPicked(airports);
     check("imported");
 
-    // The picked list put back from the lists' file, in place of what is
-    // picked now.
+    // A picked list of as many other entries put back from the lists' file
+    // in place of what is picked now.
+    const int picked = airports.pickedCount();
     PickLists lists;
     // The file takes longitudes within a turn.
-    for (int i = 251; i > 0; i -= 3) {
+    for (qsizetype n = 0; lists[0].picked.labels.size() < picked; ++n) {
+        const qsizetype i = entries.size() - 1 - n % entries.size();
         if (i % 10 == 0)
             continue;
         lists[0].picked.labels.append(entries[i].label);
@@ -929,7 +935,7 @@ void TestChartCommands::pickedListChangesAreFollowed()
     airports.calldel->click();
     airports.Cclear->click();
     airports.appendToPicked(std::move((*read.lists)[0].picked));
-    QCOMPARE(airports.pickedCount(), 76);
+    QCOMPARE(airports.pickedCount(), picked);
     check("put back");
 }
 
