@@ -7,12 +7,15 @@ namespace {
 
 constexpr std::uint32_t LOOSE = NavaidCells::ROWS * NavaidCells::COLUMNS;
 constexpr std::size_t CELLS = LOOSE + 1;
+constexpr double PER_DEGREE = 1 / NavaidCells::CELL_DEGREES;
 
-// The cell of (lat, lon), in degrees; LOOSE when it has none.
+// The cell of (lat, lon), in degrees; LOOSE when it has none. A point's row
+// and column are those of the ranges that hold it in cellSpan: both come
+// from the same rounded products, which keep their order.
 std::uint32_t cellOf(double lat, double lon)
 {
-    const double row = lat + 90;
-    const double column = lon - NavaidCells::FIRST_LONGITUDE;
+    const double row = (lat - NavaidCells::FIRST_LATITUDE) * PER_DEGREE;
+    const double column = (lon - NavaidCells::FIRST_LONGITUDE) * PER_DEGREE;
     // NaN fails every comparison and stays loose.
     const bool held =
         std::abs(lat) < NavaidCells::LOOSE_LATITUDE && column >= 0 && column < NavaidCells::COLUMNS;
@@ -31,8 +34,8 @@ std::pair<int, int> cellSpan(double low, double high, double first, int cells)
         return {1, 0};
     // Clamped before the conversion, so that infinities and far values give
     // the ends.
-    const double from = std::clamp(std::floor(low - first), -1.0, double(cells));
-    const double to = std::clamp(std::floor(high - first), -1.0, double(cells));
+    const double from = std::clamp(std::floor((low - first) * PER_DEGREE), -1.0, double(cells));
+    const double to = std::clamp(std::floor((high - first) * PER_DEGREE), -1.0, double(cells));
     return {std::max(int(from), 0), std::min(int(to), cells - 1)};
 }
 
@@ -47,10 +50,10 @@ NavaidCells::NavaidCells(std::span<const double> lats, std::span<const double> l
     // counts cell c first; summed up, m_first[c + 1] is where cell c starts
     // and, once its entries are placed, where it ends.
     m_first.assign(CELLS + 2, 0);
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i)
         cell[i] = cellOf(lats[i], lons[i]);
+    for (std::size_t i = 0; i < n; ++i)
         ++m_first[cell[i] + 2];
-    }
     for (std::size_t c = 2; c < m_first.size(); ++c)
         m_first[c] += m_first[c - 1];
     m_entries.resize(n);
@@ -82,7 +85,7 @@ bool NavaidCells::gather(DegreeRange lats, std::span<const DegreeRange> lons, st
         else
             runs.emplace_back(c, c);
     }
-    const auto [firstRow, lastRow] = cellSpan(lats.low, lats.high, -90, ROWS);
+    const auto [firstRow, lastRow] = cellSpan(lats.low, lats.high, FIRST_LATITUDE, ROWS);
 
     // The entries of a run of cells in one row lie side by side.
     std::size_t total = m_first[LOOSE + 1] - m_first[LOOSE];

@@ -20,14 +20,18 @@ struct DegreeRange
 class NavaidCells
 {
 public:
-    // Cells of a degree by a degree: rows for the latitudes less than
-    // LOOSE_LATITUDE from the equator, columns for the longitudes from -360
-    // up to 720 as they stand (not brought within a turn). Every other entry
-    // (nearer a pole, beyond a pole or those longitudes, NaN) is loose: every
-    // gathering holds it.
+    // Cells of CELL_DEGREES by CELL_DEGREES: rows for the latitudes less
+    // than LOOSE_LATITUDE from the equator, columns for the longitudes from
+    // -360 up to 720 as they stand (not brought within a turn). Every other
+    // entry (nearer a pole, beyond a pole or those longitudes, NaN) is loose:
+    // every gathering holds it. Two degrees keep the table of the cells
+    // (48,600 of them) within a core's cache while they are made, and still
+    // hold little more than a small chart's box.
+    static constexpr double CELL_DEGREES = 2;
     static constexpr double LOOSE_LATITUDE = 89.9999;
-    static constexpr int ROWS = 180;
-    static constexpr int COLUMNS = 1080;
+    static constexpr int ROWS = 90;
+    static constexpr int COLUMNS = 540;
+    static constexpr double FIRST_LATITUDE = -90;
     static constexpr double FIRST_LONGITUDE = -360;
 
     NavaidCells() = default;
