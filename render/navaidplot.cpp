@@ -202,6 +202,10 @@ private:
         const std::size_t ranges = m_box.cellRanges(lats, lons);
         if (ranges == 0)
             return false;
+        // Where the box covers much of the sphere, its cells would hold too
+        // many of the entries spread over it to pay: they are not even made.
+        if (!always && sphereShare(lats, lons[0], ranges > 1) > 1.0 / CELLS_PAY_PART)
+            return false;
         const NavaidCells* const cells = m_picked.cells();
         // Cells of other positions than these are no use.
         if (!cells || cells->count() != m_count)
@@ -209,6 +213,17 @@ private:
         const std::size_t limit =
             always ? std::size_t(m_count) : std::size_t(m_count / CELLS_PAY_PART);
         return cells->gather(lats, std::span(lons).first(ranges), limit, near);
+    }
+
+    // The part of the sphere's surface within the latitudes `lats` and,
+    // where bounded, the longitudes `lons`.
+    static double sphereShare(DegreeRange lats, DegreeRange lons, bool lonBounded)
+    {
+        const auto sine = [](double deg) {
+            return std::sin(std::clamp(deg, -90.0, 90.0) * (TRUE_PI / 180));
+        };
+        const double band = (sine(lats.high) - sine(lats.low)) / 2;
+        return lonBounded ? band * std::min(1.0, (lons.high - lons.low) / 360) : band;
     }
 
     // Where entry i stands on the chart, or nothing when it lies outside the
