@@ -149,11 +149,11 @@ public:
     int count() const { return m_count; }
 
     // Calls found(i, position) for each entry i in the frame, in order.
-    // The box is tried a block of entries at a time, without a branch and
-    // reading the coordinates in their order, so that the few entries near
-    // the frame are all that costs more.
     // Where the source keeps cells and the box is small, only the entries
-    // of the cells it meets are looked at, in order.
+    // of the cells the box meets are looked at, in order. Otherwise the box
+    // is tried a block of entries at a time, without a branch and reading
+    // the coordinates in their order, so that the few entries near the frame
+    // are all that costs more.
     template <class Found>
     void forEachInFrame(Found&& found) const
     {
