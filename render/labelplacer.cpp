@@ -195,13 +195,13 @@ constexpr int DESCENT_SWEEPS = 10;
 constexpr long FIRST_SCANS_PER_LABEL = 2;
 constexpr int FIRST_TRIES_LATE = 8;
 constexpr long FIRST_SCANS = 4000;
-constexpr long ANNEAL_SCANS_PER_LABEL = 4;
+constexpr long ANNEAL_SCANS_PER_LABEL = 2;
 constexpr long ANNEAL_SCANS = 60000;
 constexpr long DESCENT_SCANS_PER_LABEL = 2;
 constexpr long DESCENT_SCANS = 6000;
 // The descent's search for room, which prints cut labels whole again, is
-// the dearest: a chart of a few hundred labels gets ROOM_SCANS, a larger one
-// less by the cube of its size.
+// the dearest: a chart of up to ROOM_LABELS labels gets ROOM_SCANS, a larger
+// one less by the cube of its size (and the annealing less by the square).
 constexpr long ROOM_SCANS = 300000;
 constexpr long ROOM_LABELS = 250;
 constexpr int SETTLE_SWEEPS = 2;
@@ -647,11 +647,12 @@ private:
         std::vector<int> best = m_chosen;
         double bestTotal = 0;
         const double cooling = std::pow(END_TEMPERATURE / START_TEMPERATURE, 1.0 / (STAGES - 1));
-        // Charts of a few hundred labels anneal longer; larger ones would
-        // take too long to draw.
-        const long budget = m_scans + ANNEAL_SCANS_PER_LABEL * count()
-                            + std::clamp<long>(ANNEAL_SCANS * 250 / std::max(count(), 1),
-                                               ANNEAL_SCANS / 8, ANNEAL_SCANS);
+        // Charts of a few hundred labels anneal longer; larger ones, far
+        // more than the page has room for, would take too long to draw.
+        const double share = std::min(1.0, double(ROOM_LABELS) / std::max(count(), 1));
+        const long budget =
+            m_scans + ANNEAL_SCANS_PER_LABEL * count()
+            + std::max(static_cast<long>(ANNEAL_SCANS * share * share), ANNEAL_SCANS / 8);
         double temperature = START_TEMPERATURE;
         for (int stage = 0; stage < STAGES && !conflicted.empty(); ++stage) {
             // Each stage gets its share of the budget: two counts a move.
