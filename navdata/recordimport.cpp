@@ -41,6 +41,9 @@ RecordReader::RecordReader(const RecordLayout& layout)
     : m_layout(layout)
     , m_quotes(layout.delimiter == u",")
     , m_split(!layout.labelFields.isEmpty())
+    , m_byteDelimiter(layout.delimiter.size() == 1 && layout.delimiter[0].unicode() < 0x80
+                          ? char(layout.delimiter[0].unicode())
+                          : 0)
 {}
 
 bool RecordReader::read(QStringView line, NavaidEntries& entries)
@@ -87,20 +90,234 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries, bool quoteInLi
         replaceAllInto(m_rest, layout.delimiter, LABEL_LINE_END, m_label);
         entries.labels.append(m_label);
     }
-    std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
-    double number = 0;
-    const qsizetype latSize = writeDecimalText(lat, degrees.data(), number);
-    entries.latTexts.append(QStringView(degrees.data(), latSize), number);
-    const qsizetype lonSize = writeDecimalText(lon, degrees.data(), number);
-    entries.lonTexts.append(QStringView(degrees.data(), lonSize), number);
+    appendDegrees(lat, lon, entries);
     return true;
 }
 
 void RecordReader::appendDegrees(double lat, double lon, NavaidEntries& entries)
 {
-    std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
-    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(lat, degrees.data())));
-    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(lon, degrees.data())));
+    // Each text written straight into its list, with the number it reads as.
+    entries.latTexts.appendWritten(DECIMAL_TEXT_MAX, [lat](char16_t* out, double& number) {
+        return writeDecimalText(lat, out, number);
+    });
+    entries.lonTexts.appendWritten(DECIMAL_TEXT_MAX, [lon](char16_t* out, double& number) {
+        return writeDecimalText(lon, out, number);
+    });
+}
+
+namespace {
+
+constexpr qsizetype NO_DELIMITER = -1;
+
+// The index of the first `c` in `bytes` from `from` to `to`; NO_DELIMITER
+// when there is none.
+qsizetype indexOfByte(QByteArrayView bytes, qsizetype from, qsizetype to, char c)
+{
+    if (from >= to)
+        return NO_DELIMITER;
+    const void* found = std::memchr(bytes.data() + from, c, std::size_t(to - from));
+    return found ? static_cast<const char*>(found) - bytes.data() : NO_DELIMITER;
+}
+
+// A line's bytes without one run of fields, as cutFields leaves it: the
+// line's first `prefix` bytes followed by its bytes from `suffixStart` on.
+// Either part may be empty. Positions in this text are counted from its
+// start, as if the two parts were one.
+struct CutLine
+{
+    QByteArrayView line;
+    qsizetype prefix;
+    qsizetype suffixStart;
+
+    qsizetype size() const { return prefix + line.size() - suffixStart; }
+
+    // The position of the first delimiter at or after `from`; NO_DELIMITER
+    // when there is none.
+    qsizetype nextDelimiter(qsizetype from, char delimiter) const
+    {
+        if (from < prefix) {
+            const qsizetype found = indexOfByte(line, from, prefix, delimiter);
+            if (found != NO_DELIMITER)
+                return found;
+            from = prefix;
+        }
+        const qsizetype found =
+            indexOfByte(line, from - prefix + suffixStart, line.size(), delimiter);
+        return found == NO_DELIMITER ? NO_DELIMITER : found - suffixStart + prefix;
+    }
+
+    // The bytes of positions `from` to `to`, in at most two pieces.
+    std::array<QByteArrayView, 2> pieces(qsizetype from, qsizetype to) const
+    {
+        std::array<QByteArrayView, 2> parts;
+        if (from < prefix)
+            parts[0] = line.sliced(from, std::min(to, prefix) - from);
+        if (to > prefix) {
+            const qsizetype start = std::max(from, prefix) - prefix + suffixStart;
+            parts[1] = line.sliced(start, to - prefix + suffixStart - start);
+        }
+        return parts;
+    }
+};
+
+// Where the run of `count` fields from `position` lies in `text`, as
+// cutFieldParts tells it: the text before the run ends at `leftEnd`, the
+// text after it begins at `rightStart`, and `joined` tells whether both are
+// non-empty, so that one delimiter joins them.
+struct RunCut
+{
+    qsizetype leftEnd;
+    qsizetype rightStart;
+    bool joined;
+};
+
+RunCut cutRun(const CutLine& text, std::int16_t position, std::int16_t count, char delimiter)
+{
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (int passed = 1; passed < position; ++passed) {
+        const qsizetype found = text.nextDelimiter(start, delimiter);
+        if (found == NO_DELIMITER)
+            return {size, size, false}; // fewer fields: the text is left whole
+        start = found + 1;
+    }
+    const qsizetype leftEnd = position <= 1 ? 0 : start - 1;
+    qsizetype rightStart = start;
+    for (int field = 0; field < count; ++field) {
+        const qsizetype found = text.nextDelimiter(rightStart, delimiter);
+        if (found == NO_DELIMITER) {
+            rightStart = size;
+            break;
+        }
+        rightStart = found + 1;
+    }
+    return {leftEnd, rightStart, leftEnd > 0 && rightStart < size};
+}
+
+// The bytes of the run getFields gives, within `line`.
+QByteArrayView byteFieldRun(QByteArrayView line, std::int16_t position, std::int16_t count,
+                            char delimiter)
+{
+    if (count <= 0)
+        return {};
+    const CutLine whole{line, line.size(), line.size()};
+    qsizetype start = 0;
+    for (int passed = 1; passed < position; ++passed) {
+        const qsizetype found = whole.nextDelimiter(start, delimiter);
+        if (found == NO_DELIMITER)
+            return {};
+        start = found + 1;
+    }
+    qsizetype end = start;
+    for (int field = 1;; ++field) {
+        const qsizetype found = whole.nextDelimiter(end, delimiter);
+        if (found == NO_DELIMITER)
+            return line.sliced(start);
+        if (field == count)
+            return line.sliced(start, found - start);
+        end = found + 1;
+    }
+}
+
+// The characters of `bytes` with each delimiter a label line end, and
+// those characters written to `out`.
+qsizetype labelSize(QByteArrayView bytes, LineEncoding encoding, char delimiter)
+{
+    return recordTextSize(bytes, encoding) + std::count(bytes.begin(), bytes.end(), delimiter);
+}
+
+char16_t* writeLabel(QByteArrayView bytes, LineEncoding encoding, char delimiter, char16_t* out)
+{
+    if (encoding == LineEncoding::Ascii) {
+        for (const char c : bytes) {
+            if (c == delimiter) {
+                *out++ = u'\r';
+                *out++ = u'\n';
+            } else {
+                *out++ = char16_t(c);
+            }
+        }
+        return out;
+    }
+    for (;;) {
+        const qsizetype at = indexOfByte(bytes, 0, bytes.size(), delimiter);
+        if (at == NO_DELIMITER)
+            return writeRecordText(bytes, encoding, out);
+        out = writeRecordText(bytes.first(at), encoding, out);
+        *out++ = u'\r';
+        *out++ = u'\n';
+        bytes = bytes.sliced(at + 1);
+    }
+}
+
+} // namespace
+
+QStringView RecordReader::runText(QByteArrayView run, LineEncoding encoding,
+                                  QVarLengthArray<char16_t, 64>& room)
+{
+    room.resize(recordTextSize(run, encoding));
+    writeRecordText(run, encoding, room.data());
+    return QStringView(room.data(), room.size());
+}
+
+bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
+{
+    const char delimiter = m_byteDelimiter;
+    const bool quoteInLine = m_quotes && indexOfByte(line, 0, line.size(), '"') != NO_DELIMITER;
+    if (m_split || quoteInLine || delimiter == 0) {
+        recordLineTextInto(line, m_text);
+        return read(m_text, entries, quoteInLine);
+    }
+
+    line = withoutByteOrderMark(line);
+    const LineEncoding encoding = lineEncoding(line);
+    // Qt's UTF-8 conversion, which the text of such a line goes through,
+    // drops a byte order mark at the start of what it converts: a second
+    // one.
+    if (encoding == LineEncoding::Utf8)
+        line = withoutByteOrderMark(line);
+    const RecordLayout& layout = m_layout;
+    const std::int16_t count = layout.fieldCount;
+    double lat = 0;
+    double lon = 0;
+    if (!readDegrees(
+            runText(byteFieldRun(line, layout.latPosition, count, delimiter), encoding, m_latRoom),
+            lat)
+        || !readLongitude(
+            runText(byteFieldRun(line, layout.lonPosition, count, delimiter), encoding, m_lonRoom),
+            lon)
+        || !onEarth(lat, lon))
+        return false;
+
+    // The later run is cut first, so that the earlier position still names the
+    // same field. The first cut leaves the line as two pieces of its bytes
+    // (a delimiter joining them is the one before the run); the second cut
+    // leaves the label's bytes as at most four.
+    const bool latLater = layout.latPosition > layout.lonPosition;
+    const std::int16_t first = latLater ? layout.latPosition : layout.lonPosition;
+    const std::int16_t second = latLater ? layout.lonPosition : layout.latPosition;
+    const CutLine whole{line, line.size(), line.size()};
+    const RunCut later = cutRun(whole, first, count, delimiter);
+    const CutLine rest{line, later.leftEnd + (later.joined ? 1 : 0), later.rightStart};
+    const RunCut earlier = cutRun(rest, second, count, delimiter);
+    const std::array<QByteArrayView, 2> before = rest.pieces(0, earlier.leftEnd);
+    const std::array<QByteArrayView, 2> after = rest.pieces(earlier.rightStart, rest.size());
+
+    qsizetype size = earlier.joined ? LABEL_LINE_END.size() : 0;
+    for (const auto& part : {before, after})
+        for (const QByteArrayView piece : part)
+            size += labelSize(piece, encoding, delimiter);
+    auto* out = reinterpret_cast<char16_t*>(entries.labels.appendUninitialized(size));
+    for (const QByteArrayView piece : before)
+        out = writeLabel(piece, encoding, delimiter, out);
+    if (earlier.joined) {
+        *out++ = u'\r';
+        *out++ = u'\n';
+    }
+    for (const QByteArrayView piece : after)
+        out = writeLabel(piece, encoding, delimiter, out);
+    appendDegrees(lat, lon, entries);
+    return true;
 }
 
 bool RecordReader::readSplit(QStringView line, NavaidEntries& entries)
@@ -275,7 +492,7 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
     std::optional<RecordReader> reader;
     if (layout)
         reader.emplace(*layout);
-    QString text; // the text of the line at hand, its room used again
+    QString text; // the text of a first record line, read to tell a header
     // Once some lines are read, the room for the entries of the whole file
     // is taken at once, from what those lines gave and the part of the file
     // they took: growing a few megabytes by doubling copies each of them.
@@ -292,9 +509,7 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
             entries.reserveScaled(ROOM_TO_SPARE * double(fileBytes) / double(bytesRead));
         const bool firstRecord = !recordSeen;
         if (reader) {
-            recordLineTextInto(line, text);
-            const bool quoteInLine = std::memchr(line.data(), '"', std::size_t(line.size()));
-            if (reader->read(text, entries, quoteInLine)) {
+            if (reader->readBytes(line, entries)) {
                 recordSeen = true;
                 if (++counts.added >= maxEntries) {
                     counts.stop = ImportCounts::Stop::EntryBound;
@@ -306,9 +521,12 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
         if (isBlank(line))
             return;
         recordSeen = true;
-        if (firstRecord && reader && reader->isHeader(text)) {
-            counts.headerSkipped = true;
-            return;
+        if (firstRecord && reader) {
+            recordLineTextInto(line, text);
+            if (reader->isHeader(text)) {
+                counts.headerSkipped = true;
+                return;
+            }
         }
         if (counts.skipped++ == 0)
             counts.firstSkippedLine = lineNumber;

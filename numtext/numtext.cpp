@@ -40,6 +40,10 @@ struct DecimalDigits
     std::array<char, 24> digit;
     int count = 0;
     int pointPos = 0;
+    // The fifteen digits as one whole number, trailing zeros kept, where
+    // whole-number arithmetic made them: value = fifteen x 10^(pointPos - 15).
+    // 0 where std::to_chars did.
+    std::uint64_t fifteen = 0;
 };
 
 // Parses the output of std::to_chars in scientific form ("d.ddde+XX" or "de-XX").
@@ -166,6 +170,7 @@ void fifteenDigits(double magnitude, DecimalDigits& d)
             ++exponent;
         }
         writeFifteenDigits(digits, d.digit.data());
+        d.fifteen = digits;
         d.count = 15;
         while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0')
             --d.count;
@@ -398,23 +403,26 @@ qsizetype writeDecimalText(double x, char16_t* out)
 
 qsizetype writeDecimalText(double x, char16_t* out, double& number)
 {
-    std::array<char, NUMBER_CHARS> ascii;
     DecimalDigits d;
     d.count = 0;
-    const std::size_t size = writeSignificant(x, false, ascii.data(), &d);
-    std::copy(ascii.begin(), ascii.begin() + std::ptrdiff_t(size), out);
+    const std::size_t size = writeSignificant(x, false, out, &d);
     // The text's value is its digits D times 10^e. D has at most 15 digits,
     // so it is a double exactly, and so is 10^e up to 10^22: one product or
     // quotient of the two is then the correctly rounded value, which is what
-    // leadingNumber reads (Clinger's fast path).
-    const int scale = d.pointPos - d.count;
-    if (d.count > 0 && scale >= -22 && scale <= 22) {
-        std::uint64_t digits = 0;
+    // leadingNumber reads (Clinger's fast path). Where the digits came from
+    // whole-number arithmetic, D is that number with its trailing zeros,
+    // which leaves the value as it is.
+    static constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t digits = d.fifteen;
+    int scale = d.pointPos - 15;
+    if (digits == 0 && d.count > 0) {
+        scale = d.pointPos - d.count;
         for (int j = 0; j < d.count; ++j)
             digits = digits * 10 + std::uint64_t(d.digit[std::size_t(j)] - '0');
-        static constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    }
+    if (d.count > 0 && scale >= -22 && scale <= 22) {
         const double power = EXACT_POWERS[std::abs(scale)];
         const double magnitude = scale >= 0 ? double(digits) * power : double(digits) / power;
         number = x < 0 ? -magnitude : magnitude;
@@ -425,6 +433,8 @@ qsizetype writeDecimalText(double x, char16_t* out, double& number)
     // the two could part (a zero, which leadingNumber never signs; the
     // range's ends; the texts of infinities and NaN) leadingNumber itself
     // reads it.
+    std::array<char, NUMBER_CHARS> ascii;
+    std::copy(out, out + size, ascii.begin());
     const auto read = std::from_chars(ascii.data(), ascii.data() + size, number);
     if (read.ec != std::errc() || read.ptr != ascii.data() + size
         || !(std::abs(number) >= std::numeric_limits<double>::min()
