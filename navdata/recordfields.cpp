@@ -199,7 +199,10 @@ bool isBlankChar(QChar c)
 // a lone point) or ends in its first separator.
 [[gnu::always_inline]] inline bool unsignedDegrees(QStringView rest, double& value)
 {
-    if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
+    // The digit test as a lambda, not a function pointer, so that it is
+    // inlined: two coordinates a line pass here.
+    const auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    if (std::all_of(rest.begin(), rest.end(), digit)) {
         if (rest.isEmpty())
             return false;
         // Packed DDDMMSS; characters after the seventh are ignored.
@@ -207,7 +210,7 @@ bool isBlankChar(QChar c)
                 + SECONDS_IN_DEGREES[std::size_t(digitsValue(rest, 5, 2))];
         return true;
     }
-    if (std::none_of(rest.begin(), rest.end(), isDigitChar))
+    if (std::none_of(rest.begin(), rest.end(), digit))
         return false;
     // The seconds run to the end of the text.
     const qsizetype degreesEnd = digitsOrPointsEnd(rest, 0);

@@ -228,17 +228,6 @@ qsizetype labelSize(QByteArrayView bytes, LineEncoding encoding, char delimiter)
 
 char16_t* writeLabel(QByteArrayView bytes, LineEncoding encoding, char delimiter, char16_t* out)
 {
-    if (encoding == LineEncoding::Ascii) {
-        for (const char c : bytes) {
-            if (c == delimiter) {
-                *out++ = u'\r';
-                *out++ = u'\n';
-            } else {
-                *out++ = char16_t(c);
-            }
-        }
-        return out;
-    }
     for (;;) {
         const qsizetype at = indexOfByte(bytes, 0, bytes.size(), delimiter);
         if (at == NO_DELIMITER)
