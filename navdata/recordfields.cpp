@@ -310,6 +310,33 @@ bool readLongitude(QStringView text, double& degrees)
     return true;
 }
 
+bool readPackedDegrees(QByteArrayView text, double& degrees)
+{
+    // Neither sign rule applies: the mark is a letter or there is none.
+    constexpr qsizetype PACKED_DIGITS = 7;
+    const qsizetype markSize = text.size() - PACKED_DIGITS;
+    if (markSize != 0 && markSize != 1)
+        return false;
+    const char mark = markSize == 1 ? text[0] : '0';
+    if (markSize == 1 && !((mark >= 'A' && mark <= 'Z') || (mark >= 'a' && mark <= 'z')))
+        return false;
+    const auto digit = [&text, markSize](qsizetype i) { return int(text[markSize + i]) - '0'; };
+    for (qsizetype i = 0; i < PACKED_DIGITS; ++i)
+        if (digit(i) < 0 || digit(i) > 9)
+            return false;
+    // As unsignedDegrees reads the packed form, in the same order.
+    const double value = (digit(0) * 100 + digit(1) * 10 + digit(2))
+                         + MINUTES_IN_DEGREES[std::size_t(digit(3) * 10 + digit(4))]
+                         + SECONDS_IN_DEGREES[std::size_t(digit(5) * 10 + digit(6))];
+    if (mark == 's' || mark == 'S')
+        degrees = -value;
+    else if (mark == 'w' || mark == 'W')
+        degrees = 360 - value;
+    else
+        degrees = value;
+    return true;
+}
+
 Degrees coordToDegrees(QStringView text)
 {
     double degrees = 0;

@@ -269,12 +269,12 @@ bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
     const std::int16_t count = layout.fieldCount;
     double lat = 0;
     double lon = 0;
-    if (!readDegrees(
-            runText(byteFieldRun(line, layout.latPosition, count, delimiter), encoding, m_latRoom),
-            lat)
-        || !readLongitude(
-            runText(byteFieldRun(line, layout.lonPosition, count, delimiter), encoding, m_lonRoom),
-            lon)
+    // The packed form straight from the bytes; any other as text.
+    const QByteArrayView latRun = byteFieldRun(line, layout.latPosition, count, delimiter);
+    const QByteArrayView lonRun = byteFieldRun(line, layout.lonPosition, count, delimiter);
+    if (!(readPackedDegrees(latRun, lat) || readDegrees(runText(latRun, encoding, m_latRoom), lat))
+        || !(readPackedDegrees(lonRun, lon)
+             || readLongitude(runText(lonRun, encoding, m_lonRoom), lon))
         || !onEarth(lat, lon))
         return false;
 

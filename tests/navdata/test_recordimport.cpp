@@ -335,6 +335,12 @@ void TestRecordImport::fileBytesReadAsTheirText()
 {
     const QList<QByteArray> pieces = {"N0353045",
                                       "W1353045",
+                                      "S0900000",
+                                      "s0353045",
+                                      "w1800001",
+                                      "0353045",
+                                      "03530451",
+                                      "E135304",
                                       "35 30",
                                       "-12.5",
                                       "s35.5",
