@@ -9,7 +9,11 @@
 #include <QIODevice>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -119,45 +123,98 @@ qsizetype indexOfByte(QByteArrayView bytes, qsizetype from, qsizetype to, char c
     return found ? static_cast<const char*>(found) - bytes.data() : NO_DELIMITER;
 }
 
+// The positions of every `delimiter` in `line`, in order, found in one
+// pass: sixteen bytes compared at a time where the processor can.
+void findDelimiters(QByteArrayView line, char delimiter, DelimiterPositions& positions)
+{
+    positions.clear();
+    const char* const bytes = line.data();
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        auto found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        for (; found != 0; found &= found - 1)
+            positions.append(i + std::countr_zero(found));
+    }
+#endif
+    for (; i < size; ++i)
+        if (bytes[i] == delimiter)
+            positions.append(i);
+}
+
 // A line's bytes without one run of fields, as cutFields leaves it: the
 // line's first `prefix` bytes followed by its bytes from `suffixStart` on.
 // Either part may be empty. Positions in this text are counted from its
-// start, as if the two parts were one.
-struct CutLine
+// start, as if the two parts were one; so are its delimiters, those of the
+// line that lie in the two parts.
+class CutLine
 {
-    QByteArrayView line;
-    qsizetype prefix;
-    qsizetype suffixStart;
+public:
+    CutLine(QByteArrayView line, const DelimiterPositions& delimiters, qsizetype prefix,
+            qsizetype suffixStart)
+        : m_line(line)
+        , m_delimiters(delimiters)
+        , m_prefix(prefix)
+        , m_suffixStart(suffixStart)
+        , m_beforeGap(std::lower_bound(delimiters.begin(), delimiters.end(), prefix)
+                      - delimiters.begin())
+        , m_afterGap(std::lower_bound(delimiters.begin(), delimiters.end(), suffixStart)
+                     - delimiters.begin())
+    {}
+    // The whole line.
+    CutLine(QByteArrayView line, const DelimiterPositions& delimiters)
+        : CutLine(line, delimiters, line.size(), line.size())
+    {}
 
-    qsizetype size() const { return prefix + line.size() - suffixStart; }
-
-    // The position of the first delimiter at or after `from`; NO_DELIMITER
-    // when there is none.
-    qsizetype nextDelimiter(qsizetype from, char delimiter) const
+    qsizetype size() const { return m_prefix + m_line.size() - m_suffixStart; }
+    qsizetype delimiterCount() const { return m_beforeGap + m_delimiters.size() - m_afterGap; }
+    // The position of delimiter `index`, counted from 0.
+    qsizetype delimiter(qsizetype index) const
     {
-        if (from < prefix) {
-            const qsizetype found = indexOfByte(line, from, prefix, delimiter);
-            if (found != NO_DELIMITER)
-                return found;
-            from = prefix;
-        }
-        const qsizetype found =
-            indexOfByte(line, from - prefix + suffixStart, line.size(), delimiter);
-        return found == NO_DELIMITER ? NO_DELIMITER : found - suffixStart + prefix;
+        return index < m_beforeGap
+                   ? m_delimiters[index]
+                   : m_delimiters[index - m_beforeGap + m_afterGap] - m_suffixStart + m_prefix;
+    }
+
+    // Where field `position` starts, fields counted from 1 and 0 or below
+    // meaning 1; NO_DELIMITER when the text has fewer fields.
+    qsizetype fieldStart(std::int16_t position) const
+    {
+        if (position <= 1)
+            return 0;
+        return position - 2 < delimiterCount() ? delimiter(position - 2) + 1 : NO_DELIMITER;
+    }
+    // Where the run of `count` fields from `position` ends: at the delimiter
+    // after its last field, or at the end of the text.
+    qsizetype runEnd(std::int16_t position, std::int16_t count) const
+    {
+        const qsizetype last = std::max<qsizetype>(position, 1) - 1 + count - 1;
+        return last < delimiterCount() ? delimiter(last) : size();
     }
 
     // The bytes of positions `from` to `to`, in at most two pieces.
     std::array<QByteArrayView, 2> pieces(qsizetype from, qsizetype to) const
     {
         std::array<QByteArrayView, 2> parts;
-        if (from < prefix)
-            parts[0] = line.sliced(from, std::min(to, prefix) - from);
-        if (to > prefix) {
-            const qsizetype start = std::max(from, prefix) - prefix + suffixStart;
-            parts[1] = line.sliced(start, to - prefix + suffixStart - start);
+        if (from < m_prefix)
+            parts[0] = m_line.sliced(from, std::min(to, m_prefix) - from);
+        if (to > m_prefix) {
+            const qsizetype start = std::max(from, m_prefix) - m_prefix + m_suffixStart;
+            parts[1] = m_line.sliced(start, to - m_prefix + m_suffixStart - start);
         }
         return parts;
     }
+
+private:
+    QByteArrayView m_line;
+    const DelimiterPositions& m_delimiters;
+    qsizetype m_prefix;
+    qsizetype m_suffixStart;
+    qsizetype m_beforeGap; // delimiters of the line before the prefix ends
+    qsizetype m_afterGap;  // the index of the first one in the suffix
 };
 
 // Where the run of `count` fields from `position` lies in `text`, as
@@ -171,52 +228,31 @@ struct RunCut
     bool joined;
 };
 
-RunCut cutRun(const CutLine& text, std::int16_t position, std::int16_t count, char delimiter)
+RunCut cutRun(const CutLine& text, std::int16_t position, std::int16_t count)
 {
     const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (int passed = 1; passed < position; ++passed) {
-        const qsizetype found = text.nextDelimiter(start, delimiter);
-        if (found == NO_DELIMITER)
-            return {size, size, false}; // fewer fields: the text is left whole
-        start = found + 1;
-    }
+    const qsizetype start = text.fieldStart(position);
+    if (start == NO_DELIMITER)
+        return {size, size, false}; // fewer fields: the text is left whole
     const qsizetype leftEnd = position <= 1 ? 0 : start - 1;
     qsizetype rightStart = start;
-    for (int field = 0; field < count; ++field) {
-        const qsizetype found = text.nextDelimiter(rightStart, delimiter);
-        if (found == NO_DELIMITER) {
-            rightStart = size;
-            break;
-        }
-        rightStart = found + 1;
+    if (count > 0) {
+        const qsizetype end = text.runEnd(position, count);
+        rightStart = end == size ? size : end + 1;
     }
     return {leftEnd, rightStart, leftEnd > 0 && rightStart < size};
 }
 
 // The bytes of the run getFields gives, within `line`.
-QByteArrayView byteFieldRun(QByteArrayView line, std::int16_t position, std::int16_t count,
-                            char delimiter)
+QByteArrayView byteFieldRun(const CutLine& line, QByteArrayView bytes, std::int16_t position,
+                            std::int16_t count)
 {
     if (count <= 0)
         return {};
-    const CutLine whole{line, line.size(), line.size()};
-    qsizetype start = 0;
-    for (int passed = 1; passed < position; ++passed) {
-        const qsizetype found = whole.nextDelimiter(start, delimiter);
-        if (found == NO_DELIMITER)
-            return {};
-        start = found + 1;
-    }
-    qsizetype end = start;
-    for (int field = 1;; ++field) {
-        const qsizetype found = whole.nextDelimiter(end, delimiter);
-        if (found == NO_DELIMITER)
-            return line.sliced(start);
-        if (field == count)
-            return line.sliced(start, found - start);
-        end = found + 1;
-    }
+    const qsizetype start = line.fieldStart(position);
+    if (start == NO_DELIMITER)
+        return {};
+    return bytes.sliced(start, line.runEnd(position, count) - start);
 }
 
 // The characters of `bytes` with each delimiter a label line end, and
@@ -270,8 +306,10 @@ bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
     double lat = 0;
     double lon = 0;
     // The packed form straight from the bytes; any other as text.
-    const QByteArrayView latRun = byteFieldRun(line, layout.latPosition, count, delimiter);
-    const QByteArrayView lonRun = byteFieldRun(line, layout.lonPosition, count, delimiter);
+    findDelimiters(line, delimiter, m_delimiters);
+    const CutLine whole(line, m_delimiters);
+    const QByteArrayView latRun = byteFieldRun(whole, line, layout.latPosition, count);
+    const QByteArrayView lonRun = byteFieldRun(whole, line, layout.lonPosition, count);
     if (!(readPackedDegrees(latRun, lat) || readDegrees(runText(latRun, encoding, m_latRoom), lat))
         || !(readPackedDegrees(lonRun, lon)
              || readLongitude(runText(lonRun, encoding, m_lonRoom), lon))
@@ -285,10 +323,10 @@ bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
     const bool latLater = layout.latPosition > layout.lonPosition;
     const std::int16_t first = latLater ? layout.latPosition : layout.lonPosition;
     const std::int16_t second = latLater ? layout.lonPosition : layout.latPosition;
-    const CutLine whole{line, line.size(), line.size()};
-    const RunCut later = cutRun(whole, first, count, delimiter);
-    const CutLine rest{line, later.leftEnd + (later.joined ? 1 : 0), later.rightStart};
-    const RunCut earlier = cutRun(rest, second, count, delimiter);
+    const RunCut later = cutRun(whole, first, count);
+    const CutLine rest(line, m_delimiters, later.leftEnd + (later.joined ? 1 : 0),
+                       later.rightStart);
+    const RunCut earlier = cutRun(rest, second, count);
     const std::array<QByteArrayView, 2> before = rest.pieces(0, earlier.leftEnd);
     const std::array<QByteArrayView, 2> after = rest.pieces(earlier.rightStart, rest.size());
 

@@ -29,6 +29,9 @@ struct RecordLayout
     QList<std::int16_t> labelFields;
 };
 
+// Where a line's delimiters stand, in order.
+using DelimiterPositions = QVarLengthArray<qsizetype, 32>;
+
 // The entry a record line gives, or nothing when its latitude or longitude
 // text is rejected (a minus sign on a longitude is west, by the west rule) or names no point of the
 // earth (a latitude outside -90..90, a longitude outside 0..360 once a west longitude is 360 minus
@@ -73,7 +76,8 @@ private:
     // The delimiter as its one ASCII byte; 0 when it is none, and lines are
     // read through their text.
     char m_byteDelimiter;
-    QString m_text; // the text of a line read through its text
+    QString m_text;                  // the text of a line read through its text
+    DelimiterPositions m_delimiters; // of the line at hand
     QVarLengthArray<char16_t, 64> m_latRoom;
     QVarLengthArray<char16_t, 64> m_lonRoom;
     RecordFieldList m_fields;
