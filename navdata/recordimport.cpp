@@ -137,12 +137,12 @@ void findDelimiters(QByteArrayView line, char delimiter, DelimiterPositions& pos
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         auto found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
         for (; found != 0; found &= found - 1)
-            positions.append(i + std::countr_zero(found));
+            positions.push_back(i + std::countr_zero(found));
     }
 #endif
     for (; i < size; ++i)
         if (bytes[i] == delimiter)
-            positions.append(i);
+            positions.push_back(i);
 }
 
 // A line's bytes without one run of fields, as cutFields leaves it: the
@@ -255,24 +255,45 @@ QByteArrayView byteFieldRun(const CutLine& line, QByteArrayView bytes, std::int1
     return bytes.sliced(start, line.runEnd(position, count) - start);
 }
 
-// The characters of `bytes` with each delimiter a label line end, and
-// those characters written to `out`.
-qsizetype labelSize(QByteArrayView bytes, LineEncoding encoding, char delimiter)
+// The delimiters of `line` that lie in `piece`, a part of it.
+std::pair<const qsizetype*, const qsizetype*>
+delimitersIn(QByteArrayView line, const DelimiterPositions& delimiters, QByteArrayView piece)
 {
-    return recordTextSize(bytes, encoding) + std::count(bytes.begin(), bytes.end(), delimiter);
+    const qsizetype start = piece.data() - line.data();
+    const auto* const first =
+        std::lower_bound(delimiters.data(), delimiters.data() + delimiters.size(), start);
+    const auto* last = first;
+    while (last != delimiters.data() + delimiters.size() && *last < start + piece.size())
+        ++last;
+    return {first, last};
 }
 
-char16_t* writeLabel(QByteArrayView bytes, LineEncoding encoding, char delimiter, char16_t* out)
+// The characters of a piece of a line with each delimiter a label line end,
+// and those characters written to `out`.
+qsizetype labelSize(QByteArrayView line, const DelimiterPositions& delimiters, QByteArrayView piece,
+                    LineEncoding encoding)
 {
-    for (;;) {
-        const qsizetype at = indexOfByte(bytes, 0, bytes.size(), delimiter);
-        if (at == NO_DELIMITER)
-            return writeRecordText(bytes, encoding, out);
-        out = writeRecordText(bytes.first(at), encoding, out);
+    if (piece.isEmpty())
+        return 0;
+    const auto [first, last] = delimitersIn(line, delimiters, piece);
+    return recordTextSize(piece, encoding) + (last - first);
+}
+
+char16_t* writeLabel(QByteArrayView line, const DelimiterPositions& delimiters,
+                     QByteArrayView piece, LineEncoding encoding, char16_t* out)
+{
+    if (piece.isEmpty())
+        return out;
+    const auto [first, last] = delimitersIn(line, delimiters, piece);
+    qsizetype from = piece.data() - line.data();
+    for (const qsizetype* at = first; at != last; ++at) {
+        out = writeRecordText(line.sliced(from, *at - from), encoding, out);
         *out++ = u'\r';
         *out++ = u'\n';
-        bytes = bytes.sliced(at + 1);
+        from = *at + 1;
     }
+    return writeRecordText(line.sliced(from, piece.data() + piece.size() - line.data() - from),
+                           encoding, out);
 }
 
 } // namespace
@@ -333,16 +354,16 @@ bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
     qsizetype size = earlier.joined ? LABEL_LINE_END.size() : 0;
     for (const auto& part : {before, after})
         for (const QByteArrayView piece : part)
-            size += labelSize(piece, encoding, delimiter);
+            size += labelSize(line, m_delimiters, piece, encoding);
     auto* out = reinterpret_cast<char16_t*>(entries.labels.appendUninitialized(size));
     for (const QByteArrayView piece : before)
-        out = writeLabel(piece, encoding, delimiter, out);
+        out = writeLabel(line, m_delimiters, piece, encoding, out);
     if (earlier.joined) {
         *out++ = u'\r';
         *out++ = u'\n';
     }
     for (const QByteArrayView piece : after)
-        out = writeLabel(piece, encoding, delimiter, out);
+        out = writeLabel(line, m_delimiters, piece, encoding, out);
     appendDegrees(lat, lon, entries);
     return true;
 }

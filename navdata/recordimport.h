@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 
@@ -30,7 +31,7 @@ struct RecordLayout
 };
 
 // Where a line's delimiters stand, in order.
-using DelimiterPositions = QVarLengthArray<qsizetype, 32>;
+using DelimiterPositions = std::vector<qsizetype>;
 
 // The entry a record line gives, or nothing when its latitude or longitude
 // text is rejected (a minus sign on a longitude is west, by the west rule) or names no point of the
