@@ -3,6 +3,7 @@
 #include "entry/focusevents.h"
 #include "entry/numericfield.h"
 #include "numtext/numtext.h"
+#include "render/chartcommands.h"
 #include "render/graticule.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
@@ -27,6 +28,8 @@ namespace {
 // The magnetic model shipped (WMM2025) is made for these years.
 constexpr int MODEL_FIRST_YEAR = 2025;
 constexpr int MODEL_LAST_YEAR = 2030;
+
+constexpr double WINDOW_HEIGHT_TWIPS = 5835;
 
 constexpr TwipsRect unitPlace(int row)
 {
@@ -80,6 +83,31 @@ QString chartDateNote(const QDate& date)
     return QString();
 }
 
+// The lines a fitted grid draws: auxiliary lines only divide a 1-degree grid.
+bool sameLines(const GridFit& a, const GridFit& b)
+{
+    const auto division = [](const GridFit& fit) {
+        return fit.gridStepDeg == 1 ? fit.auxDivision : std::int16_t(1);
+    };
+    return a.gridStepDeg == b.gridStepDeg && division(a) == division(b);
+}
+
+// What the fitted grid leaves out, said once where the printed page and the
+// Draw Box draw the same lines, and for each where they differ:
+// "On paper, no auxiliary lines: 10' lines would be 0.4 mm apart".
+QString gridFitNote(const GridFit& paper, const GridFit& screen)
+{
+    if (sameLines(paper, screen))
+        return paper.note;
+    const auto on = [](const QString& where, const GridFit& fit) {
+        if (fit.note.isEmpty())
+            return where + QStringLiteral(", every line as chosen");
+        return where + QStringLiteral(", ") + fit.note.left(1).toLower() + fit.note.mid(1);
+    };
+    return on(QStringLiteral("On paper"), paper) + u'\n'
+           + on(QStringLiteral("In the Draw Box"), screen);
+}
+
 std::size_t selectedIndex(const std::array<QRadioButton*, 4>& buttons)
 {
     for (std::size_t i = 0; i < 3; ++i)
@@ -96,9 +124,10 @@ setting::setting()
     removeCloseBox(*this);
     useFormLook(*this);
     moveWindowTwips(*this, 1020, 1740);
-    // 480 twips taller than the form's 4995, for the "Keep labels apart" row
-    // of the navaid format frame.
-    setFixedSize(twipsToPixels(8040), twipsToPixels(5475));
+    // 840 twips taller than the form's 4995: 480 for the "Keep labels apart"
+    // row of the navaid format frame, 360 for the grid note under the
+    // interval buttons with "More >>" below it.
+    setFixedSize(twipsToPixels(8040), twipsToPixels(WINDOW_HEIGHT_TWIPS));
 
     // Created in the order the focus moves with the Tab key.
     QGroupBox* range = makeFrame(*this, QStringLiteral("Draw Range"), {240, 120, 4095, 2295});
@@ -254,7 +283,7 @@ setting::setting()
     morePage = new QWidget(this);
     morePage->setObjectName(QStringLiteral("morePage"));
     morePage->setAccessibleName(QStringLiteral("More options"));
-    setGeometryTwips(*morePage, 0, 0, 8040, 5475);
+    setGeometryTwips(*morePage, 0, 0, 8040, WINDOW_HEIGHT_TWIPS);
     morePage->setAutoFillBackground(true);
     moreCaption = makeLabel(*morePage, "moreCaption", QStringLiteral("More options of the chart"),
                             {240, 240, 4095, 255});
@@ -290,10 +319,11 @@ setting::setting()
     }
     makeMorePage();
     morePage->hide();
-    Lgridfit = makeLabel(*this, "Lgridfit", QString(), {4560, 4260, 1800, 1095});
+    // Under both grid frames, room for a line on paper and one on the screen.
+    Lgridfit = makeLabel(*this, "Lgridfit", QString(), {4560, 4320, 3255, 855});
     Lgridfit->setWordWrap(true);
     Lgridfit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmore = makeCommandButton(*this, "cmore", QStringLiteral("More >>"), {6480, 4560, 975, 495});
+    cmore = makeCommandButton(*this, "cmore", QStringLiteral("More >>"), {6480, 5220, 975, 495});
     connect(cmore, &QPushButton::clicked, this, [this] { showPage(page() == 0 ? 1 : 0); });
 
     labelFor(*Label4, *Ttakasa);
@@ -301,6 +331,11 @@ setting::setting()
     nameUnitFrames(heightUnits, widthUnits);
     makeNumericField(*Ttakasa, KeyFilter::Decimal);
     makeNumericField(*Thaba, KeyFilter::Decimal);
+    // The grid note follows a range typed in. Focus handlers installed
+    // earlier run later: these run once the range fields have taken the
+    // number.
+    for (QLineEdit* field : {Ttakasa, Thaba})
+        onLostFocus(*field, [this] { showGridFit(); });
     m_range = std::make_unique<RangeFields>(
         RangeFields::Controls{Ttakasa, Otakasadeg, Otakasakm, Otakasanm, Thaba, Ohabadeg, Ohabakm,
                               Ohabanm},
@@ -377,11 +412,14 @@ void setting::showGridFit()
 {
     QString note;
     if (chartState.fitGrid) {
-        // A degree of arc on the printed page.
+        // A degree of arc on the printed page, and in the Draw Box.
         const double degreeMm = chartState.page.heightMm / chartState.heightDeg;
-        note = fitGrid(chartState.gridStepDeg, chartState.auxDivision, degreeMm, FIT_GRID_PAPER_MM,
-                       QStringLiteral("mm"))
-                   .note;
+        const GridFit paper = fitGrid(chartState.gridStepDeg, chartState.auxDivision, degreeMm,
+                                      FIT_GRID_PAPER_MM, QStringLiteral("mm"));
+        const GridFit screen =
+            fitGrid(chartState.gridStepDeg, chartState.auxDivision, drawBoxDegreePixels(chartState),
+                    FIT_GRID_SCREEN_PX, QStringLiteral("px"));
+        note = gridFitNote(paper, screen);
     }
     Lgridfit->setText(note);
     Lgridfit->setAccessibleName(note);
@@ -479,4 +517,5 @@ void setting::activated()
 void setting::deactivated()
 {
     fitRangeToPage(chartState.heightDeg, chartState.widthDeg);
+    showGridFit();
 }

@@ -435,6 +435,35 @@ QImage blankImage(QSize size, const QWidget& window)
 
 } // namespace
 
+double drawBoxDegreePixels(const ChartSettings& chart)
+{
+    // A Draw Box on the screen keeps its size for the next drawing; one not
+    // shown opens at the page's size, or at the user's from an earlier run.
+    // Before the window exists its frame is not known: the page's size
+    // stands for its client area then.
+    QSize client(twipsToPixels(chart.page.widthMm * TWIPS_PER_PAGE_MM),
+                 twipsToPixels(chart.page.heightMm * TWIPS_PER_PAGE_MM));
+    if (isLoaded<drawbox>()) {
+        const drawbox& box = window<drawbox>();
+        if (box.isVisible() || box.userSized())
+            client = box.size();
+    }
+    // As the drawing takes it: the chart's width in the window over the
+    // range's width.
+    const QRect area = chartArea(client, chart.page.widthMm, chart.page.heightMm);
+    if (chart.widthDeg > 0)
+        return area.width() / chart.widthDeg;
+    if (chart.heightDeg > 0)
+        return area.height() / chart.heightDeg;
+    return 0;
+}
+
+void drawBoxSizeChanged()
+{
+    if (isLoaded<setting>())
+        window<setting>().showGridFit();
+}
+
 const ChartSettings& currentChartSettings()
 {
     window<setting>();

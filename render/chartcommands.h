@@ -52,6 +52,16 @@ void saveChartCommand(QWidget& parent);
 // height); a printer that reports no page gives the page last measured.
 PageMetrics printedPage();
 
+// How long a degree of arc of the chart's range is in the Draw Box, in
+// pixels: at the window's size while it is shown (or has a size of the
+// user's), else at the size a Display opens it at; 0 for a range without a
+// size.
+double drawBoxDegreePixels(const ChartSettings& chart);
+
+// The Draw Box was resized, shown or closed: the draw-settings window's note
+// on the fitted grid follows it.
+void drawBoxSizeChanged();
+
 // The chart model as the windows hold it now: the draw-settings window is
 // loaded first, so that what the settings load left for it is in the model.
 const ChartSettings& currentChartSettings();

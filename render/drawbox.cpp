@@ -6,6 +6,7 @@
 #include "shell/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -33,6 +34,10 @@ drawbox::drawbox()
     addAction(saveChartAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(saveChartAction, &QAction::triggered, this, [this] { saveChartCommand(*this); });
+    // Once the window is gone, the next Display opens it afresh. Told after
+    // the window's destruction is over, when the registry no longer holds it.
+    connect(this, &QObject::destroyed, qApp,
+            [] { QMetaObject::invokeMethod(qApp, &drawBoxSizeChanged, Qt::QueuedConnection); });
 }
 
 void drawbox::setImage(const QImage& image)
@@ -69,6 +74,7 @@ void drawbox::resizeEvent(QResizeEvent* event)
     if (!m_sizingFromPage && m_pageSize.isValid() && event->size() != m_pageSize)
         m_userSized = true;
     QWidget::resizeEvent(event);
+    drawBoxSizeChanged();
 }
 
 void drawbox::paintEvent(QPaintEvent* event)
@@ -192,5 +198,8 @@ bool drawbox::event(QEvent* event)
         }
         return true;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        drawBoxSizeChanged();
+    return handled;
 }

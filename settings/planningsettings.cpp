@@ -83,7 +83,7 @@ void put(OwnSettings& values, const QString& key, const QString& value, const QS
 
 } // namespace
 
-void restoreRouteSettings(const OwnSettings& values)
+bool restoreRouteSettings(const OwnSettings& values)
 {
     storedKeys().clear();
     for (const QString& key : values.keys())
@@ -101,7 +101,7 @@ void restoreRouteSettings(const OwnSettings& values)
         setCheckBoxValue(*box.Csroute, save);
     });
     if (load != 1)
-        return;
+        return false;
 
     bool ok = false;
     const int count = std::clamp(values.value(keys::count).toInt(&ok), 0, MAX_WAYPOINTS);
@@ -115,6 +115,7 @@ void restoreRouteSettings(const OwnSettings& values)
         chartState.route = std::move(route);
         whenLoaded<routebox>([](routebox& box) { box.showRoute(); });
     }
+    return true;
 }
 
 void restoreLayerSettings(const OwnSettings& values)
@@ -139,7 +140,7 @@ void restoreLayerSettings(const OwnSettings& values)
     });
 }
 
-void saveRouteSettings(OwnSettings& values)
+void saveRouteSettings(OwnSettings& values, bool keepStoredRoute)
 {
     const optionbox& box = window<optionbox>();
     const std::int16_t load = checkBoxValue(*box.Clroute);
@@ -147,7 +148,7 @@ void saveRouteSettings(OwnSettings& values)
     put(values, keys::routeLoad, QString::number(load), QStringLiteral("1"));
     put(values, keys::routeSave, QString::number(save), QStringLiteral("1"));
     // With the "save" box clear the route stored stays as it is.
-    if (save != 1)
+    if (save != 1 || keepStoredRoute)
         return;
     put(values, keys::draw, QString::number(chartState.drawRoute ? 1 : 0), QStringLiteral("0"));
     put(values, keys::count, QString::number(chartState.route.size()), QStringLiteral("0"));
@@ -156,6 +157,11 @@ void saveRouteSettings(OwnSettings& values)
         values[keys::waypoint(int(i) + 1)] = ownNumberText(waypoint.lat) + u' '
                                              + ownNumberText(waypoint.lon) + u' ' + waypoint.label;
     }
+}
+
+bool isRouteRowBox(const QString& key)
+{
+    return key == keys::routeLoad || key == keys::routeSave;
 }
 
 void saveLayerSettings(OwnSettings& values)

@@ -15,10 +15,18 @@
 
 // Start-up: puts back what `values` hold; a value that is missing or cannot
 // be read leaves its setting at its first-run value, and a waypoint that
-// cannot be read is left out. The route first, from the whole file.
-void restoreRouteSettings(const OwnSettings& values);
+// cannot be read is left out. The route first, from the whole file; it
+// tells whether the "Route" row was to be put back (its "Load" box ticked at
+// the last exit, or at the first run).
+bool restoreRouteSettings(const OwnSettings& values);
 void restoreLayerSettings(const OwnSettings& values);
 
-// Shut-down: the route, and the layers, as they stand now.
-void saveRouteSettings(OwnSettings& values);
+// Shut-down: the route, and the layers, as they stand now. With
+// `keepStoredRoute` the "Route" row's boxes are saved and the route stored
+// is left as it is.
+void saveRouteSettings(OwnSettings& values, bool keepStoredRoute = false);
 void saveLayerSettings(OwnSettings& values);
+
+// The keys of the two rows' own boxes, which are saved whatever the user
+// answers at Close.
+bool isRouteRowBox(const QString& key);

@@ -75,6 +75,9 @@ struct LoadedAtStart
     bool settingsFile = false;
     bool windowPositions = false;
     bool pickLists = false;
+    // The values of the rows kept in kartovo.ini alone were put back.
+    bool chartLayers = false;
+    bool route = false;
     // What kartovo.ini held for the pick lists' row and the window sizes.
     ListSettings lists;
 };
@@ -570,8 +573,8 @@ QByteArray fileBytes(const QString& path)
 
 // The "Chart layers" row: its boxes come back always, from kartovo.ini
 // (the record has no room for them), and its values where its "Load" box
-// was ticked at the last exit.
-void restoreChartLayers(const OwnSettings& values)
+// was ticked at the last exit; tells whether they did.
+bool restoreChartLayers(const OwnSettings& values)
 {
     const std::optional<std::int16_t> load = storedBoxValue(values, keys::chartLayersLoad);
     const std::optional<std::int16_t> save = storedBoxValue(values, keys::chartLayersSave);
@@ -582,19 +585,41 @@ void restoreChartLayers(const OwnSettings& values)
             setCheckBoxValue(*box.Cslayers, *save);
     });
     if (!load || !isSet(*load))
-        return;
+        return false;
     if (const std::optional<std::int16_t> baseMap = storedBoxValue(values, keys::baseMap))
         whenLoaded<setting>(
             [value = *baseMap](setting& s) { setCheckBoxValue(*s.ckbasemap, value); });
     restoreLayerSettings(values);
+    return true;
 }
 
-void saveChartLayers(OwnSettings& values)
+bool isChartLayersBox(const QString& key)
+{
+    return key == keys::chartLayersLoad || key == keys::chartLayersSave;
+}
+
+// Whether a row kept in kartovo.ini alone, saved into `saved`, would write
+// over a value stored for it: a key stored that gets another value. The
+// row's own boxes aside, which are saved whatever the answer at Close; a key
+// never stored loses nothing.
+bool overwritesStored(const OwnSettings& stored, const OwnSettings& saved,
+                      bool (*isRowBox)(const QString& key))
+{
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        if (!isRowBox(it.key()) && stored.contains(it.key())
+            && stored.value(it.key()) != it.value())
+            return true;
+    return false;
+}
+
+// With `keepStored` the row's boxes are saved and its values stored are left
+// as they are.
+void saveChartLayers(OwnSettings& values, bool keepStored = false)
 {
     const optionbox& box = window<optionbox>();
     values[keys::chartLayersLoad] = QString::number(checkBoxValue(*box.Cllayers));
     values[keys::chartLayersSave] = QString::number(checkBoxValue(*box.Cslayers));
-    if (isSet(checkBoxValue(*box.Cslayers))) {
+    if (isSet(checkBoxValue(*box.Cslayers)) && !keepStored) {
         values[keys::baseMap] = QString::number(checkBoxValue(*window<setting>().ckbasemap));
         saveLayerSettings(values);
     }
@@ -612,10 +637,11 @@ void loadSettings()
     loadedGroups().fill(false);
     // The route has no flags in the record: its row's boxes are kept in
     // kartovo.ini with it.
-    restoreRouteSettings(QFileInfo::exists(ownFileName) ? readOwnSettingsFile(ownFileName).values
-                                                        : OwnSettings{});
+    const bool routeLoaded = restoreRouteSettings(
+        QFileInfo::exists(ownFileName) ? readOwnSettingsFile(ownFileName).values : OwnSettings{});
     LoadedAtStart& loaded = loadedAtStart();
     loaded = LoadedAtStart{};
+    loaded.route = routeLoaded;
     // The pick lists' row has its first-run boxes until the file says
     // otherwise.
     whenLoaded<optionbox>([](optionbox& box) {
@@ -678,7 +704,7 @@ void loadSettings()
     for (const OwnGroup& group : OWN_GROUPS)
         if (isSet(record.loadFlags[int(group.row)]))
             group.restore(own, record);
-    restoreChartLayers(own);
+    loaded.chartLayers = restoreChartLayers(own);
 
     // Positions are taken as stored. A window whose title bar they put off
     // every screen is brought onto one when it is shown, or here when it is
@@ -752,6 +778,8 @@ bool saveSettings()
     std::array<bool, SETTINGS_GROUP_COUNT> keepGroup{};
     bool keepWindows = false;
     bool keepLists = false;
+    bool keepLayers = false;
+    bool keepRoute = false;
     if (loaded.settingsFile) {
         QStringList overwritten;
         const auto newlyLoaded = [](bool loadedAtStart, std::int16_t load, std::int16_t save) {
@@ -769,10 +797,26 @@ bool saveSettings()
             keepWindows = true;
             overwritten << rowName(*boxes.saveWindows);
         }
+        // The rows kept in kartovo.ini alone, as the save would write them.
+        OwnSettings layersSaved = own;
+        saveChartLayers(layersSaved);
+        if (newlyLoaded(loaded.chartLayers, checkBoxValue(*box.Cllayers),
+                        checkBoxValue(*box.Cslayers))
+            && overwritesStored(own, layersSaved, isChartLayersBox)) {
+            keepLayers = true;
+            overwritten << rowName(*box.Cslayers);
+        }
         if (newlyLoaded(loaded.pickLists, lists.loadFlag, lists.saveFlag)
             && QFileInfo::exists(listsFileName) && currentLists != fileBytes(listsFileName)) {
             keepLists = true;
             overwritten << rowName(*box.Cslist);
+        }
+        OwnSettings routeSaved = own;
+        saveRouteSettings(routeSaved);
+        if (newlyLoaded(loaded.route, checkBoxValue(*box.Clroute), checkBoxValue(*box.Csroute))
+            && overwritesStored(own, routeSaved, isRouteRowBox)) {
+            keepRoute = true;
+            overwritten << rowName(*box.Csroute);
         }
         if (!overwritten.isEmpty()) {
             const SaveAnswer answer = dialogs().saveQuestion(
@@ -786,6 +830,8 @@ bool saveSettings()
                 keepGroup.fill(false);
                 keepWindows = false;
                 keepLists = false;
+                keepLayers = false;
+                keepRoute = false;
             }
         }
     }
@@ -796,8 +842,8 @@ bool saveSettings()
     for (const OwnGroup& group : OWN_GROUPS)
         if (isSet(record.saveFlags[int(group.row)]) && !keepGroup[int(group.row)])
             group.save(own);
-    saveChartLayers(own);
-    saveRouteSettings(own);
+    saveChartLayers(own, keepLayers);
+    saveRouteSettings(own, keepRoute);
     if (isSet(record.saveWindowsFlag) && !keepWindows) {
         record.windows = current.windows;
         lists.drawBox = currentSizes.drawBox;

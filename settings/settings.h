@@ -58,4 +58,7 @@ bool settingsGroupLoaded(SettingsGroup group);
 // saves everything; "Don't save" keeps those rows' stored values and saves
 // the rest (the boxes among it); "Cancel" saves nothing and gives false: the
 // program does not close. A first run, without a settings file, never asks.
+// The rows kept in kartovo.ini alone ("Chart layers", "Route") are asked
+// about the same way, where the save would give a value stored for them
+// another one.
 bool saveSettings();

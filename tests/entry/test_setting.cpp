@@ -272,6 +272,7 @@ private slots:
         QVERIFY(w.Lgridfit->text().isEmpty());
         chartState.heightDeg = 120;
         chartState.page = PageMetrics{277, 190};
+        chartState.widthDeg = 120 * 190 / 277.0;
         clickOn(*w.Oauxdiv[3]);
         QCOMPARE(w.Lgridfit->text(),
                  QStringLiteral("No auxiliary lines: 10' lines would be 0.4 mm apart"));

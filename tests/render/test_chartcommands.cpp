@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
@@ -379,12 +380,15 @@ private slots:
     void activationRedrawsWithNewSettings();
     void resizedDrawBoxFillsItWithThePageProportions();
     void resizedDrawBoxPaintsTheChartLarger();
+    void gridNoteFollowsTheDrawBox();
     void drawBoxFollowsThePageUntilResized();
     void tokyoLabelsWhereTheirKindsPutThem();
     void tokyoLabelsKeptApart();
 
     void printedChartsKeepLabelsApart_data();
     void printedChartsKeepLabelsApart();
+    void printedGridKeepsItsLinesApart_data();
+    void printedGridKeepsItsLinesApart();
     void realPrintIntoPdf_data();
     void realPrintIntoPdf();
     void saveChartAs_data();
@@ -789,6 +793,67 @@ void TestChartCommands::resizedDrawBoxFillsItWithThePageProportions()
     QCOMPARE(window<drawbox>().size(), pageSize);
 }
 
+void TestChartCommands::gridNoteFollowsTheDrawBox()
+{
+    // A 60-degree chart with 10' lines and the grid fitted: on paper the
+    // auxiliary lines keep 20' apart, 1.5 mm; in the Draw Box it depends on
+    // the window's size (2 px).
+    setting& settings = window<setting>();
+    chartState.heightDeg = 60;
+    chartState.widthDeg = 60 * chartState.page.widthMm / chartState.page.heightMm;
+    setCheckBoxValue(*settings.ckfitgrid, 1);
+    settings.Oauxdiv[3]->click();
+    const QString paper =
+        QStringLiteral("Auxiliary lines every 20': 10' lines would be 0.8 mm apart");
+    // The Draw Box's drawings recorded in its pixels, the unit of its rule.
+    std::shared_ptr<RecordingSurface> screen;
+    chartcommands_testing::setSurfaceMaker(
+        [&screen](QPaintDevice& device, const QRect& area, const QFont& font) {
+            screen = std::make_shared<RecordingSurface>(area.width(), area.height(), font,
+                                                        drawWidthUnitMm(device));
+            return std::shared_ptr<DrawingSurface>(screen);
+        });
+    const auto dottedLines = [&screen] {
+        return std::count_if(screen->lines.begin(), screen->lines.end(),
+                             [](const auto& line) { return line.style == DrawStyle::Dot; });
+    };
+
+    // Before the first Display the note speaks of the Draw Box as it will
+    // open, at the page's size: 20' lines there too.
+    QCOMPARE(settings.Lgridfit->text(), paper);
+    press(window<navimap>().Cdrawdisplay);
+    QCOMPARE(settings.Lgridfit->text(), paper);
+    const auto dotted20 = dottedLines();
+    QVERIFY(dotted20 > 0);
+
+    // Twice as large, the Draw Box draws every 10' line; half as large, none.
+    const QSize pageSize = window<drawbox>().size();
+    resizeDrawBox(pageSize * 2);
+    QCOMPARE(settings.Lgridfit->text(),
+             "On paper, a" + paper.mid(1) + "\nIn the Draw Box, every line as chosen");
+    // 5 dotted chords a cell each way, where there were 2 (but for chords
+    // of the edge cells with both ends outside).
+    QVERIFY(std::abs(dottedLines() / (dotted20 * 2.5) - 1) < 0.01);
+    // The longer note fits under the grid frames, clear of "More >>".
+    QLabel& note = *settings.Lgridfit;
+    QVERIFY(note.heightForWidth(note.width()) <= note.height());
+    QVERIFY(settings.rect().contains(note.geometry()));
+    QVERIFY(!note.geometry().intersects(settings.cmore->geometry()));
+    QVERIFY(note.geometry().top() > settings.Oauxdiv[3]->parentWidget()->geometry().bottom());
+
+    resizeDrawBox(pageSize / 2);
+    QCOMPARE(settings.Lgridfit->text(),
+             "On paper, a" + paper.mid(1)
+                 + "\nIn the Draw Box, no auxiliary lines: 10' lines would be 0.5 px apart");
+    QCOMPARE(dottedLines(), 0);
+
+    // Closed, the Draw Box opens at the page's size again.
+    window<drawbox>().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!isLoaded<drawbox>());
+    QTRY_COMPARE(settings.Lgridfit->text(), paper);
+}
+
 void TestChartCommands::resizedDrawBoxPaintsTheChartLarger()
 {
     chartcommands_testing::setSurfaceMaker(nullptr);
@@ -1121,6 +1186,112 @@ void TestChartCommands::saveChartAsRefusesOtherEndings()
     QVERIFY2(m_dialogs->messages[1].text.startsWith("The chart was not saved: the file"),
              qPrintable(m_dialogs->messages[1].text));
     QVERIFY(filesHere().isEmpty());
+}
+
+namespace {
+
+// Where the graticule's lines of a printed page cross a probe through `at`,
+// within `reach` millimetres of it: along a vertical probe (the lines running
+// across it, parallels and the auxiliary lines beside them) or a horizontal
+// one. Positions along the probe, sorted, those of chords meeting at the
+// probe counted once.
+std::vector<double> linesAcross(const PdfPage& page, QPointF at, double reach, bool vertical)
+{
+    std::vector<double> found;
+    for (const PdfPage::Stroke& stroke : page.strokes) {
+        if (stroke.curved)
+            continue;
+        // The graticule's chords go into the file as paths of single lines,
+        // a move and a line each.
+        for (std::size_t i = 0; i + 1 < stroke.points.size(); i += 2) {
+            QPointF a = stroke.points[i], b = stroke.points[i + 1];
+            if (vertical) { // the probe x = at.x; measure along y
+                a = a.transposed();
+                b = b.transposed();
+            }
+            const double probe = vertical ? at.x() : at.y();
+            const double centre = vertical ? at.y() : at.x();
+            // Lines running along the probe (the origin's own meridian or
+            // parallel, on it to the precision of the file) are not across it.
+            if ((a.y() - probe) * (b.y() - probe) > 0
+                || std::abs(a.y() - b.y()) < std::abs(a.x() - b.x()))
+                continue;
+            const double x = a.x() + (b.x() - a.x()) * (probe - a.y()) / (b.y() - a.y());
+            if (std::abs(x - centre) <= reach)
+                found.push_back(x);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](double p, double q) { return std::abs(p - q) < 0.01; }),
+                found.end());
+    return found;
+}
+
+double nearestApart(const std::vector<double>& positions)
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        nearest = std::min(nearest, positions[i] - positions[i - 1]);
+    return nearest;
+}
+
+} // namespace
+
+void TestChartCommands::printedGridKeepsItsLinesApart_data()
+{
+    QTest::addColumn<bool>("fit");
+    // On the 120-degree A4 chart a degree of arc is 277 / 120 = 2.31 mm
+    // along the meridian, 1.89 mm across it at the origin's 35 degrees of
+    // latitude; 10' lines are a sixth of that.
+    QTest::addColumn<double>("alongMm");
+    QTest::addColumn<double>("acrossMm");
+    QTest::newRow("fitted: 1-degree lines, no 10' lines") << true << 2.31 << 1.89;
+    QTest::newRow("clear: every 10' line") << false << 2.31 / 6 << 1.89 / 6;
+}
+
+void TestChartCommands::printedGridKeepsItsLinesApart()
+{
+    // The 120-degree chart with the 1-degree grid and 10' lines, printed
+    // into a real PDF file and measured there about the origin, in the
+    // middle of the printable area.
+    QFETCH(bool, fit);
+    QFETCH(double, alongMm);
+    QFETCH(double, acrossMm);
+    setting& settings = window<setting>();
+    // Nothing but the graticule near the origin.
+    for (QCheckBox* box : {settings.ckapt, settings.ckvor, settings.ckbasemap, settings.Ckscale})
+        setCheckBoxValue(*box, 0);
+    setCheckBoxValue(*settings.ckfitgrid, fit ? 1 : 0);
+    settings.Olineint[0]->click();
+    settings.Oauxdiv[3]->click();
+    chartState.heightDeg = 120;
+    chartState.widthDeg = 120 * 190 / 277.0;
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    const QString path =
+        QDir(m_dir.path()).absoluteFilePath(fit ? "grid-fitted.pdf" : "grid-as-chosen.pdf");
+    QFile::remove(path);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(path);
+    press(window<navimap>().Cdrawprinter);
+
+    const PdfPage page = pdfPage(path);
+    QCOMPARE(page.paper.toSize(), QSize(210, 297));
+    const QPointF origin(10 + 190 / 2.0, 10 + 277 / 2.0);
+    const std::vector<double> along = linesAcross(page, origin, 5, true);
+    const std::vector<double> across = linesAcross(page, origin, 5, false);
+    QVERIFY(along.size() >= 4 && across.size() >= 4);
+
+    QVERIFY2(std::abs(nearestApart(along) - alongMm) < 0.05,
+             qPrintable(QString::number(nearestApart(along))));
+    QVERIFY2(std::abs(nearestApart(across) - acrossMm) < 0.05,
+             qPrintable(QString::number(nearestApart(across))));
+    if (fit)
+        QVERIFY(nearestApart(along) >= 1.5 && nearestApart(across) >= 1.5);
+    // The dotted strokes are the auxiliary lines.
+    const bool dotted = std::any_of(page.strokes.begin(), page.strokes.end(),
+                                    [](const PdfPage::Stroke& s) { return !s.dashes.isEmpty(); });
+    QCOMPARE(dotted, !fit);
 }
 
 void TestChartCommands::realPrintIntoPdf_data()

@@ -2,9 +2,11 @@
 // drawn, the pick lists and the sizes of the windows back; and the question
 // at Close before stored settings that were never put back are written over.
 
+#include "entry/setting.h"
 #include "navdata/filedialog.h"
 #include "navdata/picklist.h"
 #include "render/drawbox.h"
+#include "render/route.h"
 #include "settings/optionbox.h"
 #include "settings/settingsrecord.h"
 #include "shell/activation.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -34,6 +37,12 @@ void press(QPushButton* button)
 void tick(QCheckBox* box)
 {
     QVERIFY(setCheckBoxValue(*box, 1));
+}
+
+QByteArray ownFileBytes()
+{
+    QFile file(QStringLiteral("kartovo.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString& name, const QByteArray& bytes)
@@ -188,6 +197,82 @@ private slots:
         // With the box ticked the next start puts back what was kept.
         startRun();
         QCOMPARE(chartState.originLat, SaveAnswer(answer) == SaveAnswer::Save ? 0.0 : 35.55);
+        endRun();
+        QCOMPARE(m_run->dialogs.saveQuestions.size(), 1);
+    }
+
+    // The rows kept in kartovo.ini alone, "Chart layers" and "Route", are
+    // asked about as the record's: a value saved with the row's Load box
+    // clear, the box ticked in the next run, Close. Their own boxes are
+    // saved whatever the answer. A row whose values are as stored is not
+    // named.
+    void questionCoversTheRowsBeyondTheRecord_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("unchanged");
+        for (const QString row : {QStringLiteral("Chart layers"), QStringLiteral("Route")}) {
+            QTest::addRow("%s, Save", qPrintable(row)) << row << int(SaveAnswer::Save) << false;
+            QTest::addRow("%s, Don't save", qPrintable(row))
+                << row << int(SaveAnswer::DontSave) << false;
+            QTest::addRow("%s, Cancel", qPrintable(row)) << row << int(SaveAnswer::Cancel) << false;
+            QTest::addRow("%s as stored", qPrintable(row)) << row << int(SaveAnswer::Save) << true;
+        }
+    }
+
+    void questionCoversTheRowsBeyondTheRecord()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, answer);
+        QFETCH(bool, unchanged);
+        const bool layers = row == QLatin1String("Chart layers");
+        const std::vector<RouteWaypoint> route = {{QStringLiteral("HND"), 35.55, 139.78},
+                                                  {QStringLiteral("KIX"), 34.43, 135.23}};
+        // The value of the row as it stands: rings every 50 NM, the route.
+        const auto setValue = [&] {
+            if (layers)
+                window<setting>().Trings->setText(QStringLiteral("50"));
+            else
+                chartState.route = route;
+        };
+        const auto hasValue = [&] {
+            return layers ? window<setting>().Trings->text() == QLatin1String("50")
+                          : chartState.route.size() == 2;
+        };
+        QCheckBox* load = layers ? window<optionbox>().Cllayers : window<optionbox>().Clroute;
+
+        startRun();
+        setValue();
+        QVERIFY(setCheckBoxValue(*load, 0));
+        endRun();
+        const QByteArray stored = ownFileBytes();
+
+        startRun();
+        load = layers ? window<optionbox>().Cllayers : window<optionbox>().Clroute;
+        QVERIFY(!hasValue());
+        if (unchanged)
+            setValue();
+        tick(load);
+        m_run->dialogs.saveQuestionAnswers << SaveAnswer(answer);
+        const bool closed = window<navimap>().close();
+        if (unchanged) {
+            QVERIFY(m_run->dialogs.saveQuestions.isEmpty());
+            delete &window<navimap>();
+            return;
+        }
+        QCOMPARE(m_run->dialogs.saveQuestions.size(), 1);
+        QCOMPARE(m_run->dialogs.saveQuestions[0].text,
+                 "Save the current settings over those stored in kartovo.cfg? (" + row + ")");
+        QCOMPARE(closed, SaveAnswer(answer) != SaveAnswer::Cancel);
+        if (!closed) {
+            QCOMPARE(ownFileBytes(), stored);
+            return;
+        }
+        delete &window<navimap>();
+
+        // The box stays ticked; the value is the current one or the kept one.
+        startRun();
+        QCOMPARE(hasValue(), SaveAnswer(answer) == SaveAnswer::DontSave);
         endRun();
         QCOMPARE(m_run->dialogs.saveQuestions.size(), 1);
     }

@@ -22,7 +22,8 @@
 //                        the Coordinate window, each "name:lat,lon,height"
 //                        with signed degrees, separated by ";"; each is
 //                        displayed (the Draw Box taken as <name>.png) and
-//                        printed
+//                        printed; last the first page of Setting with the
+//                        note on the fitted grid (setting-gridfit.png)
 
 #include "tests/ship/driver.h"
 
@@ -359,6 +360,21 @@ void chartsTour(QWidget& bar, const QString& charts)
         press(bar, QStringLiteral("Cdrawprinter"));
         settle(300);
     }
+
+    // The first page of Setting with its note on the fitted grid: a
+    // 60-degree chart with 10' lines, which paper draws 20' apart and a Draw
+    // Box of two and a half times its size draws every one.
+    QWidget& drawbox = waitForWindow(QStringLiteral("drawbox"));
+    drawbox.resize(drawbox.size() * 5 / 2);
+    settle(700);
+    press(bar, QStringLiteral("Csetting"));
+    waitForWindow(QStringLiteral("setting"));
+    typeInto(settings, QStringLiteral("Ttakasa"), QStringLiteral("60"));
+    control<QWidget>(settings, QStringLiteral("Oauxdiv[3]")).setFocus(Qt::TabFocusReason);
+    press(settings, QStringLiteral("Oauxdiv[3]"));
+    shoot(settings, QStringLiteral("setting-gridfit"));
+    press(settings, QStringLiteral("Oauxdiv[0]"));
+    press(settings, QStringLiteral("cclose"));
     press(bar, QStringLiteral("Command1"));
 }
 
