@@ -3,12 +3,52 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
 // Never a byte of UTF-8: no folded text holds it, so no match takes it in.
 constexpr char LABEL_END = '\xFF';
+
+// The bit of a label's mark that stands for byte `b`: a-z and 0-9 have one
+// each, all other bytes (blanks, line breaks, signs, the bytes of characters
+// beyond ASCII) share the remaining 28. A folded text holds no A-Z.
+constexpr int OWN_BITS = 36;
+
+constexpr std::array<std::uint64_t, 256> makeByteMarks()
+{
+    std::array<std::uint64_t, 256> marks{};
+    for (int b = 0; b < 256; ++b) {
+        int bit = OWN_BITS + b % (64 - OWN_BITS);
+        if (b >= 'a' && b <= 'z')
+            bit = b - 'a';
+        else if (b >= '0' && b <= '9')
+            bit = 26 + (b - '0');
+        marks[std::size_t(b)] = std::uint64_t(1) << bit;
+    }
+    return marks;
+}
+
+constexpr std::array<std::uint64_t, 256> BYTE_MARKS = makeByteMarks();
+
+std::uint64_t markOf(std::string_view text)
+{
+    std::uint64_t mark = 0;
+    for (const char c : text)
+        mark |= BYTE_MARKS[static_cast<unsigned char>(c)];
+    return mark;
+}
+
+// Whether a label's mark holding `mark` tells by itself that the label holds
+// `text`: the empty text, or one byte with a bit of its own.
+bool markIsAnswer(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    const auto b = static_cast<unsigned char>(text.front());
+    return text.size() == 1 && ((b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'));
+}
 
 // Writes `c` in UTF-8 at `out`; gives the place after it.
 char* putUtf8(char* out, char32_t c)
@@ -84,11 +124,14 @@ void LabelFinder::clear()
 {
     m_text.clear();
     m_starts.assign(1, 0);
+    m_marks.clear();
 }
 
 void LabelFinder::append(QStringView label)
 {
+    const std::size_t start = m_text.size();
     appendFolded(m_text, label);
+    m_marks.push_back(markOf(std::string_view(m_text).substr(start)));
     m_text.push_back(LABEL_END);
     m_starts.push_back(m_text.size());
 }
@@ -103,6 +146,7 @@ void LabelFinder::remove(int first, int last)
     const std::size_t to = m_starts[std::size_t(last) + 1];
     m_text.erase(from, to - from);
     m_starts.erase(m_starts.begin() + first + 1, m_starts.begin() + last + 2);
+    m_marks.erase(m_marks.begin() + first, m_marks.begin() + last + 1);
     for (auto start = m_starts.begin() + first + 1; start != m_starts.end(); ++start)
         *start -= to - from;
 }
@@ -124,30 +168,41 @@ void LabelFinder::remove(const std::vector<int>& indices)
             continue;
         }
         std::memmove(m_text.data() + to, m_text.data() + from, size);
+        m_marks[std::size_t(kept)] = m_marks[std::size_t(i)];
         m_starts[std::size_t(kept++)] = to;
         to += size;
     }
     m_starts[std::size_t(kept)] = to;
     m_starts.resize(std::size_t(kept) + 1);
+    m_marks.resize(std::size_t(kept));
     m_text.resize(to);
 }
 
 std::vector<int> LabelFinder::find(std::string_view foldedText) const
 {
     std::vector<int> found;
-    const char* const begin = m_text.data();
-    const char* const end = begin + m_text.size();
-    auto label = m_starts.begin();
-    for (const char* at = begin; at < end;) {
-        const char* hit = search(at, end, foldedText);
-        if (hit == end)
-            break;
-        // The label the match lies in: the last one that starts at or before it.
-        label = std::upper_bound(label, m_starts.end(), std::size_t(hit - begin)) - 1;
-        found.push_back(int(label - m_starts.begin()));
-        ++label;
-        at = begin + *label; // on to the next label: one match is enough
+    const std::uint64_t mark = markOf(foldedText);
+    const std::uint64_t* const marks = m_marks.data();
+    const int total = count();
+    if (!markIsAnswer(foldedText)) {
+        for (int i = 0; i < total; ++i)
+            if ((marks[i] & mark) == mark && holds(i, mark, false, foldedText))
+                found.push_back(i);
+        return found;
     }
+    // The marks alone answer: counted first, then written without a branch
+    // that a third of the labels taking it would make a guess every time.
+    std::size_t hits = 0;
+    for (int i = 0; i < total; ++i)
+        hits += (marks[i] & mark) == mark;
+    found.resize(hits + 1);
+    int* const out = found.data();
+    std::size_t at = 0;
+    for (int i = 0; i < total; ++i) {
+        out[at] = i;
+        at += (marks[i] & mark) == mark;
+    }
+    found.resize(hits);
     return found;
 }
 
@@ -155,8 +210,10 @@ std::vector<int> LabelFinder::findAmong(std::string_view foldedText,
                                         const std::vector<int>& candidates) const
 {
     std::vector<int> found;
+    const std::uint64_t mark = markOf(foldedText);
+    const bool answered = markIsAnswer(foldedText);
     for (const int index : candidates)
-        if (contains(index, foldedText))
+        if (index >= 0 && index < count() && holds(index, mark, answered, foldedText))
             found.push_back(index);
     return found;
 }
@@ -165,9 +222,19 @@ bool LabelFinder::contains(int index, std::string_view foldedText) const
 {
     if (index < 0 || index >= count())
         return false;
+    return holds(index, markOf(foldedText), markIsAnswer(foldedText), foldedText);
+}
+
+bool LabelFinder::holds(int index, std::uint64_t mark, bool answered,
+                        std::string_view foldedText) const
+{
+    if ((m_marks[std::size_t(index)] & mark) != mark)
+        return false;
+    if (answered)
+        return true;
     const std::string_view text = label(index);
     const char* const end = text.data() + text.size();
-    return foldedText.empty() || search(text.data(), end, foldedText) != end;
+    return search(text.data(), end, foldedText) != end;
 }
 
 std::string_view LabelFinder::label(int index) const

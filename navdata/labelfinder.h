@@ -10,13 +10,20 @@
 // The finder holds a folded copy of every label, one after the other in one
 // buffer, in UTF-8, each followed by a byte that UTF-8 never uses: one search
 // runs through the whole list at memory speed, and a match can never reach
-// from one label into the next. A million labels are searched in some tens of
-// milliseconds. The copy costs about a byte per character of the labels; the
-// list's owner keeps it in step with the list.
+// from one label into the next. The copy costs about a byte per character of
+// the labels; the list's owner keeps it in step with the list.
+//
+// Beside each label the finder keeps a 64-bit mark of the bytes it holds: one
+// bit of its own for each of a-z and 0-9, the other bytes sharing the rest.
+// A search first passes over the marks, 8 bytes a label, and reads only the
+// labels whose mark holds every byte of the text; a text of one letter or
+// digit is answered by the marks alone. A million labels are searched in a
+// few milliseconds.
 
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +54,14 @@ public:
 
 private:
     std::string_view label(int index) const;
+    // Whether label `index` (in range) holds `foldedText`, whose mark is
+    // `mark`; `answered` when the mark alone tells.
+    bool holds(int index, std::uint64_t mark, bool answered, std::string_view foldedText) const;
 
     // The folded labels, each followed by LABEL_END.
     std::string m_text;
     // Where each label begins in m_text, and behind the last one the end.
     std::vector<std::size_t> m_starts{0};
+    // The mark of each label's bytes (see byteMark in the source).
+    std::vector<std::uint64_t> m_marks;
 };

@@ -75,6 +75,16 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(m_items.size());
     }
 
+    // The view asks for the index of every row, twice, each time it lays out
+    // the list: the base's answer, without its calls back for the counts.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (row < 0 || row >= m_items.size() || column != 0 || parent.isValid())
+            return {};
+        return createIndex(row, column);
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.row() >= m_items.size())

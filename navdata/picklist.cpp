@@ -306,6 +306,11 @@ std::span<const double> PickListWindow::pickedLongitudes() const
     return List2[2]->items().numbers();
 }
 
+std::array<std::uint64_t, 2> PickListWindow::pickedPositionsMark() const
+{
+    return {List2[1]->items().contentMark(), List2[2]->items().contentMark()};
+}
+
 void PickListWindow::appendToAll(const QList<NavaidEntry>& entries)
 {
     NavaidEntries lists;

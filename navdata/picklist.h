@@ -81,6 +81,10 @@ public:
     // came into the lists, never parsed again.
     std::span<const double> pickedLatitudes() const;
     std::span<const double> pickedLongitudes() const;
+    // The content marks of the picked latitudes and longitudes
+    // (TextList::contentMark): while both stay the same, so do the numbers
+    // above.
+    std::array<std::uint64_t, 2> pickedPositionsMark() const;
 
     // Adds entries at the end of the all-list, in their order.
     void appendToAll(const QList<NavaidEntry>& entries);

@@ -3,6 +3,7 @@
 #include "numtext/numtext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -10,7 +11,17 @@ namespace {
 // Below this many unused characters packing is not worth a pass.
 constexpr qsizetype PACK_THRESHOLD = 4096;
 
+// The last mark given out, by any list.
+std::atomic<std::uint64_t> lastMark{0};
+
 } // namespace
+
+std::uint64_t TextList::Mark::value() const
+{
+    if (m_value == 0)
+        m_value = lastMark.fetch_add(1, std::memory_order_relaxed) + 1;
+    return m_value;
+}
 
 QString TextList::text(qsizetype index) const
 {
@@ -23,6 +34,7 @@ void TextList::keepNumbers()
 {
     if (m_keepsNumbers)
         return;
+    m_mark.changed();
     m_keepsNumbers = true;
     m_numbers.reserve(std::size_t(m_items.capacity()));
     for (qsizetype i = 0; i < size(); ++i)
@@ -31,6 +43,7 @@ void TextList::keepNumbers()
 
 void TextList::dropNumbers()
 {
+    m_mark.changed();
     m_keepsNumbers = false;
     m_numbers = std::vector<double>();
 }
@@ -52,6 +65,7 @@ void TextList::squeeze()
 
 void TextList::append(QStringView text)
 {
+    m_mark.changed();
     if (m_keepsNumbers)
         m_numbers.push_back(leadingNumber(text));
     m_items.append({m_chars.size(), text.size()});
@@ -60,6 +74,7 @@ void TextList::append(QStringView text)
 
 void TextList::append(QStringView text, double number)
 {
+    m_mark.changed();
     if (m_keepsNumbers)
         m_numbers.push_back(number);
     m_items.append({m_chars.size(), text.size()});
@@ -76,6 +91,7 @@ void TextList::appendItemOf(const TextList& other, qsizetype index)
 
 QChar* TextList::appendUninitialized(qsizetype size)
 {
+    m_mark.changed();
     Q_ASSERT(!m_keepsNumbers);
     const qsizetype start = m_chars.size();
     m_items.append({start, size});
@@ -89,6 +105,7 @@ void TextList::append(TextList&& other)
         const bool keep = m_keepsNumbers;
         *this = std::move(other);
         other.clear();
+        // The items keep their mark unless their numbers change below.
         if (keep)
             keepNumbers();
         else
@@ -101,6 +118,7 @@ void TextList::append(TextList&& other)
 
 void TextList::append(const TextList& other)
 {
+    m_mark.changed();
     if (other.m_unused != 0) {
         reserve(other.size(), other.m_chars.size() - other.m_unused);
         for (qsizetype i = 0; i < other.size(); ++i)
@@ -129,6 +147,7 @@ void TextList::removeAt(qsizetype index)
 {
     if (index < 0 || index >= size())
         return;
+    m_mark.changed();
     const Item removed = m_items[index];
     m_items.removeAt(index);
     if (m_keepsNumbers)
@@ -146,6 +165,7 @@ void TextList::removeAt(qsizetype index)
 
 void TextList::clear()
 {
+    m_mark.changed();
     m_chars = QString();
     m_items = QList<Item>();
     m_unused = 0;

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -106,7 +107,41 @@ public:
     // The texts alone are compared: the numbers follow from them.
     friend bool operator==(const TextList& a, const TextList& b);
 
+    // A mark of what the list holds, for a reader that keeps something it
+    // worked out from the items (the chart's cells of positions): never 0,
+    // and two lists with the same mark hold the same items and numbers. Any
+    // change gives the list a new mark at the next call; a copy keeps the
+    // mark, a list moved from gets a new one.
+    std::uint64_t contentMark() const { return m_mark.value(); }
+
 private:
+    // A mark given out at the first call after a change: a change itself
+    // costs a store.
+    class Mark
+    {
+    public:
+        Mark() = default;
+        Mark(const Mark&) = default;
+        Mark& operator=(const Mark&) = default;
+        Mark(Mark&& other) noexcept
+            : m_value(other.m_value)
+        {
+            other.m_value = 0;
+        }
+        Mark& operator=(Mark&& other) noexcept
+        {
+            const std::uint64_t value = other.m_value;
+            other.m_value = 0;
+            m_value = value;
+            return *this;
+        }
+        void changed() { m_value = 0; }
+        std::uint64_t value() const;
+
+    private:
+        mutable std::uint64_t m_value = 0;
+    };
+
     struct Item
     {
         qsizetype start;
@@ -124,4 +159,5 @@ private:
     // One a item while m_keepsNumbers, none otherwise.
     std::vector<double> m_numbers;
     bool m_keepsNumbers = false;
+    Mark m_mark;
 };

@@ -63,20 +63,35 @@ std::shared_ptr<DrawingSurface> makeSurface(QImage& image, const QRect& area, co
     return std::make_shared<PainterSurface>(image, area, font);
 }
 
+// The cells of each kind's picked positions, airports, VORs and NDBs, made
+// at the first drawing that uses them after the picked list changed, and
+// kept for the drawings after it (every redraw of a resized Draw Box).
+std::array<NavaidCellCache, 3> pickedCells;
+
 // A pick-list window's picked entries, read where they stand.
 class PickedEntries final : public NavaidSource
 {
 public:
-    explicit PickedEntries(const PickListWindow& window)
+    PickedEntries(const PickListWindow& window, NavaidCellCache& cells)
         : m_window(window)
+        , m_cells(cells)
     {}
     int count() const override { return m_window.pickedCount(); }
     QString label(int i) const override { return m_window.pickedLabel(i); }
     std::span<const double> latitudes() const override { return m_window.pickedLatitudes(); }
     std::span<const double> longitudes() const override { return m_window.pickedLongitudes(); }
+    const NavaidCells* cells() const override
+    {
+        if (count() == 0) {
+            m_cells.release();
+            return nullptr;
+        }
+        return &m_cells.cells(latitudes(), longitudes(), m_window.pickedPositionsMark());
+    }
 
 private:
     const PickListWindow& m_window;
+    NavaidCellCache& m_cells;
 };
 
 // The chart model as the windows hold it now. The draw-settings window is
@@ -126,9 +141,9 @@ void tellBaseMapFailure()
 void drawCurrentChart(DrawingSurface& surface, const ChartFrame& frame, const ChartSettings& chart,
                       bool onPaper, std::vector<DrawnSymbol>* drawnSymbols = nullptr)
 {
-    const PickedEntries airports(window<airportlist>());
-    const PickedEntries vors(window<vorlist>());
-    const PickedEntries ndbs(window<ndblist>());
+    const PickedEntries airports(window<airportlist>(), pickedCells[0]);
+    const PickedEntries vors(window<vorlist>(), pickedCells[1]);
+    const PickedEntries ndbs(window<ndblist>(), pickedCells[2]);
     const ChartContent content{projectionTable(),
                                {&airports, &vors, &ndbs},
                                drawnSymbols,

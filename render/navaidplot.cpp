@@ -8,9 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
+
+navaidplot_testing::CellUse cellUse = navaidplot_testing::CellUse::WherePaying;
+// Below this many entries a look at each costs next to nothing.
+constexpr int CELLS_FROM = 4096;
+// The cells pay while the frame's hold at most this part of the list:
+// gathering and sorting an entry costs several looks.
+constexpr int CELLS_PAY_PART = 8;
 
 std::int16_t keptFontSize(std::int16_t points)
 {
@@ -77,7 +85,44 @@ public:
         return m_everywhere | beyondPole | (latitudeIn & longitudeIn);
     }
 
+    bool holdsEverything() const { return m_everywhere; }
+
+    // Latitudes and longitudes, in degrees as the entries give them, that
+    // hold every entry mayHold lets through, but those it leaves to the
+    // projection (beyond a pole, NaN, longitudes a turn and a half or more
+    // off): the box's edges taken back through DEG_TO_RAD and widened by
+    // CELL_SLACK, which is far beyond the rounding of either side. Gives the
+    // number of longitude ranges set, 0 when the box cannot be told so.
+    std::size_t cellRanges(DegreeRange& lats, std::array<DegreeRange, 5>& lons) const
+    {
+        constexpr double CELL_SLACK = 0.01;
+        constexpr double INF = std::numeric_limits<double>::infinity();
+        const double origin = m_originLon / DEG_TO_RAD;
+        if (m_everywhere || !(std::abs(origin) <= MAX_CELL_ORIGIN))
+            return 0;
+        lats = {(m_originLat - m_reach) / DEG_TO_RAD - CELL_SLACK,
+                (m_originLat + m_reach) / DEG_TO_RAD + CELL_SLACK};
+        if (!m_lonBounded) {
+            lons[0] = {-INF, INF};
+            return 1;
+        }
+        const double turn = 2 * TRUE_PI / DEG_TO_RAD;
+        const double spread = m_lonReach / DEG_TO_RAD + CELL_SLACK;
+        // Near the origin, a turn either side of it, and beyond a turn and a
+        // half, where the projection decides.
+        lons[0] = {origin - spread, origin + spread};
+        lons[1] = {origin + turn - spread, origin + turn + spread};
+        lons[2] = {origin - turn - spread, origin - turn + spread};
+        lons[3] = {-INF, origin - 1.5 * turn + CELL_SLACK};
+        lons[4] = {origin + 1.5 * turn - CELL_SLACK, INF};
+        return 5;
+    }
+
 private:
+    // Beyond this the origin's longitude is not worth the cells: its
+    // rounding would need a wider slack.
+    static constexpr double MAX_CELL_ORIGIN = 1e4;
+
     double m_originLat; // radians, as the projection takes it
     double m_originLon;
     bool m_everywhere = true;
@@ -91,7 +136,8 @@ class Positions
 {
 public:
     Positions(const NavaidSource& picked, const ChartView& view, const ChartFrame& frame)
-        : m_lats(picked.latitudes())
+        : m_picked(picked)
+        , m_lats(picked.latitudes())
         , m_lons(picked.longitudes())
         , m_count(int(
               std::min({std::size_t(std::max(picked.count(), 0)), m_lats.size(), m_lons.size()})))
@@ -103,12 +149,22 @@ public:
     int count() const { return m_count; }
 
     // Calls found(i, position) for each entry i in the frame, in order.
-    // The box is tried a block of entries at a time, without a branch and
-    // reading the coordinates in their order, so that the few entries near
-    // the frame are all that costs more.
+    // Where the source keeps cells and the box is small, only the entries
+    // of the cells the box meets are looked at, in order. Otherwise the box
+    // is tried a block of entries at a time, without a branch and reading
+    // the coordinates in their order, so that the few entries near the frame
+    // are all that costs more.
     template <class Found>
     void forEachInFrame(Found&& found) const
     {
+        std::vector<int> gathered;
+        if (gatherNear(gathered)) {
+            for (const int i : gathered)
+                if (m_box.mayHold(m_lats[std::size_t(i)], m_lons[std::size_t(i)]))
+                    if (const std::optional<QPointF> position = at(i))
+                        found(i, *position);
+            return;
+        }
         constexpr int BLOCK = 256;
         std::array<bool, BLOCK> inBox;
         std::array<int, BLOCK> near;
@@ -132,6 +188,44 @@ public:
     }
 
 private:
+    // Sets `near` to the entries, ascending, of the source's cells that the
+    // box meets, where those cells are worth reading.
+    bool gatherNear(std::vector<int>& near) const
+    {
+        using navaidplot_testing::CellUse;
+        const bool always = cellUse == CellUse::Always;
+        if (cellUse == CellUse::Never || m_box.holdsEverything()
+            || (m_count < CELLS_FROM && !always))
+            return false;
+        DegreeRange lats{};
+        std::array<DegreeRange, 5> lons{};
+        const std::size_t ranges = m_box.cellRanges(lats, lons);
+        if (ranges == 0)
+            return false;
+        // Where the box covers much of the sphere, its cells would hold too
+        // many of the entries spread over it to pay: they are not even made.
+        if (!always && sphereShare(lats, lons[0], ranges > 1) > 1.0 / CELLS_PAY_PART)
+            return false;
+        const NavaidCells* const cells = m_picked.cells();
+        // Cells of other positions than these are no use.
+        if (!cells || cells->count() != m_count)
+            return false;
+        const std::size_t limit =
+            always ? std::size_t(m_count) : std::size_t(m_count / CELLS_PAY_PART);
+        return cells->gather(lats, std::span(lons).first(ranges), limit, near);
+    }
+
+    // The part of the sphere's surface within the latitudes `lats` and,
+    // where bounded, the longitudes `lons`.
+    static double sphereShare(DegreeRange lats, DegreeRange lons, bool lonBounded)
+    {
+        const auto sine = [](double deg) {
+            return std::sin(std::clamp(deg, -90.0, 90.0) * (TRUE_PI / 180));
+        };
+        const double band = (sine(lats.high) - sine(lats.low)) / 2;
+        return lonBounded ? band * std::min(1.0, (lons.high - lons.low) / 360) : band;
+    }
+
     // Where entry i stands on the chart, or nothing when it lies outside the
     // frame.
     std::optional<QPointF> at(int i) const
@@ -145,6 +239,7 @@ private:
         return QPointF(x, y);
     }
 
+    const NavaidSource& m_picked;
     std::span<const double> m_lats;
     std::span<const double> m_lons;
     int m_count;
@@ -401,4 +496,9 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
                               static_cast<int>(k));
     }
     return font;
+}
+
+void navaidplot_testing::setCellUse(CellUse use)
+{
+    cellUse = use;
 }

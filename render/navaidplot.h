@@ -6,6 +6,7 @@
 #include "render/chartframe.h"
 #include "render/chartview.h"
 #include "render/labelplacer.h"
+#include "render/navaidcells.h"
 
 #include <QRectF>
 #include <QString>
@@ -28,6 +29,11 @@ public:
     virtual std::span<const double> latitudes() const = 0;
     // Degrees east, the same way; a west longitude stored as 360 minus it.
     virtual std::span<const double> longitudes() const = 0;
+    // The entries sorted into cells by those positions, so that a chart of a
+    // small part of the world looks only at the entries near it; valid while
+    // the positions stay as they are. nullptr where the source keeps none:
+    // every entry is looked at. Asked for only when a drawing would use it.
+    virtual const NavaidCells* cells() const { return nullptr; }
 };
 
 // How one kind is drawn: the check box and the three fields of its row in the
@@ -136,3 +142,16 @@ QFont drawNavaids(DrawingSurface& surface, const ChartFrame& frame, const ChartV
 
 // The first line of a label (the text before its first line break).
 QStringView firstLabelLine(QStringView label);
+
+namespace navaidplot_testing {
+// When the drawing reads a source's cells: where they pay (the default),
+// always where the chart allows (even for a short list, and however many
+// entries the frame's cells hold), or never.
+enum class CellUse
+{
+    WherePaying,
+    Always,
+    Never,
+};
+void setCellUse(CellUse use);
+} // namespace navaidplot_testing

@@ -190,9 +190,8 @@ void restorePosition(const WindowPosition& position)
     });
 }
 
-// Controls of a window not loaded yet get their values when it is; only the
-// interval and auxiliary-line buttons, whose selection is carried to the
-// chart state as it is made, load their window at once.
+// Controls of a window not loaded yet get their values when it is; the
+// chart state takes at once what it follows of them.
 void restoreGroup(SettingsGroup group, const SettingsRecord& r)
 {
     switch (group) {
@@ -243,10 +242,17 @@ void restoreGroup(SettingsGroup group, const SettingsRecord& r)
     case SettingsGroup::LineInterval:
         // The draw-settings window carries a selection to gridStepDeg and
         // auxDivision whoever makes it; an index outside 0..3 selects nothing.
-        selectOption(window<setting>().Olineint, r.lineInterval);
+        // The chart state takes the selection now, and the window when it
+        // is loaded, which start-up leaves to the first use.
+        if (r.lineInterval >= 0 && r.lineInterval < std::int16_t(GRID_STEPS.size()))
+            chartState.gridStepDeg = GRID_STEPS[std::size_t(r.lineInterval)];
+        whenLoaded<setting>(
+            [code = r.lineInterval](setting& s) { selectOption(s.Olineint, code); });
         break;
     case SettingsGroup::AuxiliaryLine:
-        selectOption(window<setting>().Oauxdiv, r.auxDivision);
+        if (r.auxDivision >= 0 && r.auxDivision < std::int16_t(AUX_DIVISIONS.size()))
+            chartState.auxDivision = AUX_DIVISIONS[std::size_t(r.auxDivision)];
+        whenLoaded<setting>([code = r.auxDivision](setting& s) { selectOption(s.Oauxdiv, code); });
         break;
     case SettingsGroup::NavaidFormat:
         whenLoaded<setting>([r](setting& s) {

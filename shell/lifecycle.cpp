@@ -59,6 +59,10 @@ RangeBeforeLoad startUpWithoutPage()
     chartState.tableStale = true;
     const double heightDeg = chartState.heightDeg;
 
+    // The draw-settings window's initial interval and auxiliary lines,
+    // unless the settings load puts others back.
+    chartState.gridStepDeg = GRID_STEPS[setting::INITIAL_LINE_INTERVAL];
+    chartState.auxDivision = AUX_DIVISIONS[setting::INITIAL_AUX_DIVISION];
     // May replace origin and range and select other buttons in the windows.
     loadSettings();
     // A restart carries on where the last run ended: the origin put back is
@@ -68,16 +72,11 @@ RangeBeforeLoad startUpWithoutPage()
     if (originRestored)
         enableDrawingButtons();
 
-    // Read after the settings load, which may have selected other buttons.
-    // The draw-settings window, when the load did not refer to it, would
-    // come up with its initial buttons.
+    // A draw-settings window loaded already shows what the chart draws.
     if (isLoaded<setting>()) {
         const setting& settings = window<setting>();
         chartState.gridStepDeg = settings.selectedGridStep();
         chartState.auxDivision = settings.selectedAuxDivision();
-    } else {
-        chartState.gridStepDeg = GRID_STEPS[setting::INITIAL_LINE_INTERVAL];
-        chartState.auxDivision = AUX_DIVISIONS[setting::INITIAL_AUX_DIVISION];
     }
     const RangeBeforeLoad range{heightDeg, settingsGroupLoaded(SettingsGroup::Range),
                                 originRestored};

@@ -8,6 +8,7 @@
 // "q" is in about a third of them, "qu" in about one in forty; "e" is in
 // every one.
 
+#include "navdata/labelfinder.h"
 #include "navdata/picklist.h"
 #include "shell/windowregistry.h"
 
@@ -71,7 +72,8 @@ void found(benchmark::State& state, const airportlist& list)
     state.counters["found"] = double(list.foundEntries().size());
 }
 
-// The first letter typed: the folded copy of the list is made, then searched.
+// The first letter typed: the folded copy the list keeps is searched and the
+// entries found are laid out and painted.
 void BM_FindFirstKeystroke(benchmark::State& state)
 {
     airportlist& list = listOf(int(state.range(0)), {});
@@ -83,6 +85,21 @@ void BM_FindFirstKeystroke(benchmark::State& state)
         list.findField->clear();
         settle();
         state.ResumeTiming();
+    }
+}
+
+// The search alone, without the window: the folded copy of the labels
+// searched for the first letter, as the first keystroke does it.
+void BM_FindSearchOnly(benchmark::State& state)
+{
+    LabelFinder finder;
+    for (const NavaidEntry& entry : navaids(int(state.range(0))))
+        finder.append(entry.label);
+    const std::string text = LabelFinder::folded(QStringLiteral("q"));
+    for (auto _ : state) {
+        std::vector<int> found = finder.find(text);
+        benchmark::DoNotOptimize(found.data());
+        state.counters["found"] = double(found.size());
     }
 }
 
@@ -155,6 +172,7 @@ BENCHMARK(BM_FindFirstKeystroke)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindSearchOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNarrowing)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWidening)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindEverything)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

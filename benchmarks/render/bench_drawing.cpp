@@ -724,6 +724,113 @@ void BM_ChartWorldResize(benchmark::State& state, bool onlyDrawn)
     countDrawn(state, count);
 }
 
+// The first Display after the picked list changed, as after an import and
+// ">>": the last picked entry is moved to the all-list and back (untimed),
+// so that the list holds what it held but anything kept from its last
+// drawing is out of date.
+void BM_ChartWorldAfterChange(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    drawbox& box = programForWorld(count, false);
+    airportlist& airports = window<airportlist>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        moveToAll(airports, airports.pickedCount() - 1);
+        moveToPicked(airports, 0);
+        state.ResumeTiming();
+        displayMeasured(box);
+        benchmark::ClobberMemory();
+    }
+    countDrawn(state, count);
+}
+
+// The navaids alone, without the rest of the chart and with the labels at
+// their kind's own leader: the world's entries on the 10-degree chart drawn
+// by drawNavaidList on a surface that keeps what is drawn. The entries are
+// all looked at (as before the cells), looked at by the cells the frame's
+// box meets (the cells kept from the last drawing, as on every redraw), or,
+// as the anchor, only those drawn are in the list.
+enum class Selection
+{
+    EveryEntry,
+    Cells,
+    OnlyDrawn,
+};
+
+struct WorldPositions final : NavaidSource
+{
+    std::vector<double> lats, lons;
+    std::optional<NavaidCells> kept;
+    int count() const override { return int(lats.size()); }
+    QString label(int) const override { return QStringLiteral("APT\r\n100"); }
+    std::span<const double> latitudes() const override { return lats; }
+    std::span<const double> longitudes() const override { return lons; }
+    const NavaidCells* cells() const override { return kept ? &*kept : nullptr; }
+};
+
+void BM_NavaidSelection(benchmark::State& state, Selection selection)
+{
+    const int count = int(state.range(0));
+    prepare(TEN_DEGREES);
+    const ChartFrame frame =
+        computeFrame(chartState.heightDeg, chartState.widthDeg, OriginPosition::Center);
+    WorldPositions world;
+    for (const NavaidEntry& entry : selection == Selection::OnlyDrawn
+                                        ? drawnWorldNavaids(count, frame)
+                                        : worldNavaids(count)) {
+        world.lats.push_back(leadingNumber(entry.latText));
+        world.lons.push_back(leadingNumber(entry.lonText));
+    }
+    if (selection == Selection::Cells)
+        world.kept.emplace(world.lats, world.lons);
+    const QImage image = drawBoxImage();
+    const QRect area(QPoint(0, 0), image.size());
+    CapturingSurface surface(image, area, boxFont());
+    setDrawBoxScale(surface, frame, chartState.heightDeg, chartState.widthDeg);
+    const ChartView view{chartState.originLat, chartState.originLon, chartState.heightDeg,
+                         chartState.printScale(), surface.font()};
+    std::size_t drawn = 0;
+    for (auto _ : state) {
+        surface.cls();
+        drawNavaidList(surface, world, frame, view, view.printScale, 5 * view.printScale,
+                       30 * DEG_TO_RAD, 6);
+        drawn = surface.ops.size();
+        benchmark::ClobberMemory();
+    }
+    // A symbol, its leader and the two lines of its label.
+    state.counters["drawn"] = double(drawn / 4);
+}
+
+// Making the cells of the world's entries, which the first drawing after a
+// change of the picked list does.
+void BM_NavaidCellsMade(benchmark::State& state)
+{
+    std::vector<double> lats, lons;
+    for (const NavaidEntry& entry : worldNavaids(int(state.range(0)))) {
+        lats.push_back(leadingNumber(entry.latText));
+        lons.push_back(leadingNumber(entry.lonText));
+    }
+    for (auto _ : state) {
+        NavaidCells cells(lats, lons);
+        benchmark::DoNotOptimize(cells);
+    }
+}
+
+BENCHMARK_CAPTURE(BM_NavaidSelection, every_entry, Selection::EveryEntry)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NavaidSelection, cells, Selection::Cells)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NavaidSelection, only_drawn, Selection::OnlyDrawn)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavaidCellsMade)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_ChartWorld, picked, false)
     ->Arg(10000)
     ->Arg(100000)
@@ -734,6 +841,7 @@ BENCHMARK_CAPTURE(BM_ChartWorldResize, picked, false)->Arg(1000000)->Unit(benchm
 BENCHMARK_CAPTURE(BM_ChartWorldResize, only_drawn, true)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartWorldAfterChange)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

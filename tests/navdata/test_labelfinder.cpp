@@ -56,6 +56,12 @@ void TestLabelFinder::find_data()
         << QStringList{"A\r\nB", "A B"} << "A\r\nb" << std::vector<int>{0};
     QTest::newRow("never across two labels")
         << QStringList{"AB", "CD", "BC"} << "bc" << std::vector<int>{2};
+    // The finder marks which bytes a label holds; "<" and the blank share
+    // their mark, so the label must be read.
+    QTest::newRow("a sign whose mark another byte shares")
+        << QStringList{"Haneda <RJTT>", "Haneda RJTT", "Narita"} << "<" << std::vector<int>{0};
+    QTest::newRow("every byte of the text there, not in its order")
+        << QStringList{"ab", "ba", "b a"} << "ab" << std::vector<int>{0};
     QTest::newRow("longer than every label")
         << QStringList{"AB", ""} << "abc" << std::vector<int>{};
     QTest::newRow("found once however often it stands")

@@ -14,8 +14,10 @@
 #include "render/chartdrawing.h"
 #include "render/drawbox.h"
 #include "render/labelplacer.h"
+#include "render/navaidplot.h"
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
+#include "settings/picklistfile.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
 #include "shell/checkboxvalue.h"
@@ -46,6 +48,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -382,6 +385,7 @@ private slots:
     void resizedDrawBoxPaintsTheChartLarger();
     void gridNoteFollowsTheDrawBox();
     void drawBoxFollowsThePageUntilResized();
+    void pickedListChangesAreFollowed();
     void tokyoLabelsWhereTheirKindsPutThem();
     void tokyoLabelsKeptApart();
 
@@ -903,6 +907,101 @@ void TestChartCommands::drawBoxFollowsThePageUntilResized()
     QCOMPARE(area.height(), users.height());
     QVERIFY(qAbs(area.width() - 400 * 190.0 / 277) <= 1);
     QVERIFY(portrait != users);
+}
+
+// The chart keeps the cells of each picked list's positions from one
+// drawing to the next: after every change of the list (moves either way, the
+// two whole-list moves, a sort, "Clear", an import, lists put back from
+// their file) the Display draws what a drawing that looks at every entry
+// draws, and so does the one after it, from the cells kept.
+void TestChartCommands::pickedListChangesAreFollowed()
+{
+    using navaidplot_testing::CellUse;
+    // Entries on the chart about 35 N 139 E and around it, some a turn east
+    // or west, a few anywhere.
+    QList<NavaidEntry> entries;
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 400; ++i) {
+        double lat = 20 + 30 * unit(random);
+        double lon = 120 + 40 * unit(random);
+        if (i % 10 == 0)
+            lon += i % 20 == 0 ? 360 : -360;
+        if (i % 25 == 1) {
+            lat = 180 * unit(random) - 90;
+            lon = 360 * unit(random);
+        }
+        entries.append({QStringLiteral("E%1").arg(i), QString::number(lat, 'f', 4),
+                        QString::number(lon, 'f', 4)});
+    }
+    // Only what is picked here is drawn.
+    window<vorlist>().calldel->click();
+    airportlist& airports = window<airportlist>();
+    airports.calldel->click();
+    airports.Cclear->click();
+    const auto drawn = [&](CellUse use) {
+        navaidplot_testing::setCellUse(use);
+        press(window<navimap>().Cdrawdisplay);
+        navaidplot_testing::setCellUse(CellUse::WherePaying);
+        return navaidDrawing(*m_drawings.back().surface);
+    };
+    const auto check = [&](const char* step, bool anyDrawn = true) {
+        const QStringList fresh = drawn(CellUse::Never);
+        QVERIFY2(anyDrawn == !fresh.isEmpty(), step);
+        QVERIFY2(drawn(CellUse::Always) == fresh, step);
+        // Again from the cells kept.
+        QVERIFY2(drawn(CellUse::Always) == fresh, step);
+    };
+
+    airports.appendToAll(entries);
+    moveAllToPicked(airports);
+    check("picked");
+    moveToAll(airports, 5);
+    check("one moved back");
+    moveToAll(airports, 0);
+    moveToAll(airports, airports.pickedCount() - 1);
+    check("two more moved back");
+    moveToPicked(airports, 1);
+    check("one picked");
+    // As many entries as before, in another order.
+    moveToAll(airports, 3);
+    moveToPicked(airports, airports.List1[0]->count() - 1);
+    check("one moved to the end");
+    airports.Command2->click();
+    check("sorted");
+    airports.calldel->click();
+    check("all moved back", false);
+    airports.Calladd->click();
+    check("all picked");
+    moveToAll(airports, 7);
+    airports.Cclear->click();
+    check("all-list cleared");
+
+    // An import and ">>".
+    airports.appendToAll(entries.mid(100, 150));
+    moveAllToPicked(airports);
+    check("imported");
+
+    // A picked list of as many other entries put back from the lists' file
+    // in place of what is picked now.
+    const int picked = airports.pickedCount();
+    PickLists lists;
+    // The file takes longitudes within a turn.
+    for (qsizetype n = 0; lists[0].picked.labels.size() < picked; ++n) {
+        const qsizetype i = entries.size() - 1 - n % entries.size();
+        if (i % 10 == 0)
+            continue;
+        lists[0].picked.labels.append(entries[i].label);
+        lists[0].picked.latTexts.append(entries[i].latText);
+        lists[0].picked.lonTexts.append(entries[i].lonText);
+    }
+    PickListsRead read = unpackPickLists(packPickLists(lists));
+    QVERIFY2(read.lists, qPrintable(read.problem));
+    airports.calldel->click();
+    airports.Cclear->click();
+    airports.appendToPicked(std::move((*read.lists)[0].picked));
+    QCOMPARE(airports.pickedCount(), picked);
+    check("put back");
 }
 
 void TestChartCommands::tokyoLabelsWhereTheirKindsPutThem()

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace {
@@ -596,16 +597,24 @@ void TestNavaidPlot::symbolsPerKind()
 namespace {
 
 // Entries as the pick lists hold them: coordinate texts in lists that keep
-// the number of each. Each label is the entry's index.
+// the number of each, and the cells of their positions, made when first
+// asked for. Each label is the entry's index.
 struct ListedNavaids final : NavaidSource
 {
     TextList lats{TextList::Numbers::Kept};
     TextList lons{TextList::Numbers::Kept};
+    mutable std::optional<NavaidCells> madeCells;
 
     int count() const override { return int(lats.size()); }
     QString label(int i) const override { return QString::number(i); }
     std::span<const double> latitudes() const override { return lats.numbers(); }
     std::span<const double> longitudes() const override { return lons.numbers(); }
+    const NavaidCells* cells() const override
+    {
+        if (!madeCells)
+            madeCells.emplace(lats.numbers(), lons.numbers());
+        return &*madeCells;
+    }
 };
 
 // Coordinate texts at the limits and beyond them: the poles, the ends of the
@@ -646,11 +655,13 @@ const QString LIMIT_TEXTS[] = {
 } // namespace
 
 // The drawing reads the numbers the lists keep and passes over entries
-// outside a box in latitude and longitude before projecting: it must draw,
-// symbol for symbol and bit for bit, what projecting every entry's texts
-// draws. 100,000 entries over charts whose boxes meet a pole, the zero
-// meridian, the antimeridian or nearly the whole sphere, most of them about
-// the edges of the box, the rest anywhere, among them the limit texts.
+// outside a box in latitude and longitude before projecting, whether it
+// looks at every entry or only at those of the cells the box meets: either
+// way it must draw, symbol for symbol and bit for bit, what projecting every
+// entry's texts draws. 100,000 entries over charts whose boxes meet a pole,
+// the zero meridian, the antimeridian or nearly the whole sphere, most of
+// them about the edges of the box (some of them a turn east or west), the
+// rest anywhere, among them the limit texts.
 void TestNavaidPlot::numbersDrawAsTheirTexts()
 {
     struct Case
@@ -719,8 +730,10 @@ void TestNavaidPlot::numbersDrawAsTheirTexts()
                                                 / std::cos(c.originLat * DEG_TO_RAD)))
                     / DEG_TO_RAD;
                 const double dLon = (random() % 2 ? 1 : -1) * spread * (0.5 + unit(random));
+                // A turn east or west of it now and then: the same place.
+                const double turn = unit(random) < 0.2 ? 360.0 * (random() % 2 ? 1 : -1) : 0;
                 lat = decimalText(latitude);
-                lon = decimalText(std::fmod(c.originLon + dLon + 720, 360));
+                lon = decimalText(std::fmod(c.originLon + dLon + 720, 360) + turn);
             }
             navaids.lats.append(lat);
             navaids.lons.append(lon);
@@ -739,21 +752,29 @@ void TestNavaidPlot::numbersDrawAsTheirTexts()
                 expectedLabels.append(QString::number(i));
             }
         }
-        drawNavaidList(surface, navaids, frame, view, view.printScale, 5 * view.printScale,
-                       30 * DEG_TO_RAD, 6);
-        const QString chart = QStringLiteral("chart about %1 %2, %3 high")
-                                  .arg(c.originLat)
-                                  .arg(c.originLon)
-                                  .arg(c.heightDeg);
-        QVERIFY2(surface.circles.size() == expected.size(), qPrintable(chart));
-        QVERIFY2(surface.textList() == expectedLabels, qPrintable(chart));
-        for (std::size_t n = 0; n < expected.size(); ++n) {
-            const QPointF drawn = surface.circles[n].centre;
-            // Bit for bit: the same doubles went into the same projection.
-            if (std::memcmp(&drawn, &expected[n], sizeof drawn) != 0)
-                QFAIL(qPrintable(chart + QStringLiteral(": entry ") + expectedLabels[int(n)]
-                                 + QStringLiteral(" drawn at ") + show(drawn)));
+        using navaidplot_testing::CellUse;
+        for (const CellUse use : {CellUse::Never, CellUse::Always}) {
+            navaidplot_testing::setCellUse(use);
+            RecordingSurface drawnOn;
+            setPrinterScale(drawnOn, frame);
+            drawNavaidList(drawnOn, navaids, frame, view, view.printScale, 5 * view.printScale,
+                           30 * DEG_TO_RAD, 6);
+            const QString chart = QStringLiteral("chart about %1 %2, %3 high, %4")
+                                      .arg(c.originLat)
+                                      .arg(c.originLon)
+                                      .arg(c.heightDeg)
+                                      .arg(use == CellUse::Always ? "by cells" : "every entry");
+            QVERIFY2(drawnOn.circles.size() == expected.size(), qPrintable(chart));
+            QVERIFY2(drawnOn.textList() == expectedLabels, qPrintable(chart));
+            for (std::size_t n = 0; n < expected.size(); ++n) {
+                const QPointF drawn = drawnOn.circles[n].centre;
+                // Bit for bit: the same doubles went into the same projection.
+                if (std::memcmp(&drawn, &expected[n], sizeof drawn) != 0)
+                    QFAIL(qPrintable(chart + QStringLiteral(": entry ") + expectedLabels[int(n)]
+                                     + QStringLiteral(" drawn at ") + show(drawn)));
+            }
         }
+        navaidplot_testing::setCellUse(CellUse::WherePaying);
     }
 }
 

@@ -211,7 +211,7 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("unchanged");
-        for (const QString row : {QStringLiteral("Chart layers"), QStringLiteral("Route")}) {
+        for (const QString& row : {QStringLiteral("Chart layers"), QStringLiteral("Route")}) {
             QTest::addRow("%s, Save", qPrintable(row)) << row << int(SaveAnswer::Save) << false;
             QTest::addRow("%s, Don't save", qPrintable(row))
                 << row << int(SaveAnswer::DontSave) << false;
