@@ -75,6 +75,7 @@ public:
     template <class Write>
     void appendWritten(qsizetype maxSize, Write&& write)
     {
+        m_mark.changed();
         const qsizetype start = m_chars.size();
         m_chars.resize(start + maxSize);
         double number = 0;
