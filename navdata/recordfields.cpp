@@ -199,7 +199,10 @@ bool isBlankChar(QChar c)
 // a lone point) or ends in its first separator.
 [[gnu::always_inline]] inline bool unsignedDegrees(QStringView rest, double& value)
 {
-    if (std::all_of(rest.begin(), rest.end(), isDigitChar)) {
+    // The digit test as a lambda, not a function pointer, so that it is
+    // inlined: two coordinates a line pass here.
+    const auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    if (std::all_of(rest.begin(), rest.end(), digit)) {
         if (rest.isEmpty())
             return false;
         // Packed DDDMMSS; characters after the seventh are ignored.
@@ -207,7 +210,7 @@ bool isBlankChar(QChar c)
                 + SECONDS_IN_DEGREES[std::size_t(digitsValue(rest, 5, 2))];
         return true;
     }
-    if (std::none_of(rest.begin(), rest.end(), isDigitChar))
+    if (std::none_of(rest.begin(), rest.end(), digit))
         return false;
     // The seconds run to the end of the text.
     const qsizetype degreesEnd = digitsOrPointsEnd(rest, 0);
@@ -304,6 +307,33 @@ bool readLongitude(QStringView text, double& degrees)
     // West by its sign: stored by the west rule, 360 minus the magnitude.
     if (minus)
         degrees += 360;
+    return true;
+}
+
+bool readPackedDegrees(QByteArrayView text, double& degrees)
+{
+    // Neither sign rule applies: the mark is a letter or there is none.
+    constexpr qsizetype PACKED_DIGITS = 7;
+    const qsizetype markSize = text.size() - PACKED_DIGITS;
+    if (markSize != 0 && markSize != 1)
+        return false;
+    const char mark = markSize == 1 ? text[0] : '0';
+    if (markSize == 1 && !((mark >= 'A' && mark <= 'Z') || (mark >= 'a' && mark <= 'z')))
+        return false;
+    const auto digit = [&text, markSize](qsizetype i) { return int(text[markSize + i]) - '0'; };
+    for (qsizetype i = 0; i < PACKED_DIGITS; ++i)
+        if (digit(i) < 0 || digit(i) > 9)
+            return false;
+    // As unsignedDegrees reads the packed form, in the same order.
+    const double value = (digit(0) * 100 + digit(1) * 10 + digit(2))
+                         + MINUTES_IN_DEGREES[std::size_t(digit(3) * 10 + digit(4))]
+                         + SECONDS_IN_DEGREES[std::size_t(digit(5) * 10 + digit(6))];
+    if (mark == 's' || mark == 'S')
+        degrees = -value;
+    else if (mark == 'w' || mark == 'W')
+        degrees = 360 - value;
+    else
+        degrees = value;
     return true;
 }
 

@@ -6,6 +6,7 @@
 // occurrence of the delimiter separates two fields: there is no quoting, so
 // two delimiters in a row enclose an empty field.
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -79,6 +80,11 @@ QChar* writeReplaced(QStringView text, QChar search, QStringView replacement, QC
 // value is stored by the west rule (-73.5 gives 286.5, -0 gives 360).
 [[nodiscard]] Degrees coordToLongitude(QStringView text);
 [[nodiscard]] bool readLongitude(QStringView text, double& degrees);
+// readDegrees of the packed form as the converter writes it, read from its
+// ASCII bytes: a hemisphere letter or none, then seven digits and nothing
+// else. Without a sign it is readLongitude too. False, and `degrees`
+// untouched, for any other text, which is then read as text.
+[[nodiscard]] bool readPackedDegrees(QByteArrayView text, double& degrees);
 
 // The fields of a record line one by one. With the delimiter "," a field
 // that begins with a double quote is a quoted field: it runs to the closing

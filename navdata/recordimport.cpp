@@ -9,7 +9,11 @@
 #include <QIODevice>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -41,6 +45,9 @@ RecordReader::RecordReader(const RecordLayout& layout)
     : m_layout(layout)
     , m_quotes(layout.delimiter == u",")
     , m_split(!layout.labelFields.isEmpty())
+    , m_byteDelimiter(layout.delimiter.size() == 1 && layout.delimiter[0].unicode() < 0x80
+                          ? char(layout.delimiter[0].unicode())
+                          : 0)
 {}
 
 bool RecordReader::read(QStringView line, NavaidEntries& entries)
@@ -87,20 +94,278 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries, bool quoteInLi
         replaceAllInto(m_rest, layout.delimiter, LABEL_LINE_END, m_label);
         entries.labels.append(m_label);
     }
-    std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
-    double number = 0;
-    const qsizetype latSize = writeDecimalText(lat, degrees.data(), number);
-    entries.latTexts.append(QStringView(degrees.data(), latSize), number);
-    const qsizetype lonSize = writeDecimalText(lon, degrees.data(), number);
-    entries.lonTexts.append(QStringView(degrees.data(), lonSize), number);
+    appendDegrees(lat, lon, entries);
     return true;
 }
 
 void RecordReader::appendDegrees(double lat, double lon, NavaidEntries& entries)
 {
-    std::array<char16_t, DECIMAL_TEXT_MAX> degrees{};
-    entries.latTexts.append(QStringView(degrees.data(), writeDecimalText(lat, degrees.data())));
-    entries.lonTexts.append(QStringView(degrees.data(), writeDecimalText(lon, degrees.data())));
+    // Each text written straight into its list, with the number it reads as.
+    entries.latTexts.appendWritten(DECIMAL_TEXT_MAX, [lat](char16_t* out, double& number) {
+        return writeDecimalText(lat, out, number);
+    });
+    entries.lonTexts.appendWritten(DECIMAL_TEXT_MAX, [lon](char16_t* out, double& number) {
+        return writeDecimalText(lon, out, number);
+    });
+}
+
+namespace {
+
+constexpr qsizetype NO_DELIMITER = -1;
+
+// The index of the first `c` in `bytes` from `from` to `to`; NO_DELIMITER
+// when there is none.
+qsizetype indexOfByte(QByteArrayView bytes, qsizetype from, qsizetype to, char c)
+{
+    if (from >= to)
+        return NO_DELIMITER;
+    const void* found = std::memchr(bytes.data() + from, c, std::size_t(to - from));
+    return found ? static_cast<const char*>(found) - bytes.data() : NO_DELIMITER;
+}
+
+// The positions of every `delimiter` in `line`, in order, found in one
+// pass: sixteen bytes compared at a time where the processor can.
+void findDelimiters(QByteArrayView line, char delimiter, DelimiterPositions& positions)
+{
+    positions.clear();
+    const char* const bytes = line.data();
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        auto found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        for (; found != 0; found &= found - 1)
+            positions.push_back(i + std::countr_zero(found));
+    }
+#endif
+    for (; i < size; ++i)
+        if (bytes[i] == delimiter)
+            positions.push_back(i);
+}
+
+// A line's bytes without one run of fields, as cutFields leaves it: the
+// line's first `prefix` bytes followed by its bytes from `suffixStart` on.
+// Either part may be empty. Positions in this text are counted from its
+// start, as if the two parts were one; so are its delimiters, those of the
+// line that lie in the two parts.
+class CutLine
+{
+public:
+    CutLine(QByteArrayView line, const DelimiterPositions& delimiters, qsizetype prefix,
+            qsizetype suffixStart)
+        : m_line(line)
+        , m_delimiters(delimiters)
+        , m_prefix(prefix)
+        , m_suffixStart(suffixStart)
+        , m_beforeGap(std::lower_bound(delimiters.begin(), delimiters.end(), prefix)
+                      - delimiters.begin())
+        , m_afterGap(std::lower_bound(delimiters.begin(), delimiters.end(), suffixStart)
+                     - delimiters.begin())
+    {}
+    // The whole line.
+    CutLine(QByteArrayView line, const DelimiterPositions& delimiters)
+        : CutLine(line, delimiters, line.size(), line.size())
+    {}
+
+    qsizetype size() const { return m_prefix + m_line.size() - m_suffixStart; }
+    qsizetype delimiterCount() const { return m_beforeGap + m_delimiters.size() - m_afterGap; }
+    // The position of delimiter `index`, counted from 0.
+    qsizetype delimiter(qsizetype index) const
+    {
+        return index < m_beforeGap
+                   ? m_delimiters[index]
+                   : m_delimiters[index - m_beforeGap + m_afterGap] - m_suffixStart + m_prefix;
+    }
+
+    // Where field `position` starts, fields counted from 1 and 0 or below
+    // meaning 1; NO_DELIMITER when the text has fewer fields.
+    qsizetype fieldStart(std::int16_t position) const
+    {
+        if (position <= 1)
+            return 0;
+        return position - 2 < delimiterCount() ? delimiter(position - 2) + 1 : NO_DELIMITER;
+    }
+    // Where the run of `count` fields from `position` ends: at the delimiter
+    // after its last field, or at the end of the text.
+    qsizetype runEnd(std::int16_t position, std::int16_t count) const
+    {
+        const qsizetype last = std::max<qsizetype>(position, 1) - 1 + count - 1;
+        return last < delimiterCount() ? delimiter(last) : size();
+    }
+
+    // The bytes of positions `from` to `to`, in at most two pieces.
+    std::array<QByteArrayView, 2> pieces(qsizetype from, qsizetype to) const
+    {
+        std::array<QByteArrayView, 2> parts;
+        if (from < m_prefix)
+            parts[0] = m_line.sliced(from, std::min(to, m_prefix) - from);
+        if (to > m_prefix) {
+            const qsizetype start = std::max(from, m_prefix) - m_prefix + m_suffixStart;
+            parts[1] = m_line.sliced(start, to - m_prefix + m_suffixStart - start);
+        }
+        return parts;
+    }
+
+private:
+    QByteArrayView m_line;
+    const DelimiterPositions& m_delimiters;
+    qsizetype m_prefix;
+    qsizetype m_suffixStart;
+    qsizetype m_beforeGap; // delimiters of the line before the prefix ends
+    qsizetype m_afterGap;  // the index of the first one in the suffix
+};
+
+// Where the run of `count` fields from `position` lies in `text`, as
+// cutFieldParts tells it: the text before the run ends at `leftEnd`, the
+// text after it begins at `rightStart`, and `joined` tells whether both are
+// non-empty, so that one delimiter joins them.
+struct RunCut
+{
+    qsizetype leftEnd;
+    qsizetype rightStart;
+    bool joined;
+};
+
+RunCut cutRun(const CutLine& text, std::int16_t position, std::int16_t count)
+{
+    const qsizetype size = text.size();
+    const qsizetype start = text.fieldStart(position);
+    if (start == NO_DELIMITER)
+        return {size, size, false}; // fewer fields: the text is left whole
+    const qsizetype leftEnd = position <= 1 ? 0 : start - 1;
+    qsizetype rightStart = start;
+    if (count > 0) {
+        const qsizetype end = text.runEnd(position, count);
+        rightStart = end == size ? size : end + 1;
+    }
+    return {leftEnd, rightStart, leftEnd > 0 && rightStart < size};
+}
+
+// The bytes of the run getFields gives, within `line`.
+QByteArrayView byteFieldRun(const CutLine& line, QByteArrayView bytes, std::int16_t position,
+                            std::int16_t count)
+{
+    if (count <= 0)
+        return {};
+    const qsizetype start = line.fieldStart(position);
+    if (start == NO_DELIMITER)
+        return {};
+    return bytes.sliced(start, line.runEnd(position, count) - start);
+}
+
+// The delimiters of `line` that lie in `piece`, a part of it.
+std::pair<const qsizetype*, const qsizetype*>
+delimitersIn(QByteArrayView line, const DelimiterPositions& delimiters, QByteArrayView piece)
+{
+    const qsizetype start = piece.data() - line.data();
+    const auto* const first =
+        std::lower_bound(delimiters.data(), delimiters.data() + delimiters.size(), start);
+    const auto* last = first;
+    while (last != delimiters.data() + delimiters.size() && *last < start + piece.size())
+        ++last;
+    return {first, last};
+}
+
+// The characters of a piece of a line with each delimiter a label line end,
+// and those characters written to `out`.
+qsizetype labelSize(QByteArrayView line, const DelimiterPositions& delimiters, QByteArrayView piece,
+                    LineEncoding encoding)
+{
+    if (piece.isEmpty())
+        return 0;
+    const auto [first, last] = delimitersIn(line, delimiters, piece);
+    return recordTextSize(piece, encoding) + (last - first);
+}
+
+char16_t* writeLabel(QByteArrayView line, const DelimiterPositions& delimiters,
+                     QByteArrayView piece, LineEncoding encoding, char16_t* out)
+{
+    if (piece.isEmpty())
+        return out;
+    const auto [first, last] = delimitersIn(line, delimiters, piece);
+    qsizetype from = piece.data() - line.data();
+    for (const qsizetype* at = first; at != last; ++at) {
+        out = writeRecordText(line.sliced(from, *at - from), encoding, out);
+        *out++ = u'\r';
+        *out++ = u'\n';
+        from = *at + 1;
+    }
+    return writeRecordText(line.sliced(from, piece.data() + piece.size() - line.data() - from),
+                           encoding, out);
+}
+
+} // namespace
+
+QStringView RecordReader::runText(QByteArrayView run, LineEncoding encoding,
+                                  QVarLengthArray<char16_t, 64>& room)
+{
+    room.resize(recordTextSize(run, encoding));
+    writeRecordText(run, encoding, room.data());
+    return QStringView(room.data(), room.size());
+}
+
+bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
+{
+    const char delimiter = m_byteDelimiter;
+    const bool quoteInLine = m_quotes && indexOfByte(line, 0, line.size(), '"') != NO_DELIMITER;
+    if (m_split || quoteInLine || delimiter == 0) {
+        recordLineTextInto(line, m_text);
+        return read(m_text, entries, quoteInLine);
+    }
+
+    line = withoutByteOrderMark(line);
+    const LineEncoding encoding = lineEncoding(line);
+    // Qt's UTF-8 conversion, which the text of such a line goes through,
+    // drops a byte order mark at the start of what it converts: a second
+    // one.
+    if (encoding == LineEncoding::Utf8)
+        line = withoutByteOrderMark(line);
+    const RecordLayout& layout = m_layout;
+    const std::int16_t count = layout.fieldCount;
+    double lat = 0;
+    double lon = 0;
+    // The packed form straight from the bytes; any other as text.
+    findDelimiters(line, delimiter, m_delimiters);
+    const CutLine whole(line, m_delimiters);
+    const QByteArrayView latRun = byteFieldRun(whole, line, layout.latPosition, count);
+    const QByteArrayView lonRun = byteFieldRun(whole, line, layout.lonPosition, count);
+    if (!(readPackedDegrees(latRun, lat) || readDegrees(runText(latRun, encoding, m_latRoom), lat))
+        || !(readPackedDegrees(lonRun, lon)
+             || readLongitude(runText(lonRun, encoding, m_lonRoom), lon))
+        || !onEarth(lat, lon))
+        return false;
+
+    // The later run is cut first, so that the earlier position still names the
+    // same field. The first cut leaves the line as two pieces of its bytes
+    // (a delimiter joining them is the one before the run); the second cut
+    // leaves the label's bytes as at most four.
+    const bool latLater = layout.latPosition > layout.lonPosition;
+    const std::int16_t first = latLater ? layout.latPosition : layout.lonPosition;
+    const std::int16_t second = latLater ? layout.lonPosition : layout.latPosition;
+    const RunCut later = cutRun(whole, first, count);
+    const CutLine rest(line, m_delimiters, later.leftEnd + (later.joined ? 1 : 0),
+                       later.rightStart);
+    const RunCut earlier = cutRun(rest, second, count);
+    const std::array<QByteArrayView, 2> before = rest.pieces(0, earlier.leftEnd);
+    const std::array<QByteArrayView, 2> after = rest.pieces(earlier.rightStart, rest.size());
+
+    qsizetype size = earlier.joined ? LABEL_LINE_END.size() : 0;
+    for (const auto& part : {before, after})
+        for (const QByteArrayView piece : part)
+            size += labelSize(line, m_delimiters, piece, encoding);
+    auto* out = reinterpret_cast<char16_t*>(entries.labels.appendUninitialized(size));
+    for (const QByteArrayView piece : before)
+        out = writeLabel(line, m_delimiters, piece, encoding, out);
+    if (earlier.joined) {
+        *out++ = u'\r';
+        *out++ = u'\n';
+    }
+    for (const QByteArrayView piece : after)
+        out = writeLabel(line, m_delimiters, piece, encoding, out);
+    appendDegrees(lat, lon, entries);
+    return true;
 }
 
 bool RecordReader::readSplit(QStringView line, NavaidEntries& entries)
@@ -275,7 +540,7 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
     std::optional<RecordReader> reader;
     if (layout)
         reader.emplace(*layout);
-    QString text; // the text of the line at hand, its room used again
+    QString text; // the text of a first record line, read to tell a header
     // Once some lines are read, the room for the entries of the whole file
     // is taken at once, from what those lines gave and the part of the file
     // they took: growing a few megabytes by doubling copies each of them.
@@ -292,9 +557,7 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
             entries.reserveScaled(ROOM_TO_SPARE * double(fileBytes) / double(bytesRead));
         const bool firstRecord = !recordSeen;
         if (reader) {
-            recordLineTextInto(line, text);
-            const bool quoteInLine = std::memchr(line.data(), '"', std::size_t(line.size()));
-            if (reader->read(text, entries, quoteInLine)) {
+            if (reader->readBytes(line, entries)) {
                 recordSeen = true;
                 if (++counts.added >= maxEntries) {
                     counts.stop = ImportCounts::Stop::EntryBound;
@@ -306,9 +569,12 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
         if (isBlank(line))
             return;
         recordSeen = true;
-        if (firstRecord && reader && reader->isHeader(text)) {
-            counts.headerSkipped = true;
-            return;
+        if (firstRecord && reader) {
+            recordLineTextInto(line, text);
+            if (reader->isHeader(text)) {
+                counts.headerSkipped = true;
+                return;
+            }
         }
         if (counts.skipped++ == 0)
             counts.firstSkippedLine = lineNumber;

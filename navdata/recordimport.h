@@ -4,14 +4,17 @@
 
 #include "navdata/navaidentry.h"
 #include "navdata/recordfields.h"
+#include "navdata/recordtext.h"
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 
@@ -26,6 +29,9 @@ struct RecordLayout
     // order; empty: every field the coordinates leave, in its order.
     QList<std::int16_t> labelFields;
 };
+
+// Where a line's delimiters stand, in order.
+using DelimiterPositions = std::vector<qsizetype>;
 
 // The entry a record line gives, or nothing when its latitude or longitude
 // text is rejected (a minus sign on a longitude is west, by the west rule) or names no point of the
@@ -46,6 +52,12 @@ public:
     // The same for a line whose bytes are known: `quoteInLine` tells whether
     // they hold a double quote, so that the line need not be searched again.
     bool read(QStringView line, NavaidEntries& entries, bool quoteInLine);
+    // The same for a line as the file holds it, its text read as
+    // recordLineText reads it. A line of fields cut at a delimiter of one
+    // ASCII character (without quotes, no label fields chosen) is read from
+    // its bytes: its label written once, straight into the list. Any other
+    // line is read through its text.
+    bool readBytes(QByteArrayView line, NavaidEntries& entries);
     // True when the latitude and longitude texts of `line` are there but
     // hold no digit: the names of the columns, not a record.
     bool isHeader(QStringView line);
@@ -55,10 +67,20 @@ private:
     // cut into its fields first.
     bool readSplit(QStringView line, NavaidEntries& entries);
     void appendDegrees(double lat, double lon, NavaidEntries& entries);
+    // A coordinate run of a line read from its bytes, as text.
+    QStringView runText(QByteArrayView run, LineEncoding encoding,
+                        QVarLengthArray<char16_t, 64>& room);
 
     RecordLayout m_layout;
     bool m_quotes; // the delimiter is the comma: quoted fields are read
     bool m_split;  // label fields chosen: every line is cut into fields
+    // The delimiter as its one ASCII byte; 0 when it is none, and lines are
+    // read through their text.
+    char m_byteDelimiter;
+    QString m_text;                  // the text of a line read through its text
+    DelimiterPositions m_delimiters; // of the line at hand
+    QVarLengthArray<char16_t, 64> m_latRoom;
+    QVarLengthArray<char16_t, 64> m_lonRoom;
     RecordFieldList m_fields;
     QString m_laterCut; // the line without its later coordinate run
     QString m_rest;     // and without the earlier one

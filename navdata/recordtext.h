@@ -20,3 +20,23 @@ void recordLineTextInto(QByteArrayView line, QString& text);
 // page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) give the control
 // characters of the same code, so that no byte is lost or replaced.
 QString fromWindows1252(QByteArrayView bytes);
+
+// How the bytes of one line are read: the line as recordLineText reads it,
+// told once so that its pieces can be read one by one.
+enum class LineEncoding
+{
+    Ascii,       // every byte below 0x80: one character a byte
+    Utf8,        // valid UTF-8 with some byte above 0x7F
+    Windows1252, // anything else: one character a byte
+};
+// The encoding of `line`, whose byte order mark is already dropped.
+LineEncoding lineEncoding(QByteArrayView line);
+// `line` without the UTF-8 byte order mark at its start, where it has one.
+QByteArrayView withoutByteOrderMark(QByteArrayView line);
+// The characters of `bytes`, a piece of a line of that encoding which
+// begins and ends between characters (next to an ASCII byte or at an end of
+// the line): how many there are, and those characters written to `out`,
+// which has room for them; returns the end of what was written. The same
+// characters as the same piece of recordLineText of the line.
+qsizetype recordTextSize(QByteArrayView bytes, LineEncoding encoding);
+char16_t* writeRecordText(QByteArrayView bytes, LineEncoding encoding, char16_t* out);

@@ -69,6 +69,22 @@ public:
     // the caller fills before the list is used again. Not for a list that
     // keeps numbers.
     QChar* appendUninitialized(qsizetype size);
+    // Adds the item that `write(char16_t* out, double& number)` writes in
+    // place: it has room for `maxSize` characters, returns how many it wrote
+    // and sets `number` to what leadingNumber reads from them, bit for bit.
+    template <class Write>
+    void appendWritten(qsizetype maxSize, Write&& write)
+    {
+        m_mark.changed();
+        const qsizetype start = m_chars.size();
+        m_chars.resize(start + maxSize);
+        double number = 0;
+        const qsizetype size = write(reinterpret_cast<char16_t*>(m_chars.data() + start), number);
+        m_chars.resize(start + size);
+        m_items.append({start, size});
+        if (m_keepsNumbers)
+            m_numbers.push_back(number);
+    }
     // The items of `other`, in their order, after these; when this list is
     // empty `other` is taken over as it is. Whether numbers are kept stays
     // this list's choice.

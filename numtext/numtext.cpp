@@ -40,6 +40,10 @@ struct DecimalDigits
     std::array<char, 24> digit;
     int count = 0;
     int pointPos = 0;
+    // The fifteen digits as one whole number, trailing zeros kept, where
+    // whole-number arithmetic made them: value = fifteen x 10^(pointPos - 15).
+    // 0 where std::to_chars did.
+    std::uint64_t fifteen = 0;
 };
 
 // Parses the output of std::to_chars in scientific form ("d.ddde+XX" or "de-XX").
@@ -116,15 +120,11 @@ constexpr double FAST_DIGITS_MAX = 1e15;
 // hold the product. std::to_chars takes the rest, and several times as long.
 // Written into `d`, not returned: a copy of digits just stored one by one
 // would wait for the stores.
-void fifteenDigits(double magnitude, DecimalDigits& d)
+// The fifteen digits of `magnitude` as one whole number, 10^14 <= digits <
+// 10^15, and the decimal exponent of the first: magnitude ~ digits x
+// 10^(exponent - 14). For FAST_DIGITS_MIN <= magnitude < FAST_DIGITS_MAX.
+void fastFifteenDigits(double magnitude, std::uint64_t& digitsOut, int& exponentOut)
 {
-    if (!(magnitude >= FAST_DIGITS_MIN && magnitude < FAST_DIGITS_MAX)) {
-        std::array<char, 32> buf{};
-        const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                       std::chars_format::scientific, 14);
-        d = splitScientific(buf.data(), res.ptr);
-        return;
-    }
     // A normal double: magnitude = mantissa / 2^shift, 3 <= shift <= 69 here.
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
@@ -165,13 +165,38 @@ void fifteenDigits(double magnitude, DecimalDigits& d)
             digits = POWERS_OF_TEN[14];
             ++exponent;
         }
-        writeFifteenDigits(digits, d.digit.data());
-        d.count = 15;
-        while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0')
-            --d.count;
-        d.pointPos = exponent + 1;
+        digitsOut = digits;
+        exponentOut = exponent;
         return;
     }
+}
+
+// The fifteen significant digits of `magnitude` (finite, positive) rounded
+// from its exact binary value, a half to the even digit: what std::to_chars
+// gives in scientific form with precision 14. Inside the fast range the
+// value is mantissa x 2^e exactly, and mantissa x 10^k x 2^e, rounded to a
+// whole number, is the fifteen digits when 10^14 <= it < 10^15; 128 bits
+// hold the product. std::to_chars takes the rest, and several times as long.
+// Written into `d`, not returned: a copy of digits just stored one by one
+// would wait for the stores.
+void fifteenDigits(double magnitude, DecimalDigits& d)
+{
+    if (!(magnitude >= FAST_DIGITS_MIN && magnitude < FAST_DIGITS_MAX)) {
+        std::array<char, 32> buf{};
+        const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                       std::chars_format::scientific, 14);
+        d = splitScientific(buf.data(), res.ptr);
+        return;
+    }
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    fastFifteenDigits(magnitude, digits, exponent);
+    writeFifteenDigits(digits, d.digit.data());
+    d.fifteen = digits;
+    d.count = 15;
+    while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0')
+        --d.count;
+    d.pointPos = exponent + 1;
 }
 
 // "nan", "inf" or "-inf", with a leading blank where asked for and x is not
@@ -398,23 +423,77 @@ qsizetype writeDecimalText(double x, char16_t* out)
 
 qsizetype writeDecimalText(double x, char16_t* out, double& number)
 {
-    std::array<char, NUMBER_CHARS> ascii;
+    // Every coordinate: fixed notation straight from the fifteen digits, and
+    // the number from them (see below).
+    const double magnitude = std::fabs(x);
+    if (magnitude >= FAST_DIGITS_MIN && magnitude < FAST_DIGITS_MAX) {
+        std::uint64_t digits = 0;
+        int exponent = 0;
+        fastFifteenDigits(magnitude, digits, exponent);
+        if (exponent < 15) {
+            std::array<char, 16> ascii{};
+            writeFifteenDigits(digits, ascii.data());
+            int count = 15;
+            while (count > 1 && ascii[std::size_t(count - 1)] == '0')
+                --count;
+            // The digits widened, and as many characters more, so that
+            // blocks of sixteen are copied whole: fixed-size copies, no
+            // loop over the characters.
+            std::array<char16_t, 32> wide{};
+            for (std::size_t j = 0; j < 16; ++j)
+                wide[j] = char16_t(ascii[j]);
+            char16_t* p = out;
+            if (x < 0)
+                *p++ = u'-';
+            const int pointPos = exponent + 1;
+            if (pointPos > 0) {
+                // The whole part and beyond, then the fraction from the
+                // point on: at most 1 + 14 + 1 + 16 = DECIMAL_TEXT_MAX
+                // characters written.
+                std::memcpy(p, wide.data(), 16 * sizeof(char16_t));
+                p += pointPos;
+                if (count > pointPos) {
+                    *p++ = u'.';
+                    std::memcpy(p, wide.data() + pointPos, 16 * sizeof(char16_t));
+                    p += count - pointPos;
+                }
+            } else {
+                *p++ = u'0';
+                *p++ = u'.';
+                for (int j = pointPos; j < 0; ++j)
+                    *p++ = u'0';
+                for (int j = 0; j < count; ++j)
+                    *p++ = wide[std::size_t(j)];
+            }
+            // 15 - pointPos lies from 0 to 19 here.
+            static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                                1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                                1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+            const double value = double(digits) / POWERS[15 - pointPos];
+            number = x < 0 ? -value : value;
+            return p - out;
+        }
+    }
     DecimalDigits d;
     d.count = 0;
-    const std::size_t size = writeSignificant(x, false, ascii.data(), &d);
-    std::copy(ascii.begin(), ascii.begin() + std::ptrdiff_t(size), out);
+    const std::size_t size = writeSignificant(x, false, out, &d);
     // The text's value is its digits D times 10^e. D has at most 15 digits,
     // so it is a double exactly, and so is 10^e up to 10^22: one product or
     // quotient of the two is then the correctly rounded value, which is what
-    // leadingNumber reads (Clinger's fast path).
-    const int scale = d.pointPos - d.count;
-    if (d.count > 0 && scale >= -22 && scale <= 22) {
-        std::uint64_t digits = 0;
+    // leadingNumber reads (Clinger's fast path). Where the digits came from
+    // whole-number arithmetic, D is that number with its trailing zeros,
+    // which leaves the value as it is.
+    static constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t digits = d.fifteen;
+    int scale = d.pointPos - 15;
+    if (digits == 0 && d.count > 0) {
+        scale = d.pointPos - d.count;
         for (int j = 0; j < d.count; ++j)
             digits = digits * 10 + std::uint64_t(d.digit[std::size_t(j)] - '0');
-        static constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    }
+    if (d.count > 0 && scale >= -22 && scale <= 22) {
         const double power = EXACT_POWERS[std::abs(scale)];
         const double magnitude = scale >= 0 ? double(digits) * power : double(digits) / power;
         number = x < 0 ? -magnitude : magnitude;
@@ -425,6 +504,8 @@ qsizetype writeDecimalText(double x, char16_t* out, double& number)
     // the two could part (a zero, which leadingNumber never signs; the
     // range's ends; the texts of infinities and NaN) leadingNumber itself
     // reads it.
+    std::array<char, NUMBER_CHARS> ascii;
+    std::copy(out, out + size, ascii.begin());
     const auto read = std::from_chars(ascii.data(), ascii.data() + size, number);
     if (read.ec != std::errc() || read.ptr != ascii.data() + size
         || !(std::abs(number) >= std::numeric_limits<double>::min()

@@ -33,7 +33,8 @@ QString plainNumberText(double x);
 QString decimalText(double x);
 // The same text written to `out`, for a caller that keeps many of them
 // together without a string each; returns its length, at most
-// DECIMAL_TEXT_MAX.
+// DECIMAL_TEXT_MAX. `out` has room for DECIMAL_TEXT_MAX characters, and
+// those beyond the text may be written over.
 inline constexpr qsizetype DECIMAL_TEXT_MAX = 32;
 qsizetype writeDecimalText(double x, char16_t* out);
 // The same, with `number` set to what leadingNumber reads from the text

@@ -88,8 +88,31 @@ QString randomText(std::mt19937& random)
 enum class Labels
 {
     Converter,
-    Random
+    Random,
+    Airports, // the lines of data/airports.txt, over and over
 };
+
+// `entries` lines of data/airports.txt in turn, as often as it takes: the
+// shape and label lengths of a real file, each line ending in a line feed as
+// there.
+QByteArray airportsFile(int entries)
+{
+    QFile source(QStringLiteral(KARTOVO_DATA_DIR "/airports.txt"));
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(source.fileName()));
+    QList<QByteArray> lines = source.readAll().split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        qFatal("%s holds no line", qPrintable(source.fileName()));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(entries) * 64);
+    for (int i = 0; i < entries; ++i) {
+        bytes += lines[i % lines.size()];
+        bytes += '\n';
+    }
+    return bytes;
+}
 
 // Records as the converter writes them: packed coordinates, a name, a
 // frequency. Names repeat now and then, as idents do. Each name begins with
@@ -97,6 +120,8 @@ enum class Labels
 QByteArray navaidFile(int entries, QByteArrayView lineEnd = "\r\n", QByteArrayView nameStart = {},
                       Labels labels = Labels::Converter)
 {
+    if (labels == Labels::Airports)
+        return airportsFile(entries);
     std::mt19937 random(11);
     QByteArray bytes;
     bytes.reserve(qsizetype(entries) * 48);
@@ -195,10 +220,10 @@ int entriesOf(const benchmark::State& state)
     return int(state.range(0));
 }
 
-void BM_Import(benchmark::State& state)
+void runImport(benchmark::State& state, Labels labels)
 {
     const int entries = entriesOf(state);
-    Fixture& f = fixture(entries);
+    Fixture& f = fixture(entries, labels);
     airportlist& list = emptyList();
     for (auto _ : state) {
         state.PauseTiming();
@@ -212,13 +237,25 @@ void BM_Import(benchmark::State& state)
     clearBoth(list);
 }
 
+void BM_Import(benchmark::State& state)
+{
+    runImport(state, Labels::Converter);
+}
+
+// Lines shaped like those of data/airports.txt: longer labels with blanks.
+void BM_ImportAirports(benchmark::State& state)
+{
+    runImport(state, Labels::Airports);
+}
+
 // An anchor of the import: `readLines` reads the open file into one QString
 // a line, kept in a list.
 template <class ReadLines>
-void runImportAnchor(benchmark::State& state, ReadLines readLines)
+void runImportAnchor(benchmark::State& state, ReadLines readLines,
+                     Labels labels = Labels::Converter)
 {
     const int entries = entriesOf(state);
-    Fixture& f = fixture(entries);
+    Fixture& f = fixture(entries, labels);
     qsizetype lines = 0;
     for (auto _ : state) {
         QFile file(f.fileName);
@@ -237,23 +274,31 @@ void runImportAnchor(benchmark::State& state, ReadLines readLines)
 }
 
 // The file read whole, cut into lines at their line ends with memchr.
+QStringList memchrLines(QFile& file)
+{
+    const QByteArray bytes = file.readAll();
+    QStringList texts;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lineEnd)
+            lineEnd = end;
+        const char* textEnd = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        texts.append(QString::fromUtf8(p, textEnd - p));
+        p = lineEnd + 1;
+    }
+    return texts;
+}
+
 void BM_ImportAnchor(benchmark::State& state)
 {
-    runImportAnchor(state, [](QFile& file) {
-        const QByteArray bytes = file.readAll();
-        QStringList texts;
-        const char* p = bytes.constData();
-        const char* const end = p + bytes.size();
-        while (p < end) {
-            const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-            if (!lineEnd)
-                lineEnd = end;
-            const char* textEnd = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
-            texts.append(QString::fromUtf8(p, textEnd - p));
-            p = lineEnd + 1;
-        }
-        return texts;
-    });
+    runImportAnchor(state, memchrLines);
+}
+
+void BM_ImportAirportsAnchor(benchmark::State& state)
+{
+    runImportAnchor(state, memchrLines, Labels::Airports);
 }
 
 // As most Qt code reads a text file: QIODevice::readLine, one QByteArray a
@@ -314,10 +359,10 @@ int importOnce(const QString& fileName)
 // Not timed for speed: the counters are the peak memory of a process that
 // imports the file, of one that imports an empty file, and the difference
 // per entry.
-void BM_ImportPeakMemory(benchmark::State& state)
+void runImportPeakMemory(benchmark::State& state, Labels labels)
 {
     const int entries = entriesOf(state);
-    Fixture& f = fixture(entries);
+    Fixture& f = fixture(entries, labels);
     const QString emptyFile = f.dir.filePath(QStringLiteral("empty.txt"));
     QFile(emptyFile).open(QIODevice::WriteOnly);
     long peak = 0;
@@ -331,6 +376,16 @@ void BM_ImportPeakMemory(benchmark::State& state)
     state.counters["peak MB"] = double(peak) / 1024;
     state.counters["empty MB"] = double(base) / 1024;
     state.counters["bytes/entry"] = double(peak - base) * 1024 / entries;
+}
+
+void BM_ImportPeakMemory(benchmark::State& state)
+{
+    runImportPeakMemory(state, Labels::Converter);
+}
+
+void BM_ImportAirportsPeakMemory(benchmark::State& state)
+{
+    runImportPeakMemory(state, Labels::Airports);
 }
 
 void BM_MoveAllToPicked(benchmark::State& state)
@@ -569,6 +624,9 @@ BENCHMARK(BM_ImportAnchorReadLine)
     ->Arg(MILLION)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPeakMemory)->Arg(MILLION)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAirports)->Arg(MILLION)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAirportsAnchor)->Arg(MILLION)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAirportsPeakMemory)->Arg(MILLION)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAllToPicked)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAllToAll)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAnchor)->Arg(HUNDRED_THOUSAND)->Arg(MILLION)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtTest>
+#include <bit>
 
 namespace {
 
@@ -46,6 +47,7 @@ private slots:
     void records_data();
     void records();
     void recordsAsTheFieldOperationsMakeThem();
+    void fileBytesReadAsTheirText();
     void countsOfAFile_data();
     void countsOfAFile();
     void labelFieldsChooseTheLabel_data();
@@ -321,6 +323,100 @@ void TestRecordImport::recordsAsTheFieldOperationsMakeThem()
     }
     // Enough of the lines give an entry for the labels to count.
     QVERIFY(entries > 2000);
+}
+
+// Whole files of random lines, read from their bytes, against each line's
+// text read on its own: every entry, its texts and the numbers kept with the
+// coordinates the same. The pieces are what can go wrong in bytes and not in
+// text: UTF-8 of two, three and four bytes (also as a delimiter's neighbour
+// and in a coordinate), Windows-1252 bytes, byte order marks, quotes, blanks,
+// empty fields; the line ends vary and the last line may have none.
+void TestRecordImport::fileBytesReadAsTheirText()
+{
+    const QList<QByteArray> pieces = {"N0353045",
+                                      "W1353045",
+                                      "S0900000",
+                                      "s0353045",
+                                      "w1800001",
+                                      "0353045",
+                                      "03530451",
+                                      "E135304",
+                                      "35 30",
+                                      "-12.5",
+                                      "s35.5",
+                                      "E\xC2\xB0"
+                                      "12",
+                                      "12\xC2\xB0"
+                                      "30",
+                                      "",
+                                      "ALPHA",
+                                      "a b",
+                                      "\xC3\xBC",
+                                      "\xE2\x82\xAC",
+                                      "\xF0\x9F\x98\x80",
+                                      "\xFC",
+                                      "\x80\x9F",
+                                      "\"Q,R\"",
+                                      "x\"y",
+                                      " ",
+                                      "\t",
+                                      "\xEF\xBB\xBF",
+                                      "9",
+                                      "000.0",
+                                      "LAT",
+                                      "+7.25"};
+    const QList<QByteArray> lineEnds = {"\r\n", "\n", "\r"};
+    const QStringList delimiters = {",", "\t", " ", ";"};
+    QRandomGenerator random(29);
+    qsizetype entriesSeen = 0;
+    for (int file = 0; file < 400; ++file) {
+        const QString delimiter = delimiters[random.bounded(int(delimiters.size()))];
+        const RecordLayout layout{std::int16_t(random.bounded(0, 5)),
+                                  std::int16_t(random.bounded(0, 5)),
+                                  std::int16_t(random.bounded(0, 4)),
+                                  delimiter,
+                                  {}};
+        QList<QByteArray> lines;
+        QByteArray bytes;
+        for (int n = random.bounded(1, 60); n > 0; --n) {
+            QByteArray line;
+            if (random.bounded(10) == 0)
+                line += "\xEF\xBB\xBF";
+            for (int field = random.bounded(7); field >= 0; --field) {
+                line += pieces[random.bounded(int(pieces.size()))];
+                if (field > 0 || random.bounded(4) == 0)
+                    line += delimiter.toLatin1();
+            }
+            lines.append(line);
+            bytes += line;
+            if (n > 1 || random.bounded(2) == 0)
+                bytes += lineEnds[random.bounded(int(lineEnds.size()))];
+        }
+
+        NavaidEntries expected;
+        for (const QByteArray& line : lines) {
+            if (const std::optional<NavaidEntry> entry =
+                    entryFromRecord(recordLineText(line), layout)) {
+                expected.labels.append(entry->label);
+                expected.latTexts.append(entry->latText);
+                expected.lonTexts.append(entry->lonText);
+            }
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        NavaidEntries entries;
+        readRecords(buffer, layout, entries);
+        QCOMPARE(entries.labels.toStringList(), expected.labels.toStringList());
+        QCOMPARE(entries.latTexts.toStringList(), expected.latTexts.toStringList());
+        QCOMPARE(entries.lonTexts.toStringList(), expected.lonTexts.toStringList());
+        for (const TextList* list : {&entries.latTexts, &entries.lonTexts})
+            for (qsizetype i = 0; i < list->size(); ++i)
+                QCOMPARE(std::bit_cast<quint64>(list->numbers()[std::size_t(i)]),
+                         std::bit_cast<quint64>(leadingNumber(list->at(i))));
+        entriesSeen += entries.size();
+    }
+    // Enough of the lines give an entry for the labels to count.
+    QVERIFY(entriesSeen > 1500);
 }
 
 void TestRecordImport::countsOfAFile_data()

@@ -94,8 +94,18 @@ void TestTextList::sameAsAStringList()
         const auto choice = random() % 100;
         if (choice < (filling ? 60 : 5)) {
             const QString text = randomText(random);
-            if (random() % 2) {
+            if (random() % 3 == 0) {
                 list.append(text);
+            } else if (random() % 2) {
+                // Written in place, as the import writes its coordinates:
+                // a change like any other.
+                const std::uint64_t mark = list.contentMark();
+                list.appendWritten(text.size() + 3, [&text](char16_t* out, double& number) {
+                    std::copy(text.utf16(), text.utf16() + text.size(), out);
+                    number = leadingNumber(text);
+                    return text.size();
+                });
+                QVERIFY(list.contentMark() != mark);
             } else {
                 // An item with its number, copied from another list.
                 TextList one(TextList::Numbers::Kept);
