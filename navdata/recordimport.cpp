@@ -100,13 +100,10 @@ bool RecordReader::read(QStringView line, NavaidEntries& entries, bool quoteInLi
 
 void RecordReader::appendDegrees(double lat, double lon, NavaidEntries& entries)
 {
-    // Each text written straight into its list, with the number it reads as.
-    entries.latTexts.appendWritten(DECIMAL_TEXT_MAX, [lat](char16_t* out, double& number) {
-        return writeDecimalText(lat, out, number);
-    });
-    entries.lonTexts.appendWritten(DECIMAL_TEXT_MAX, [lon](char16_t* out, double& number) {
-        return writeDecimalText(lon, out, number);
-    });
+    // Each coordinate's text is its decimalText: the lists hold the number
+    // alone and make the text when it is read.
+    entries.latTexts.appendNumber(lat);
+    entries.lonTexts.appendNumber(lon);
 }
 
 namespace {

@@ -23,18 +23,57 @@ std::uint64_t TextList::Mark::value() const
     return m_value;
 }
 
+void TextList::Views::clear()
+{
+    m_of = std::vector<const char16_t*>();
+    m_blocks = std::vector<std::unique_ptr<char16_t[]>>();
+    m_used = BLOCK;
+}
+
+QStringView TextList::Views::view(qsizetype index, qsizetype count, double number) const
+{
+    if (m_of.empty())
+        m_of.assign(std::size_t(count), nullptr);
+    const char16_t*& made = m_of[std::size_t(index)];
+    if (made == nullptr) {
+        // The length first, then room for the longest text: writeDecimalText
+        // may write beyond the text it makes.
+        if (m_blocks.empty() || m_used + 1 + DECIMAL_TEXT_MAX > BLOCK) {
+            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(BLOCK));
+            m_used = 0;
+        }
+        char16_t* const place = m_blocks.back().get() + m_used;
+        const qsizetype size = writeDecimalText(number, place + 1);
+        place[0] = char16_t(size);
+        m_used += 1 + size;
+        made = place;
+    }
+    return QStringView(made + 1, qsizetype(made[0]));
+}
+
+void TextList::writeOut(Item& item, double number)
+{
+    const qsizetype start = m_chars.size();
+    m_chars.resize(start + DECIMAL_TEXT_MAX);
+    const qsizetype size =
+        writeDecimalText(number, reinterpret_cast<char16_t*>(m_chars.data() + start));
+    m_chars.resize(start + size);
+    item = {start, size};
+}
+
 QString TextList::text(qsizetype index) const
 {
     if (index < 0 || index >= size())
         return {};
-    return at(index).toString();
+    TextBuffer buffer;
+    return at(index, buffer).toString();
 }
 
 void TextList::keepNumbers()
 {
     if (m_keepsNumbers)
         return;
-    m_mark.changed();
+    changed();
     m_keepsNumbers = true;
     m_numbers.reserve(std::size_t(m_items.capacity()));
     for (qsizetype i = 0; i < size(); ++i)
@@ -43,7 +82,11 @@ void TextList::keepNumbers()
 
 void TextList::dropNumbers()
 {
-    m_mark.changed();
+    changed();
+    if (m_keepsNumbers)
+        for (qsizetype i = 0; i < size(); ++i)
+            if (m_items[i].start == NUMBER_ONLY)
+                writeOut(m_items[i], m_numbers[std::size_t(i)]);
     m_keepsNumbers = false;
     m_numbers = std::vector<double>();
 }
@@ -65,7 +108,7 @@ void TextList::squeeze()
 
 void TextList::append(QStringView text)
 {
-    m_mark.changed();
+    changed();
     if (m_keepsNumbers)
         m_numbers.push_back(leadingNumber(text));
     m_items.append({m_chars.size(), text.size()});
@@ -74,7 +117,7 @@ void TextList::append(QStringView text)
 
 void TextList::append(QStringView text, double number)
 {
-    m_mark.changed();
+    changed();
     if (m_keepsNumbers)
         m_numbers.push_back(number);
     m_items.append({m_chars.size(), text.size()});
@@ -83,15 +126,38 @@ void TextList::append(QStringView text, double number)
 
 void TextList::appendItemOf(const TextList& other, qsizetype index)
 {
-    if (other.m_keepsNumbers)
-        append(other.at(index), other.m_numbers[std::size_t(index)]);
-    else
+    if (!other.m_keepsNumbers) {
         append(other.at(index));
+        return;
+    }
+    const double number = other.m_numbers[std::size_t(index)];
+    if (m_keepsNumbers && other.m_items[index].start == NUMBER_ONLY) {
+        changed();
+        m_items.append({NUMBER_ONLY, 0});
+        m_numbers.push_back(number);
+        return;
+    }
+    TextBuffer buffer;
+    append(other.at(index, buffer), number);
+}
+
+void TextList::appendNumber(double x)
+{
+    double number = 0;
+    if (m_keepsNumbers && decimalTextNumber(x, number)) {
+        changed();
+        m_items.append({NUMBER_ONLY, 0});
+        m_numbers.push_back(number);
+        return;
+    }
+    appendWritten(DECIMAL_TEXT_MAX, [x](char16_t* out, double& written) {
+        return writeDecimalText(x, out, written);
+    });
 }
 
 QChar* TextList::appendUninitialized(qsizetype size)
 {
-    m_mark.changed();
+    changed();
     Q_ASSERT(!m_keepsNumbers);
     const qsizetype start = m_chars.size();
     m_items.append({start, size});
@@ -118,7 +184,7 @@ void TextList::append(TextList&& other)
 
 void TextList::append(const TextList& other)
 {
-    m_mark.changed();
+    changed();
     if (other.m_unused != 0) {
         reserve(other.size(), other.m_chars.size() - other.m_unused);
         for (qsizetype i = 0; i < other.size(); ++i)
@@ -139,15 +205,24 @@ void TextList::append(const TextList& other)
     const qsizetype shift = m_chars.size();
     m_chars.append(other.m_chars);
     m_items.reserve(m_items.size() + other.size());
-    for (const Item& item : other.m_items)
-        m_items.append({item.start + shift, item.size});
+    for (qsizetype i = 0; i < other.size(); ++i) {
+        const Item& item = other.m_items[i];
+        if (item.start != NUMBER_ONLY) {
+            m_items.append({item.start + shift, item.size});
+        } else {
+            m_items.append(item);
+            // Only a list that keeps numbers holds an item as its number.
+            if (!m_keepsNumbers)
+                writeOut(m_items.last(), other.m_numbers[std::size_t(i)]);
+        }
+    }
 }
 
 void TextList::removeAt(qsizetype index)
 {
     if (index < 0 || index >= size())
         return;
-    m_mark.changed();
+    changed();
     const Item removed = m_items[index];
     m_items.removeAt(index);
     if (m_keepsNumbers)
@@ -156,6 +231,8 @@ void TextList::removeAt(qsizetype index)
         clear();
         return;
     }
+    if (removed.start == NUMBER_ONLY)
+        return;
     if (removed.start + removed.size == m_chars.size())
         m_chars.truncate(removed.start);
     else
@@ -165,7 +242,7 @@ void TextList::removeAt(qsizetype index)
 
 void TextList::clear()
 {
-    m_mark.changed();
+    changed();
     m_chars = QString();
     m_items = QList<Item>();
     m_unused = 0;
@@ -179,6 +256,8 @@ void TextList::packIfSparse()
     QString packed;
     packed.reserve(m_chars.size() - m_unused);
     for (Item& item : m_items) {
+        if (item.start == NUMBER_ONLY)
+            continue;
         const qsizetype start = packed.size();
         packed.append(QStringView(m_chars.constData() + item.start, item.size));
         item.start = start;
@@ -218,8 +297,13 @@ TextList TextList::permuted(const std::vector<int>& order) const
         if (i + ITEM_AHEAD < count)
             __builtin_prefetch(items + order[std::size_t(i + ITEM_AHEAD)]);
         if (i + CHARS_AHEAD < count)
-            __builtin_prefetch(from + items[order[std::size_t(i + CHARS_AHEAD)]].start);
+            __builtin_prefetch(
+                from + std::max<qsizetype>(0, items[order[std::size_t(i + CHARS_AHEAD)]].start));
         const Item& item = items[order[std::size_t(i)]];
+        if (item.start == NUMBER_ONLY) {
+            placed[i] = item;
+            continue;
+        }
         std::memcpy(to + at, from + item.start, std::size_t(item.size) * sizeof(char16_t));
         placed[i] = {at, item.size};
         at += item.size;
@@ -249,8 +333,9 @@ QStringList TextList::toStringList() const
 {
     QStringList texts;
     texts.reserve(size());
+    TextBuffer buffer;
     for (qsizetype i = 0; i < size(); ++i)
-        texts.append(at(i).toString());
+        texts.append(at(i, buffer).toString());
     return texts;
 }
 
@@ -270,8 +355,10 @@ bool operator==(const TextList& a, const TextList& b)
 {
     if (a.size() != b.size())
         return false;
+    TextList::TextBuffer bufferA;
+    TextList::TextBuffer bufferB;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i) != b.at(i))
+        if (a.at(i, bufferA) != b.at(i, bufferB))
             return false;
     return true;
 }

@@ -10,11 +10,20 @@
 // (leadingNumber), worked out once when the item is added and carried with it
 // through every change: a reader of many numbers, such as the chart drawing
 // its navaids, then never parses a text.
+//
+// Such a list may hold an item as its number alone, when the item's text is
+// the number's decimalText (the coordinates an import writes): the text is
+// made whenever it is read, the same bit for bit, and costs no characters
+// while it is not. Readers see the same texts either way.
+
+#include "numtext/numtext.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -35,10 +44,27 @@ public:
     qsizetype size() const { return m_items.size(); }
     bool isEmpty() const { return m_items.isEmpty(); }
 
-    // Item `index` in place: valid until the list changes.
+    // Item `index` in place: valid until the list changes. The text of an
+    // item held as its number is made at its first view and kept with the
+    // list until then; so a list is read from one thread at a time.
     QStringView at(qsizetype index) const
     {
         const Item& item = m_items[index];
+        if (item.start == NUMBER_ONLY) [[unlikely]]
+            return m_views.view(index, size(), m_numbers[std::size_t(index)]);
+        return QStringView(m_chars.constData() + item.start, item.size);
+    }
+    // Room for the text of an item held as its number.
+    using TextBuffer = std::array<char16_t, DECIMAL_TEXT_MAX>;
+    // Item `index` as at() gives it, but the text of an item held as its
+    // number is written into `buffer` and not kept: for a reader that copies
+    // each text once. Valid until the list changes or `buffer` is reused.
+    QStringView at(qsizetype index, TextBuffer& buffer) const
+    {
+        const Item& item = m_items[index];
+        if (item.start == NUMBER_ONLY) [[unlikely]]
+            return QStringView(buffer.data(),
+                               writeDecimalText(m_numbers[std::size_t(index)], buffer.data()));
         return QStringView(m_chars.constData() + item.start, item.size);
     }
     // Item `index` as a string of its own; the empty text when out of range.
@@ -75,7 +101,7 @@ public:
     template <class Write>
     void appendWritten(qsizetype maxSize, Write&& write)
     {
-        m_mark.changed();
+        changed();
         const qsizetype start = m_chars.size();
         m_chars.resize(start + maxSize);
         double number = 0;
@@ -85,6 +111,9 @@ public:
         if (m_keepsNumbers)
             m_numbers.push_back(number);
     }
+    // Adds decimalText(x); where the list keeps numbers and the text comes
+    // back from its number (decimalTextNumber), held as that number alone.
+    void appendNumber(double x);
     // The items of `other`, in their order, after these; when this list is
     // empty `other` is taken over as it is. Whether numbers are kept stays
     // this list's choice.
@@ -148,6 +177,49 @@ private:
         qsizetype start;
         qsizetype size;
     };
+    // The start of an item held as its number; its size is 0.
+    static constexpr qsizetype NUMBER_ONLY = -1;
+
+    // The texts made for at() of items held as their numbers, each in a
+    // block that never moves, so a view stays valid while others are made.
+    // A copy of a list makes its own.
+    class Views
+    {
+    public:
+        Views() = default;
+        Views(const Views&) {}
+        Views& operator=(const Views&)
+        {
+            clear();
+            return *this;
+        }
+        Views(Views&&) noexcept = default;
+        Views& operator=(Views&&) noexcept = default;
+        ~Views() = default;
+
+        bool isEmpty() const { return m_of.empty(); }
+        void clear();
+        // The text of item `index` (of `count`), which is `number`'s.
+        QStringView view(qsizetype index, qsizetype count, double number) const;
+
+    private:
+        // Characters in a block: room for about 200 coordinate texts.
+        static constexpr qsizetype BLOCK = 4096;
+        // Item by item, the length of its text followed by the text, or null.
+        mutable std::vector<const char16_t*> m_of;
+        mutable std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+        mutable qsizetype m_used = BLOCK;
+    };
+
+    // Every change of the list passes here.
+    void changed()
+    {
+        m_mark.changed();
+        if (!m_views.isEmpty())
+            m_views.clear();
+    }
+    // Item `index` as a text of its own in m_chars.
+    void writeOut(Item& item, double number);
 
     // Packs the characters again once more of them belong to removed items
     // than to the items left.
@@ -161,4 +233,5 @@ private:
     std::vector<double> m_numbers;
     bool m_keepsNumbers = false;
     Mark m_mark;
+    Views m_views;
 };

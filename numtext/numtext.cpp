@@ -111,6 +111,10 @@ void writeFifteenDigits(std::uint64_t n, char* out)
 // every coordinate and nearly every other number the programs write.
 constexpr double FAST_DIGITS_MIN = 1e-5;
 constexpr double FAST_DIGITS_MAX = 1e15;
+// The divisors that turn the fifteen digits of a number in fixed notation
+// into its value: 10^(14 - exponent), from 10^0 to 10^19.
+constexpr double FIXED_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
 // The fifteen significant digits of `magnitude` (finite, positive) rounded
 // from its exact binary value, a half to the even digit: what std::to_chars
@@ -465,11 +469,7 @@ qsizetype writeDecimalText(double x, char16_t* out, double& number)
                 for (int j = 0; j < count; ++j)
                     *p++ = wide[std::size_t(j)];
             }
-            // 15 - pointPos lies from 0 to 19 here.
-            static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                                1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                                1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-            const double value = double(digits) / POWERS[15 - pointPos];
+            const double value = double(digits) / FIXED_POWERS[15 - pointPos];
             number = x < 0 ? -value : value;
             return p - out;
         }
@@ -512,6 +512,27 @@ qsizetype writeDecimalText(double x, char16_t* out, double& number)
              && std::abs(number) <= std::numeric_limits<double>::max()))
         number = leadingNumber(QStringView(out, qsizetype(size)));
     return static_cast<qsizetype>(size);
+}
+
+bool decimalTextNumber(double x, double& number)
+{
+    if (x == 0) {
+        number = 0;
+        return true;
+    }
+    // As writeDecimalText's fixed notation. Fifteen significant digits
+    // survive a double: the number's own fifteen digits are these again.
+    const double magnitude = std::fabs(x);
+    if (!(magnitude >= FAST_DIGITS_MIN && magnitude < FAST_DIGITS_MAX))
+        return false;
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    fastFifteenDigits(magnitude, digits, exponent);
+    if (exponent >= 15)
+        return false;
+    const double value = double(digits) / FIXED_POWERS[14 - exponent];
+    number = x < 0 ? -value : value;
+    return true;
 }
 
 QString patternText(double x, QStringView pattern)

@@ -40,6 +40,12 @@ qsizetype writeDecimalText(double x, char16_t* out);
 // The same, with `number` set to what leadingNumber reads from the text
 // written, bit for bit, at a fraction of its cost.
 qsizetype writeDecimalText(double x, char16_t* out, double& number);
+// Whether the text decimalText(x) is made again, bit for bit, by decimalText
+// of the number leadingNumber reads from it: true for zero and for fixed
+// notation from fifteen digits (every coordinate), where `number` is set to
+// that number without a character written. A list may then keep the number
+// alone and make the text when it is read.
+bool decimalTextNumber(double x, double& number);
 
 // x under a digit pattern made of "0", "#" and at most one ".": "0" digits
 // are always written, "#" digits only when present (before the point) or when

@@ -140,10 +140,12 @@ QByteArray packPickLists(const PickLists& lists)
         for (const bool picked : {false, true}) {
             const NavaidEntries& entries = picked ? lists[kind].picked : lists[kind].all;
             text += QString::fromLatin1(headerOf(kind, picked)) + u'\n';
+            // Coordinates held as numbers are written from them, not kept.
+            TextList::TextBuffer buffer;
             for (qsizetype i = 0; i < entries.size(); ++i) {
-                text += entries.latTexts.at(i);
+                text += entries.latTexts.at(i, buffer);
                 text += u'\t';
-                text += entries.lonTexts.at(i);
+                text += entries.lonTexts.at(i, buffer);
                 text += u'\t';
                 text += escapedLabel(entries.labels.at(i));
                 text += u'\n';

@@ -3,7 +3,9 @@
 // leaves unused characters until the list packs itself again), permuting and
 // clearing must leave the same items in the same order. A list that keeps
 // numbers must hold, item for item, what leadingNumber reads from each text,
-// whether the items came with their numbers or without.
+// whether the items came with their numbers or without. Coordinates added
+// as numbers alone are mixed in: every reader must see their decimal texts,
+// and a view of one must stay as it was while others are made.
 
 #include "navdata/textlist.h"
 #include "numtext/numtext.h"
@@ -36,6 +38,23 @@ QString randomText(std::mt19937& random)
     if (random() % 7 == 0)
         text += QStringLiteral("\r\n\u00fc\U0001F600");
     return text;
+}
+
+// A coordinate as an import reads it, or now and then a number whose text
+// cannot be held as the number alone.
+double randomNumber(std::mt19937& random)
+{
+    switch (random() % 8) {
+    case 0:
+        return std::ldexp(double(random()) - 2147483648.0, int(random() % 120) - 60);
+    case 1: {
+        static const double ends[] = {
+            0.0, -0.0, 90, -90, 360, 1e-5, 1e-7, 1e15, 359.99999999999994};
+        return ends[random() % std::size(ends)];
+    }
+    default:
+        return double(random() % 720) - 360 + double(random() % 3600000) / 3600000;
+    }
 }
 
 QStringList randomTexts(std::mt19937& random, int count)
@@ -92,7 +111,20 @@ void TestTextList::sameAsAStringList()
         // items come to outweigh those left and the list packs itself.
         const bool filling = step / 1000 % 2 == 0;
         const auto choice = random() % 100;
-        if (choice < (filling ? 60 : 5)) {
+        if (choice < (filling ? 60 : 5) && random() % 3 == 0) {
+            const double x = randomNumber(random);
+            const std::uint64_t mark = list.contentMark();
+            if (random() % 2) {
+                list.appendNumber(x);
+            } else {
+                // Moved from a list that holds it as its number.
+                TextList one(TextList::Numbers::Kept);
+                one.appendNumber(x);
+                list.appendItemOf(one, 0);
+            }
+            QVERIFY(list.contentMark() != mark);
+            expected.append(decimalText(x));
+        } else if (choice < (filling ? 60 : 5)) {
             const QString text = randomText(random);
             if (random() % 3 == 0) {
                 list.append(text);
@@ -121,8 +153,11 @@ void TestTextList::sameAsAStringList()
             // Another list, packed or with holes of its own.
             const QStringList texts = randomTexts(random, int(random() % 40));
             TextList other = TextList::fromStringList(texts);
-            if (random() % 2)
+            if (random() % 2) {
                 other.keepNumbers();
+                for (int n = int(random() % 20); n > 0; --n)
+                    other.appendNumber(randomNumber(random));
+            }
             if (random() % 2 && other.size() > 1)
                 other.removeAt(0);
             const QStringList otherTexts = other.toStringList();
@@ -151,7 +186,33 @@ void TestTextList::sameAsAStringList()
             list.clear();
             expected.clear();
         }
+        if (step % 700 == 350 && keepsNumbers) {
+            // Numbers dropped write out the texts of items held as numbers.
+            list.dropNumbers();
+            QCOMPARE(list.toStringList(), expected);
+            list.keepNumbers();
+        }
+        if (step % 300 == 150) {
+            // A copy reads the same and is left as it is when this changes.
+            const TextList copy = list;
+            list.clear();
+            QVERIFY(copy == TextList::fromStringList(expected));
+            list = copy;
+        }
         QCOMPARE(list.size(), expected.size());
+        // Views taken here and there stay what they were while every other
+        // item is viewed too.
+        std::vector<std::pair<QStringView, qsizetype>> views;
+        for (int n = 0; n < 4 && !expected.isEmpty(); ++n) {
+            const auto index = qsizetype(random() % std::uint32_t(expected.size()));
+            views.emplace_back(list.at(index), index);
+        }
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list.at(i) != expected[i])
+                QFAIL(qPrintable(QStringLiteral("item %1 viewed after step %2").arg(i).arg(step)));
+        for (const auto& [view, index] : views)
+            if (view != expected[index] || view.data() != list.at(index).data())
+                QFAIL(qPrintable(QStringLiteral("a view moved after step %1").arg(step)));
         if (list.toStringList() != expected)
             QFAIL(qPrintable(QStringLiteral("the lists part after step %1").arg(step)));
         if (!numbersInStep(list, keepsNumbers))

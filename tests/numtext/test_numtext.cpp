@@ -300,7 +300,8 @@ void TestNumText::fifteenDigitsRoundedAsToChars()
 
 // The number handed back with a decimal text is, bit for bit, what
 // leadingNumber reads from that text: over every kind of double, the ends of
-// the range, subnormals, zeros of both signs, infinities and NaN.
+// the range, subnormals, zeros of both signs, infinities and NaN. So is the
+// number decimalTextNumber gives, whose own text is the same again.
 void TestNumText::decimalTextReadBackAsLeadingNumber()
 {
     QList<double> values{0.0,
@@ -340,6 +341,14 @@ void TestNumText::decimalTextReadBackAsLeadingNumber()
                                  .arg(QString::fromLatin1(exact(x)), written,
                                       QString::fromLatin1(exact(number)),
                                       QString::fromLatin1(exact(expected)))));
+        // Where the number alone may stand for the text, the text comes back
+        // from it unchanged.
+        double alone = 1;
+        if (decimalTextNumber(x, alone)
+            && (std::memcmp(&alone, &expected, sizeof alone) != 0 || decimalText(alone) != written))
+            QFAIL(qPrintable(QStringLiteral("%1 held as %2, which reads %3")
+                                 .arg(QString::fromLatin1(exact(x)),
+                                      QString::fromLatin1(exact(alone)), decimalText(alone))));
     }
 }
 
