@@ -171,9 +171,10 @@ struct Fixture
 
     Fixture(int count, Labels labels)
     {
+        // A short write (a full disk) would show up later as lost entries.
+        const QByteArray bytes = navaidFile(count, "\r\n", {}, labels);
         QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(navaidFile(count, "\r\n", {}, labels)) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
             qFatal("cannot write %s", qPrintable(fileName));
         file.close();
 
