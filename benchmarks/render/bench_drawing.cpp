@@ -132,6 +132,11 @@ struct Chart
     bool navaids;
     std::int16_t auxDivision = 6;
     bool baseMap = false; // "Base map" ticked
+    // The boxes a new user finds ticked beyond the Parts' chart ("Keep labels
+    // apart", symbols per kind, hemisphere letters, the round scale bar, the
+    // fitted grid, the title block) as they come; clear, the chart is the one
+    // the floor draws.
+    bool firstRun = false;
 };
 
 void prepare(const Chart& chart)
@@ -280,7 +285,12 @@ drawbox& programFor(const Chart& chart, const QList<NavaidEntry>* picked = nullp
         airports.appendToAll(entries);
         moveAllToPicked(airports);
     }
-    window<setting>().ckbasemap->setChecked(chart.baseMap);
+    setting& settings = window<setting>();
+    settings.ckbasemap->setChecked(chart.baseMap);
+    if (!chart.firstRun)
+        for (QCheckBox* added : {settings.ckapart, settings.cksymbols, settings.ckhemisphere,
+                                 settings.ckroundscale, settings.ckfitgrid, settings.cktitle})
+            added->setChecked(false);
     drawbox& box = window<drawbox>();
     showWindow(box);
     displayChart(box);
@@ -496,12 +506,15 @@ void BM_SurfaceReplay(benchmark::State& state, Chart chart)
 }
 
 const Chart TEN_DEGREES{10, true};
+const Chart TEN_DEGREES_FIRST_RUN{10, true, 6, false, true};
 const Chart WHOLE_EARTH{360, false};
 const Chart WIDE_RANGE{120, false, 1};
 const Chart TEN_DEGREES_BASE_MAP{10, true, 6, true};
 const Chart WHOLE_EARTH_BASE_MAP{360, false, 6, true};
 
 BENCHMARK_CAPTURE(BM_Chart, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Chart, ten_degrees_1000_navaids_first_run, TEN_DEGREES_FIRST_RUN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Floor, ten_degrees_1000_navaids, TEN_DEGREES)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SurfaceReplay, ten_degrees_1000_navaids, TEN_DEGREES)
     ->Unit(benchmark::kMillisecond);
