@@ -39,6 +39,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <limits>
+#include <malloc.h>
 #include <unicode/ucol.h>
 
 #include <algorithm>
@@ -644,6 +646,13 @@ int main(int argc, char** argv)
     if (argc == 2
         && std::strncmp(argv[1], IMPORT_PEAK_OPTION, std::strlen(IMPORT_PEAK_OPTION)) == 0)
         return importOnce(QString::fromLocal8Bit(argv[1] + std::strlen(IMPORT_PEAK_OPTION)));
+    // The allocator's thresholds held fixed: glibc otherwise moves them with
+    // what earlier benchmarks freed, so that the same anchor code gave back
+    // and faulted in its memory at every iteration in one build and not in
+    // another (7 against 14 ms for the same 100,000 lines). Held, program and
+    // anchor meet the same allocator whatever ran before them.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_TOP_PAD, 256 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
