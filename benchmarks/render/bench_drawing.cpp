@@ -132,7 +132,7 @@ struct Chart
     bool navaids;
     std::int16_t auxDivision = 6;
     bool baseMap = false; // "Base map" ticked
-    // The boxes a new user finds ticked beyond the Parts' chart ("Keep labels
+    // The boxes a new user finds ticked beyond the plain chart ("Keep labels
     // apart", symbols per kind, hemisphere letters, the round scale bar, the
     // fitted grid, the title block) as they come; clear, the chart is the one
     // the floor draws.

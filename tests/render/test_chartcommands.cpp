@@ -430,7 +430,7 @@ void TestChartCommands::init()
     // the drawings recorded here are the chart without it.
     setCheckBoxValue(*window<setting>().cktitle, 0);
 
-    // The chart as the Parts draw it: every box added beyond them clear.
+    // The plain chart: every box added beyond it clear.
     setting& settings = window<setting>();
     for (QCheckBox* box : {settings.ckapart, settings.cksymbols, settings.ckhemisphere,
                            settings.ckroundscale, settings.ckfitgrid})
