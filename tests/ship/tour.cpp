@@ -219,13 +219,17 @@ void drawBoxTour(QWidget& bar)
     // crowd: the tooltip says which it is.
     const QPoint centre = drawbox.rect().center();
     QCursor::setPos(drawbox.mapToGlobal(centre));
-    QHelpEvent help(QEvent::ToolTip, centre, drawbox.mapToGlobal(centre));
-    QCoreApplication::sendEvent(&drawbox, &help);
-    settle(700);
+    // The tip may be hidden again by an event of the window manager's that
+    // comes after it: asked again until it stays.
     QRect shown = drawbox.geometry();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("QTipLabel"))
-            shown = shown.united(top->frameGeometry());
+    for (int attempt = 0; attempt < 10 && shown == drawbox.geometry(); ++attempt) {
+        QHelpEvent help(QEvent::ToolTip, centre, drawbox.mapToGlobal(centre));
+        QCoreApplication::sendEvent(&drawbox, &help);
+        settle(700);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->inherits("QTipLabel"))
+                shown = shown.united(top->frameGeometry());
+    }
     shootRect(shown, QStringLiteral("drawbox-tooltip"));
 
     press(bar, QStringLiteral("Command1"));
