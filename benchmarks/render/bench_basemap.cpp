@@ -9,6 +9,7 @@
 // - BM_FirstRead: reading and decoding the shipped file, as the first chart
 //   drawn with the base map does; target under 100 ms.
 
+#include "benchmarks/render/navaidvector.h"
 #include "navmath/projectpoint.h"
 #include "numtext/numtext.h"
 #include "render/basemap.h"
@@ -34,17 +35,6 @@ constexpr double PAGE_W_MM = 190, PAGE_H_MM = 277;
 constexpr double ORIGIN_LAT = 35.6, ORIGIN_LON = 139.8;
 const QString BASE_MAP_PATH = QStringLiteral(KARTOVO_DATA_DIR "/basemap.kbm");
 
-struct NavaidVector final : NavaidSource
-{
-    std::vector<std::array<QString, 3>> entries;
-    // leadingNumber of the coordinate texts, as the picked lists keep them.
-    std::vector<double> lats, lons;
-    int count() const override { return static_cast<int>(entries.size()); }
-    QString label(int i) const override { return entries[i][0]; }
-    std::span<const double> latitudes() const override { return lats; }
-    std::span<const double> longitudes() const override { return lons; }
-};
-
 // 1,000 navaids spread over the 10-degree chart.
 const NavaidVector& navaids()
 {
@@ -55,10 +45,7 @@ const NavaidVector& navaids()
         for (int i = 0; i < 1000; ++i)
             v.entries.push_back({QStringLiteral("NAV%1\r\n%2").arg(i).arg(100 + i % 900),
                                  decimalText(lat(random)), decimalText(lon(random))});
-        for (const auto& entry : v.entries) {
-            v.lats.push_back(leadingNumber(entry[1]));
-            v.lons.push_back(leadingNumber(entry[2]));
-        }
+        v.numbered();
         return v;
     }();
     return list;

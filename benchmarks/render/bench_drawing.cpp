@@ -33,6 +33,7 @@
 // --toggle-collect='*displayMeasured*' (or '*paintFloor*') bench_drawing
 // --benchmark_filter=BM_Chart/ten.
 
+#include "benchmarks/render/navaidvector.h"
 #include "entry/setting.h"
 #include "navdata/picklist.h"
 #include "navmath/projectpoint.h"
@@ -89,26 +90,6 @@ QFont boxFont()
     font.setPointSize(8);
     return font;
 }
-
-struct NavaidVector final : NavaidSource
-{
-    std::vector<std::array<QString, 3>> entries;
-    // leadingNumber of the coordinate texts, filled by numbered().
-    std::vector<double> lats, lons;
-    int count() const override { return static_cast<int>(entries.size()); }
-    QString label(int i) const override { return entries[i][0]; }
-    std::span<const double> latitudes() const override { return lats; }
-    std::span<const double> longitudes() const override { return lons; }
-    void numbered()
-    {
-        lats.clear();
-        lons.clear();
-        for (const auto& entry : entries) {
-            lats.push_back(leadingNumber(entry[1]));
-            lons.push_back(leadingNumber(entry[2]));
-        }
-    }
-};
 
 // 1,000 navaids spread over the 10-degree chart about 35 N 139 E.
 const NavaidVector& thousandNavaids()

@@ -428,6 +428,23 @@ void BM_Anchor(benchmark::State& state, const std::vector<std::string>* program)
     state.counters["median_ms"] = median(times) * 1000;
 }
 
+// The start-ups' counters: the program's median, the anchors' medians and
+// the ratios to them.
+void reportStartUps(benchmark::State& state, const std::vector<double>& kartovo,
+                    const std::vector<double>& buttons, const std::vector<double>& empty)
+{
+    const double k = median(kartovo);
+    state.counters["median_ms"] = k * 1000;
+    state.counters["buttons"] = BAR_BUTTON_COUNT;
+    state.counters["buttons_ms"] = median(buttons) * 1000;
+    state.counters["empty_ms"] = median(empty) * 1000;
+    state.counters["x_buttons"] = k / median(buttons);
+    state.counters["x_empty"] = k / median(empty);
+    // The fastest runs, where the machine's other load took the least.
+    state.counters["x_buttons_best"] = *std::min_element(kartovo.begin(), kartovo.end())
+                                       / *std::min_element(buttons.begin(), buttons.end());
+}
+
 void BM_Kartovo(benchmark::State& state, SettingsCase settings, Until until)
 {
     QTemporaryDir folder;
@@ -444,16 +461,7 @@ void BM_Kartovo(benchmark::State& state, SettingsCase settings, Until until)
         kartovo.push_back(startUp(KARTOVO, path, until));
         state.SetIterationTime(kartovo.back());
     }
-    const double k = median(kartovo);
-    state.counters["median_ms"] = k * 1000;
-    state.counters["buttons"] = BAR_BUTTON_COUNT;
-    state.counters["buttons_ms"] = median(buttons) * 1000;
-    state.counters["empty_ms"] = median(empty) * 1000;
-    state.counters["x_buttons"] = k / median(buttons);
-    state.counters["x_empty"] = k / median(empty);
-    // The fastest runs, where the machine's other load took the least.
-    state.counters["x_buttons_best"] = *std::min_element(kartovo.begin(), kartovo.end())
-                                       / *std::min_element(buttons.begin(), buttons.end());
+    reportStartUps(state, kartovo, buttons, empty);
 }
 
 void BM_Drawn(benchmark::State& state, SettingsCase settings)
@@ -480,15 +488,7 @@ void BM_Drawn(benchmark::State& state, SettingsCase settings)
         kartovoMapped.push_back(k.mapped);
         state.SetIterationTime(k.drawn);
     }
-    const double k = median(kartovo);
-    state.counters["median_ms"] = k * 1000;
-    state.counters["buttons"] = BAR_BUTTON_COUNT;
-    state.counters["buttons_ms"] = median(buttons) * 1000;
-    state.counters["empty_ms"] = median(empty) * 1000;
-    state.counters["x_buttons"] = k / median(buttons);
-    state.counters["x_empty"] = k / median(empty);
-    state.counters["x_buttons_best"] = *std::min_element(kartovo.begin(), kartovo.end())
-                                       / *std::min_element(buttons.begin(), buttons.end());
+    reportStartUps(state, kartovo, buttons, empty);
     state.counters["mapped_ms"] = median(kartovoMapped) * 1000;
     state.counters["mapped_x_buttons"] = median(kartovoMapped) / median(buttonsMapped);
 }
