@@ -25,14 +25,21 @@ inline void restartChartProgram()
     startUp();
 }
 
-// An origin confirmed at 35 N 139 E, with an airport and a VOR picked.
-inline void pickHanedaAndSpens()
+// The origin as a confirmed one leaves it: the table filled for it and the
+// drawing buttons enabled.
+inline void confirmOriginAt(double lat, double lon)
 {
-    chartState.originLat = 35;
-    chartState.originLon = 139;
+    chartState.originLat = lat;
+    chartState.originLon = lon;
     fillProjectionTable(chartState.originLat, chartState.originLon);
     chartState.tableStale = false;
     enableDrawingButtons();
+}
+
+// An origin confirmed at 35 N 139 E, with an airport and a VOR picked.
+inline void pickHanedaAndSpens()
+{
+    confirmOriginAt(35, 139);
     airportlist& airports = window<airportlist>();
     airports.appendToAll({{"HND\r\nHaneda", "35.5533", "139.7811"}});
     moveAllToPicked(airports);

@@ -103,11 +103,7 @@ void TestRouteBox::init()
     restartChartProgram();
     m_dialogs = std::make_unique<FakeDialogs>();
 
-    chartState.originLat = 36.5;
-    chartState.originLon = 139.5;
-    fillProjectionTable(chartState.originLat, chartState.originLon);
-    chartState.tableStale = false;
-    enableDrawingButtons();
+    confirmOriginAt(36.5, 139.5);
     airportlist& airports = window<airportlist>();
     airports.appendToAll({{"RJTT\r\nTokyo Haneda", "35.5523", "139.78"},
                           {"RJSN\r\nNiigata", "37.9559", "139.1211"}});
