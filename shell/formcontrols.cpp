@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,15 @@ TabStopOnSelected& tabStopOf(QButtonGroup& group)
 }
 
 } // namespace
+
+void useFormFont(QWidget& window)
+{
+    // Only the size: the family and the rest still come from the program's
+    // font, and every child takes the size from the window.
+    QFont font;
+    font.setPointSizeF(FORM_FONT_POINTS);
+    window.setFont(font);
+}
 
 void useFormLook(QWidget& window)
 {

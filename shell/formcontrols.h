@@ -25,6 +25,10 @@ struct TwipsRect
 // their places at that size. Frames carry their caption on the border. A
 // window sets this before it makes its controls.
 void useFormLook(QWidget& window);
+// The same 8-point font for a window without frames, set as the window's
+// font rather than through a style sheet: its controls are polished and drawn
+// by the platform's style alone, as cheap as plain controls.
+void useFormFont(QWidget& window);
 
 // A label whose caption is wider than its place in the font in use grows to
 // the right, so that no caption is cut.

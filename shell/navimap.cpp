@@ -34,7 +34,7 @@ navimap::navimap()
     , Command1(makeButton(*this, "Command1", QStringLiteral("Close"), 6600, 855))
 {
     setWindowTitle(QStringLiteral("Kartovo"));
-    useFormLook(*this);
+    useFormFont(*this);
     setFixedSize(twipsToPixels(7455), twipsToPixels(375));
     moveWindowTwips(*this, 1050, 945);
 
