@@ -1,7 +1,8 @@
 # Installation and the Debian package.
 #
-#   PREFIX/lib/kartovo/      kartovo, scenconv and libkartovo.so side by side:
-#                            the chart program loads its library from the
+#   PREFIX/lib/kartovo/      kartovo, scenconv, libkartovo.so and the SVG
+#                            writer libkartovo-svg.so side by side: the chart
+#                            program loads its library and its module from the
 #                            directory of its own executable and nowhere else
 #   PREFIX/bin/              kartovo and scenconv, symbolic links to the above
 #                            (the program's directory is that of the real file)
@@ -21,6 +22,7 @@
 
 install(TARGETS kartovo scenconv RUNTIME DESTINATION ${KARTOVO_INSTALL_PROGRAMDIR})
 install(TARGETS navmath LIBRARY DESTINATION ${KARTOVO_INSTALL_PROGRAMDIR} NAMELINK_SKIP)
+install(TARGETS kartovo_svg LIBRARY DESTINATION ${KARTOVO_INSTALL_PROGRAMDIR})
 
 # The links are made relative, so that they hold under any DESTDIR and inside
 # the package.
@@ -71,7 +73,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), \
 libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), \
-libqt6printsupport6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), qt6-qpa-plugins (>= 6.4.0), libicu72, \
-libgeographiclib23")
+libqt6printsupport6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), qt6-qpa-plugins (>= 6.4.0), libicu72")
+# GeographicLib is linked in from its static archive where there is one.
+if(NOT GEOGRAPHICLIB_LINK_LIBRARY MATCHES "\\.a$")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libgeographiclib23")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 include(CPack)

@@ -10,6 +10,7 @@
 #include "render/printqueue.h"
 #include "render/projectiontable.h"
 #include "render/routedrawing.h"
+#include "render/svgwriter.h"
 #include "render/titleblock.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -31,7 +32,6 @@
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -708,18 +708,16 @@ void saveChartCommand(QWidget& parent)
         const QSize size(qRound(paperMm.width() * dotsPerMm), qRound(paperMm.height() * dotsPerMm));
         const QRectF area(areaMm.topLeft() * dotsPerMm, areaMm.size() * dotsPerMm);
         if (suffix == u"svg") {
-            QSvgGenerator svg;
-            svg.setOutputDevice(&bytes);
-            svg.setResolution(qRound(PNG_DPI));
-            svg.setSize(size);
-            svg.setViewBox(QRect(QPoint(0, 0), size));
-            svg.setTitle(page.docName());
-            PainterSurface surface(svg, area, areaMm.size(), QFont());
-            if (!surface.isActive()) {
-                reason = QStringLiteral("the drawing could not be started");
-            } else {
-                drawPrintedChart(surface);
-                surface.endDoc();
+            const std::unique_ptr<QPaintDevice> svg =
+                makeSvgWriter(bytes, qRound(PNG_DPI), size, page.docName(), reason);
+            if (svg) {
+                PainterSurface surface(*svg, area, areaMm.size(), QFont());
+                if (!surface.isActive()) {
+                    reason = QStringLiteral("the drawing could not be started");
+                } else {
+                    drawPrintedChart(surface);
+                    surface.endDoc();
+                }
             }
         } else {
             QImage image(size, QImage::Format_RGB32);

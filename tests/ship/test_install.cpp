@@ -82,8 +82,8 @@ void TestInstall::layout()
     QVERIFY(QFileInfo::exists(installed(QStringLiteral("/lib/kartovo/libkartovo.so"))));
     QCOMPARE(QDir(installed(QStringLiteral("/lib/kartovo")))
                  .entryList(QDir::Files | QDir::System, QDir::Name),
-             QStringList({QStringLiteral("kartovo"), QStringLiteral("libkartovo.so"),
-                          QStringLiteral("scenconv")}));
+             QStringList({QStringLiteral("kartovo"), QStringLiteral("libkartovo-svg.so"),
+                          QStringLiteral("libkartovo.so"), QStringLiteral("scenconv")}));
     for (const char* file :
          {"/share/applications/kartovo.desktop", "/share/applications/scenconv.desktop",
           "/share/icons/hicolor/scalable/apps/kartovo.svg",
