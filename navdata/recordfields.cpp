@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -320,10 +322,20 @@ bool readPackedDegrees(QByteArrayView text, double& degrees)
     const char mark = markSize == 1 ? text[0] : '0';
     if (markSize == 1 && !((mark >= 'A' && mark <= 'Z') || (mark >= 'a' && mark <= 'z')))
         return false;
-    const auto digit = [&text, markSize](qsizetype i) { return int(text[markSize + i]) - '0'; };
-    for (qsizetype i = 0; i < PACKED_DIGITS; ++i)
-        if (digit(i) < 0 || digit(i) > 9)
-            return false;
+    // The seven digits and a '0' after them, checked as one 64-bit word:
+    // every byte is a digit when its high half is 3 and adding 6 leaves it
+    // so. A carry out of a byte comes only from a byte that fails itself.
+    std::array<char, 8> digits{};
+    std::memcpy(digits.data(), text.data() + markSize, PACKED_DIGITS);
+    digits[PACKED_DIGITS] = '0';
+    std::uint64_t word = 0;
+    std::memcpy(&word, digits.data(), sizeof word);
+    constexpr std::uint64_t HIGH_HALVES = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t SIXES = 0x0606060606060606;
+    constexpr std::uint64_t THREES = 0x3333333333333333;
+    if (((word & HIGH_HALVES) | (((word + SIXES) & HIGH_HALVES) >> 4)) != THREES)
+        return false;
+    const auto digit = [&digits](std::size_t i) { return int(digits[i]) - '0'; };
     // As unsignedDegrees reads the packed form, in the same order.
     const double value = (digit(0) * 100 + digit(1) * 10 + digit(2))
                          + MINUTES_IN_DEGREES[std::size_t(digit(3) * 10 + digit(4))]
