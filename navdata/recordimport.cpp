@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -377,8 +378,32 @@ struct LabelPiece
     qsizetype labelSize() const { return to - from + (endDelimiter - firstDelimiter); }
 };
 
+// ASCII bytes as the characters they are: sixteen, eight and four at a
+// time where the processor can, the last few one by one.
 char16_t* widened(const char* from, const char* to, char16_t* out)
 {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; to - from >= 16; from += 16, out += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (to - from >= 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        from += 8;
+        out += 8;
+    }
+    if (to - from >= 4) {
+        std::int32_t four = 0;
+        std::memcpy(&four, from, sizeof four);
+        const __m128i chars = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), chars);
+        from += 4;
+        out += 4;
+    }
+#endif
     for (; from != to; ++from)
         *out++ = char16_t(static_cast<unsigned char>(*from));
     return out;
@@ -666,7 +691,12 @@ bool isBlank(QByteArrayView line)
 
 } // namespace
 
-bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView line)>& onLine)
+namespace {
+
+// readRecordLines for any callable, so that the import loop's own call is
+// made in place.
+template <class OnLine>
+bool forEachRecordLine(QIODevice& device, OnLine&& onLine)
 {
     QByteArray chunk(CHUNK_BYTES, Qt::Uninitialized);
     // The start of a line that the previous chunk did not finish.
@@ -718,6 +748,13 @@ bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView 
     return true;
 }
 
+} // namespace
+
+bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView line)>& onLine)
+{
+    return forEachRecordLine(device, onLine);
+}
+
 namespace {
 
 // The import loop over the lines of `device`; `input` is told to stop when
@@ -739,7 +776,7 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
     qint64 bytesRead = 0;
     const qsizetype entriesBefore = entries.size();
     bool recordSeen = false; // a line that is not blank came before
-    counts.readComplete = readRecordLines(device, [&](QByteArrayView line) {
+    counts.readComplete = forEachRecordLine(device, [&](QByteArrayView line) {
         if (counts.stop != ImportCounts::Stop::None)
             return; // the rest of the last chunk read
         ++lineNumber;
