@@ -330,7 +330,8 @@ void TestRecordImport::recordsAsTheFieldOperationsMakeThem()
 // coordinates the same. The pieces are what can go wrong in bytes and not in
 // text: UTF-8 of two, three and four bytes (also as a delimiter's neighbour
 // and in a coordinate), Windows-1252 bytes, byte order marks, quotes, blanks,
-// empty fields, lines of many fields; the line ends vary and the last line may have none.
+// empty fields, long fields, lines of many fields; the line ends vary and the last line may have
+// none.
 void TestRecordImport::fileBytesReadAsTheirText()
 {
     const QList<QByteArray> pieces = {"N0353045",
@@ -364,7 +365,9 @@ void TestRecordImport::fileBytesReadAsTheirText()
                                       "9",
                                       "000.0",
                                       "LAT",
-                                      "+7.25"};
+                                      "+7.25",
+                                      "ABCDEFGHIJKLMNOP",
+                                      "Kingsford Smith International"};
     const QList<QByteArray> lineEnds = {"\r\n", "\n", "\r"};
     const QStringList delimiters = {",", "\t", " ", ";"};
     QRandomGenerator random(29);
