@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -320,10 +323,33 @@ bool readPackedDegrees(QByteArrayView text, double& degrees)
     const char mark = markSize == 1 ? text[0] : '0';
     if (markSize == 1 && !((mark >= 'A' && mark <= 'Z') || (mark >= 'a' && mark <= 'z')))
         return false;
-    const auto digit = [&text, markSize](qsizetype i) { return int(text[markSize + i]) - '0'; };
-    for (qsizetype i = 0; i < PACKED_DIGITS; ++i)
-        if (digit(i) < 0 || digit(i) > 9)
-            return false;
+    // The seven digits and a '0' after them as one 64-bit word, the first
+    // digit in its lowest byte, loaded without a copy through memory.
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (markSize == 1) {
+            std::memcpy(&word, text.data(), sizeof word);
+            word >>= 8;
+        } else {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, text.data(), sizeof low);
+            std::memcpy(&high, text.data() + 3, sizeof high);
+            word = low | std::uint64_t(high) << 24;
+        }
+    } else {
+        for (qsizetype i = PACKED_DIGITS - 1; i >= 0; --i)
+            word = word << 8 | static_cast<unsigned char>(text[markSize + i]);
+    }
+    word = (word & 0x00FFFFFFFFFFFFFF) | std::uint64_t('0') << 56;
+    // Every byte is a digit when its high half is 3 and adding 6 leaves it
+    // so. A carry out of a byte comes only from a byte that fails itself.
+    constexpr std::uint64_t HIGH_HALVES = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t SIXES = 0x0606060606060606;
+    constexpr std::uint64_t THREES = 0x3333333333333333;
+    if (((word & HIGH_HALVES) | (((word + SIXES) & HIGH_HALVES) >> 4)) != THREES)
+        return false;
+    const auto digit = [word](int i) { return int((word >> (8 * i)) & 0xFF) - '0'; };
     // As unsignedDegrees reads the packed form, in the same order.
     const double value = (digit(0) * 100 + digit(1) * 10 + digit(2))
                          + MINUTES_IN_DEGREES[std::size_t(digit(3) * 10 + digit(4))]

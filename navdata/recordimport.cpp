@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,6 +49,8 @@ RecordReader::RecordReader(const RecordLayout& layout)
     , m_byteDelimiter(layout.delimiter.size() == 1 && layout.delimiter[0].unicode() < 0x80
                           ? char(layout.delimiter[0].unicode())
                           : 0)
+    , m_plain(m_byteDelimiter != 0 && !m_split && layout.fieldCount == 1
+              && std::max<int>(layout.latPosition, 1) != std::max<int>(layout.lonPosition, 1))
 {}
 
 bool RecordReader::read(QStringView line, NavaidEntries& entries)
@@ -293,6 +296,138 @@ char16_t* writeLabel(QByteArrayView line, const DelimiterPositions& delimiters,
                            encoding, out);
 }
 
+// The most delimiters a plain line holds; a line with more is read the
+// general way.
+constexpr int PLAIN_DELIMITERS_MAX = 48;
+
+// Where the delimiters of a plain line stand, in order.
+struct PlainDelimiters
+{
+    std::array<qsizetype, PLAIN_DELIMITERS_MAX> at;
+    int count = 0;
+};
+
+// The delimiters of `line` when it is plain: every byte ASCII, no double
+// quote where `quotes`, at most PLAIN_DELIMITERS_MAX delimiters. False when
+// it is not. One pass over the bytes, sixteen at a time where the processor
+// can.
+bool findPlainDelimiters(QByteArrayView line, char delimiter, bool quotes, PlainDelimiters& found)
+{
+    const char* const bytes = line.data();
+    const qsizetype size = line.size();
+    found.count = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    const __m128i quote = _mm_set1_epi8('"');
+    // The sixteen bytes at `block`, the line's from `start` on, of which
+    // those whose bits `valid` holds count.
+    const auto scan = [&](const char* block, qsizetype start, unsigned valid) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        unsigned other = unsigned(_mm_movemask_epi8(b)); // bytes from 0x80 on
+        if (quotes)
+            other |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, quote)));
+        if ((other & valid) != 0)
+            return false;
+        auto at = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, wanted))) & valid;
+        for (; at != 0; at &= at - 1) {
+            if (found.count == PLAIN_DELIMITERS_MAX)
+                return false;
+            found.at[std::size_t(found.count++)] = start + std::countr_zero(at);
+        }
+        return true;
+    };
+    qsizetype i = 0;
+    for (; i + 16 <= size; i += 16)
+        if (!scan(bytes + i, i, 0xFFFF))
+            return false;
+    if (i == size)
+        return true;
+    if (size >= 16) {
+        // The last sixteen bytes, those seen already left out.
+        const qsizetype start = size - 16;
+        return scan(bytes + start, start, (0xFFFFu << (i - start)) & 0xFFFF);
+    }
+    std::array<char, 16> shortLine{};
+    std::memcpy(shortLine.data(), bytes, std::size_t(size));
+    return scan(shortLine.data(), 0, (1u << size) - 1);
+#else
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if ((c & 0x80) != 0 || (quotes && c == '"'))
+            return false;
+        if (c == delimiter) {
+            if (found.count == PLAIN_DELIMITERS_MAX)
+                return false;
+            found.at[std::size_t(found.count++)] = i;
+        }
+    }
+    return true;
+#endif
+}
+
+// A part of a plain line that goes into its label: bytes `from` to `to`,
+// holding the delimiters first to end (indices into the line's delimiters).
+struct LabelPiece
+{
+    qsizetype from;
+    qsizetype to;
+    int firstDelimiter;
+    int endDelimiter;
+
+    // Its characters in the label: a delimiter becomes a line end of two.
+    qsizetype labelSize() const { return to - from + (endDelimiter - firstDelimiter); }
+};
+
+// ASCII bytes as the characters they are: sixteen, eight and four at a
+// time where the processor can, the last few one by one.
+char16_t* widened(const char* from, const char* to, char16_t* out)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; to - from >= 16; from += 16, out += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (to - from >= 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        from += 8;
+        out += 8;
+    }
+    if (to - from >= 4) {
+        std::int32_t four = 0;
+        std::memcpy(&four, from, sizeof four);
+        const __m128i chars = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), chars);
+        from += 4;
+        out += 4;
+    }
+#endif
+    for (; from != to; ++from)
+        *out++ = char16_t(static_cast<unsigned char>(*from));
+    return out;
+}
+
+char16_t* writeLineEnd(char16_t* out)
+{
+    *out++ = u'\r';
+    *out++ = u'\n';
+    return out;
+}
+
+char16_t* writePiece(const char* bytes, const PlainDelimiters& delimiters, const LabelPiece& piece,
+                     char16_t* out)
+{
+    qsizetype from = piece.from;
+    for (int i = piece.firstDelimiter; i < piece.endDelimiter; ++i) {
+        const qsizetype at = delimiters.at[std::size_t(i)];
+        out = writeLineEnd(widened(bytes + from, bytes + at, out));
+        from = at + 1;
+    }
+    return widened(bytes + from, bytes + piece.to, out);
+}
+
 } // namespace
 
 QStringView RecordReader::runText(QByteArrayView run, LineEncoding encoding,
@@ -303,8 +438,92 @@ QStringView RecordReader::runText(QByteArrayView run, LineEncoding encoding,
     return QStringView(room.data(), room.size());
 }
 
+RecordReader::PlainRead RecordReader::readPlain(QByteArrayView line, NavaidEntries& entries)
+{
+    PlainDelimiters delimiters;
+    if (!findPlainDelimiters(line, m_byteDelimiter, m_quotes, delimiters))
+        return PlainRead::NotPlain;
+    const int n = delimiters.count;
+    const auto& at = delimiters.at;
+    const qsizetype size = line.size();
+    // Fields are counted from 1, a position of 0 or below meaning the first;
+    // a line of n delimiters has n + 1.
+    const int latField = std::max<int>(m_layout.latPosition, 1);
+    const int lonField = std::max<int>(m_layout.lonPosition, 1);
+    const auto field = [&](int k) {
+        if (k > n + 1)
+            return QByteArrayView();
+        const qsizetype start = k == 1 ? 0 : at[std::size_t(k - 2)] + 1;
+        return line.sliced(start, (k - 1 < n ? at[std::size_t(k - 1)] : size) - start);
+    };
+    const QByteArrayView latRun = field(latField);
+    const QByteArrayView lonRun = field(lonField);
+    double lat = 0;
+    double lon = 0;
+    if (!(readPackedDegrees(latRun, lat)
+          || readDegrees(runText(latRun, LineEncoding::Ascii, m_latRoom), lat))
+        || !(readPackedDegrees(lonRun, lon)
+             || readLongitude(runText(lonRun, LineEncoding::Ascii, m_lonRoom), lon))
+        || !onEarth(lat, lon))
+        return PlainRead::NoEntry;
+    if (latField > n + 1 || lonField > n + 1)
+        return PlainRead::NotPlain; // a coordinate read from a field the line lacks
+
+    // The label is the line without both fields: the fields before the
+    // earlier one, those between the two and those after the later one,
+    // each delimiter a line end. Cutting the later field first leaves a line
+    // end between the fields before it and those after it when the text
+    // after it is not empty (the text before holds the earlier coordinate);
+    // cutting the earlier one then leaves one between the text before it
+    // and the text after it when neither is empty.
+    const bool latLater = m_layout.latPosition > m_layout.lonPosition;
+    const int later = latLater ? latField : lonField;
+    const int earlier = latLater ? lonField : latField;
+    const LabelPiece before{0, earlier >= 2 ? at[std::size_t(earlier - 2)] : 0, 0,
+                            std::max(earlier - 2, 0)};
+    const bool between = later - earlier >= 2;
+    const LabelPiece middle{between ? at[std::size_t(earlier - 1)] + 1 : 0,
+                            between ? at[std::size_t(later - 2)] : 0, earlier,
+                            std::max(later - 2, earlier)};
+    const bool after = later <= n && at[std::size_t(later - 1)] + 1 < size;
+    const LabelPiece last{after ? at[std::size_t(later - 1)] + 1 : size, size, later,
+                          std::max(n, later)};
+    const bool afterEarlier = between ? middle.to > middle.from || after : after;
+    const bool joined = before.to > 0 && afterEarlier;
+    const bool middleJoined = between && after;
+
+    qsizetype labelSize = (joined ? 2 : 0) + (middleJoined ? 2 : 0);
+    labelSize += before.to > 0 ? before.labelSize() : 0;
+    labelSize += between ? middle.labelSize() : 0;
+    labelSize += after ? last.labelSize() : 0;
+    auto* out = reinterpret_cast<char16_t*>(entries.labels.appendUninitialized(labelSize));
+    const char* const bytes = line.data();
+    if (before.to > 0)
+        out = writePiece(bytes, delimiters, before, out);
+    if (joined)
+        out = writeLineEnd(out);
+    if (between)
+        out = writePiece(bytes, delimiters, middle, out);
+    if (middleJoined)
+        out = writeLineEnd(out);
+    if (after)
+        writePiece(bytes, delimiters, last, out);
+    appendDegrees(lat, lon, entries);
+    return PlainRead::Entry;
+}
+
 bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
 {
+    if (m_plain) {
+        switch (readPlain(line, entries)) {
+        case PlainRead::Entry:
+            return true;
+        case PlainRead::NoEntry:
+            return false;
+        case PlainRead::NotPlain:
+            break;
+        }
+    }
     const char delimiter = m_byteDelimiter;
     const bool quoteInLine = m_quotes && indexOfByte(line, 0, line.size(), '"') != NO_DELIMITER;
     if (m_split || quoteInLine || delimiter == 0) {
@@ -472,7 +691,12 @@ bool isBlank(QByteArrayView line)
 
 } // namespace
 
-bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView line)>& onLine)
+namespace {
+
+// readRecordLines for any callable, so that the import loop's own call is
+// made in place.
+template <class OnLine>
+bool forEachRecordLine(QIODevice& device, OnLine&& onLine)
 {
     QByteArray chunk(CHUNK_BYTES, Qt::Uninitialized);
     // The start of a line that the previous chunk did not finish.
@@ -524,6 +748,13 @@ bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView 
     return true;
 }
 
+} // namespace
+
+bool readRecordLines(QIODevice& device, const std::function<void(QByteArrayView line)>& onLine)
+{
+    return forEachRecordLine(device, onLine);
+}
+
 namespace {
 
 // The import loop over the lines of `device`; `input` is told to stop when
@@ -545,7 +776,7 @@ ImportCounts readRecordsOf(QIODevice& device, BoundedInput& input,
     qint64 bytesRead = 0;
     const qsizetype entriesBefore = entries.size();
     bool recordSeen = false; // a line that is not blank came before
-    counts.readComplete = readRecordLines(device, [&](QByteArrayView line) {
+    counts.readComplete = forEachRecordLine(device, [&](QByteArrayView line) {
         if (counts.stop != ImportCounts::Stop::None)
             return; // the rest of the last chunk read
         ++lineNumber;

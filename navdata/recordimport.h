@@ -66,6 +66,16 @@ private:
     // A line with quoted fields, or any line when label fields are chosen:
     // cut into its fields first.
     bool readSplit(QStringView line, NavaidEntries& entries);
+    // What reading a line as a plain one gave.
+    enum class PlainRead
+    {
+        Entry,
+        NoEntry,
+        NotPlain, // the line needs the general reading
+    };
+    // A line of ASCII bytes without quotes, whose coordinates are one field
+    // each, read in one pass over its bytes: the most common line by far.
+    PlainRead readPlain(QByteArrayView line, NavaidEntries& entries);
     void appendDegrees(double lat, double lon, NavaidEntries& entries);
     // A coordinate run of a line read from its bytes, as text.
     QStringView runText(QByteArrayView run, LineEncoding encoding,
@@ -77,6 +87,9 @@ private:
     // The delimiter as its one ASCII byte; 0 when it is none, and lines are
     // read through their text.
     char m_byteDelimiter;
+    // Lines may be read as plain ones: a delimiter byte, no label fields,
+    // each coordinate one field and the two in different fields.
+    bool m_plain;
     QString m_text;                  // the text of a line read through its text
     DelimiterPositions m_delimiters; // of the line at hand
     QVarLengthArray<char16_t, 64> m_latRoom;

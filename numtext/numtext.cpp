@@ -136,8 +136,6 @@ void fastFifteenDigits(double magnitude, std::uint64_t& digitsOut, int& exponent
         (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int shift = 1075 - biasedExponent;
     using Wide = unsigned __int128;
-    const Wide below = (Wide(1) << shift) - 1;
-    const Wide half = Wide(1) << (shift - 1);
 
     // The decimal exponent from the binary one, times log10(2) ~ 1233 / 4096,
     // is the right one or one too small; a power of ten as a double tells
@@ -162,8 +160,20 @@ void fastFifteenDigits(double magnitude, std::uint64_t& digitsOut, int& exponent
             ++exponent;
             continue;
         }
-        const Wide rest = scaled & below;
-        if (rest > half || (rest == half && (digits & 1) != 0))
+        // Rounded by the bits the shift drops. From 2^-11 on (every
+        // coordinate) they lie in the low word, and 64-bit arithmetic tells.
+        bool up = false;
+        if (shift < 64) {
+            const auto low = static_cast<std::uint64_t>(scaled);
+            const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+            const std::uint64_t rest = low & ((half << 1) - 1);
+            up = rest > half || (rest == half && (digits & 1) != 0);
+        } else {
+            const Wide half = Wide(1) << (shift - 1);
+            const Wide rest = scaled & ((half << 1) - 1);
+            up = rest > half || (rest == half && (digits & 1) != 0);
+        }
+        if (up)
             ++digits;
         if (digits == POWERS_OF_TEN[15]) { // 9.99...95 and up carry into the next power
             digits = POWERS_OF_TEN[14];

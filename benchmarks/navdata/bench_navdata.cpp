@@ -3,10 +3,12 @@
 // list, each through the real window on the offscreen platform, the visible
 // list laid out and painted once after every step. Each of these runs next to
 // its anchor, the least the same work can cost with plain Qt lists:
-//   import   reading the file, cutting it into lines, one QString a line
-//            (the file read whole and cut with memchr; and line by line with
-//            QIODevice::readLine, as most Qt code reads a text file); its
-//            lists freed outside the timed part, as the import's "Clear" is;
+//   import   reading the file, cutting it into lines with memchr, reading
+//            both coordinates of a line with std::from_chars and keeping
+//            them, and its label as one QString (also: line by line with
+//            QIODevice::readLine, each line one QString, as most Qt code
+//            reads a text file); its lists freed outside the timed part, as
+//            the import's "Clear" is;
 //   sort     ICU sort keys of the labels in the collation the program uses,
 //            made once, then std::stable_sort of the labels by them;
 //   ">>"     a bare QListView over a QStringListModel, and two hidden ones,
@@ -45,6 +47,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -251,8 +254,16 @@ void BM_ImportAirports(benchmark::State& state)
     runImport(state, Labels::Airports);
 }
 
-// An anchor of the import: `readLines` reads the open file into one QString
-// a line, kept in a list.
+// What an anchor of the import keeps of a file: one QString a line (its
+// label where the anchor reads the coordinates) and the coordinates read.
+struct AnchorLines
+{
+    QStringList texts;
+    std::vector<double> numbers;
+};
+
+// An anchor of the import: `readLines` reads the open file into an
+// AnchorLines.
 template <class ReadLines>
 void runImportAnchor(benchmark::State& state, ReadLines readLines,
                      Labels labels = Labels::Converter)
@@ -264,23 +275,36 @@ void runImportAnchor(benchmark::State& state, ReadLines readLines,
         QFile file(f.fileName);
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot open the file");
-        QStringList texts = readLines(file);
-        lines = texts.size();
-        benchmark::DoNotOptimize(texts.data());
+        AnchorLines read = readLines(file);
+        lines = read.texts.size();
+        benchmark::DoNotOptimize(read.texts.data());
+        benchmark::DoNotOptimize(read.numbers.data());
         // Freed untimed, as the import's lists are by the untimed "Clear".
         state.PauseTiming();
-        texts = QStringList();
+        read = AnchorLines();
         state.ResumeTiming();
     }
     if (lines != entries)
         state.SkipWithError("the anchor lost lines");
 }
 
-// The file read whole, cut into lines at their line ends with memchr.
-QStringList memchrLines(QFile& file)
+// The number std::from_chars reads from `from` to `to` after the
+// coordinate's hemisphere letter; NaN where it reads none.
+double anchorCoordinate(const char* from, const char* to)
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (from < to)
+        std::from_chars(from + 1, to, value);
+    return value;
+}
+
+// The file read whole, cut into lines at their line ends with memchr; in each
+// line both coordinates (the first two fields) read with std::from_chars and
+// kept, and the rest, the label, one QString.
+AnchorLines memchrLines(QFile& file)
 {
     const QByteArray bytes = file.readAll();
-    QStringList texts;
+    AnchorLines read;
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     while (p < end) {
@@ -288,10 +312,18 @@ QStringList memchrLines(QFile& file)
         if (!lineEnd)
             lineEnd = end;
         const char* textEnd = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
-        texts.append(QString::fromUtf8(p, textEnd - p));
+        const char* label = p;
+        for (int field = 0; field < 2; ++field) {
+            const auto* comma =
+                static_cast<const char*>(std::memchr(label, ',', size_t(textEnd - label)));
+            const char* fieldEnd = comma ? comma : textEnd;
+            read.numbers.push_back(anchorCoordinate(label, fieldEnd));
+            label = comma ? comma + 1 : textEnd;
+        }
+        read.texts.append(QString::fromUtf8(label, textEnd - label));
         p = lineEnd + 1;
     }
-    return texts;
+    return read;
 }
 
 void BM_ImportAnchor(benchmark::State& state)
@@ -305,18 +337,18 @@ void BM_ImportAirportsAnchor(benchmark::State& state)
 }
 
 // As most Qt code reads a text file: QIODevice::readLine, one QByteArray a
-// line, its line end cut off.
+// line, its line end cut off; each line whole one QString.
 void BM_ImportAnchorReadLine(benchmark::State& state)
 {
     runImportAnchor(state, [](QFile& file) {
-        QStringList texts;
+        AnchorLines read;
         while (!file.atEnd()) {
             QByteArray line = file.readLine();
             while (line.endsWith('\n') || line.endsWith('\r'))
                 line.chop(1);
-            texts.append(QString::fromUtf8(line));
+            read.texts.append(QString::fromUtf8(line));
         }
-        return texts;
+        return read;
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
 
 class TestRecordFields : public QObject
@@ -25,6 +26,7 @@ private slots:
     void labelFieldLists();
     void digitCharacters_data();
     void digitCharacters();
+    void packedBytesReadAsTheirText();
 };
 
 void TestRecordFields::fieldRuns_data()
@@ -367,6 +369,40 @@ void TestRecordFields::digitCharacters()
     QFETCH(bool, digitOrPoint);
     QCOMPARE(isDigitChar(character), digit);
     QCOMPARE(isDigitOrPoint(character), digitOrPoint);
+}
+
+// The packed form read straight from bytes gives what the text gives, bit
+// for bit, or leaves the line to the text's reading: every byte value in
+// every place of a packed coordinate, with and without its mark, and every
+// mark.
+void TestRecordFields::packedBytesReadAsTheirText()
+{
+    QList<QByteArray> texts;
+    for (const QByteArray& packed : {QByteArray("N0353045"), QByteArray("0895959")})
+        for (qsizetype at = 0; at < packed.size(); ++at)
+            for (int byte = 0; byte < 256; ++byte) {
+                QByteArray text = packed;
+                text[at] = char(byte);
+                texts << text;
+            }
+    texts << ""
+          << "N035304"
+          << "N03530450"
+          << "W1800000"
+          << "s0000000"
+          << "E3595959";
+    int read = 0;
+    for (const QByteArray& text : std::as_const(texts)) {
+        double degrees = 0;
+        if (!readPackedDegrees(text, degrees))
+            continue;
+        ++read;
+        const Degrees expected = coordToDegrees(QString::fromLatin1(text));
+        QVERIFY2(expected, text.constData());
+        QCOMPARE(std::bit_cast<quint64>(degrees), std::bit_cast<quint64>(*expected));
+    }
+    // Every mark letter and every digit in every place is read.
+    QCOMPARE(read, 2 * 26 + 7 * 10 + 7 * 10 + 3);
 }
 
 QTEST_APPLESS_MAIN(TestRecordFields)

@@ -330,7 +330,8 @@ void TestRecordImport::recordsAsTheFieldOperationsMakeThem()
 // coordinates the same. The pieces are what can go wrong in bytes and not in
 // text: UTF-8 of two, three and four bytes (also as a delimiter's neighbour
 // and in a coordinate), Windows-1252 bytes, byte order marks, quotes, blanks,
-// empty fields; the line ends vary and the last line may have none.
+// empty fields, long fields, lines of many fields; the line ends vary and the last line may have
+// none.
 void TestRecordImport::fileBytesReadAsTheirText()
 {
     const QList<QByteArray> pieces = {"N0353045",
@@ -364,12 +365,14 @@ void TestRecordImport::fileBytesReadAsTheirText()
                                       "9",
                                       "000.0",
                                       "LAT",
-                                      "+7.25"};
+                                      "+7.25",
+                                      "ABCDEFGHIJKLMNOP",
+                                      "Kingsford Smith International"};
     const QList<QByteArray> lineEnds = {"\r\n", "\n", "\r"};
     const QStringList delimiters = {",", "\t", " ", ";"};
     QRandomGenerator random(29);
     qsizetype entriesSeen = 0;
-    for (int file = 0; file < 400; ++file) {
+    for (int file = 0; file < 450; ++file) {
         const QString delimiter = delimiters[random.bounded(int(delimiters.size()))];
         const RecordLayout layout{std::int16_t(random.bounded(0, 5)),
                                   std::int16_t(random.bounded(0, 5)),
@@ -382,7 +385,10 @@ void TestRecordImport::fileBytesReadAsTheirText()
             QByteArray line;
             if (random.bounded(10) == 0)
                 line += "\xEF\xBB\xBF";
-            for (int field = random.bounded(7); field >= 0; --field) {
+            // Now and then a line of many fields, more than a line's
+            // delimiters are looked for at once.
+            const int fields = random.bounded(12) == 0 ? 70 : 7;
+            for (int field = random.bounded(fields); field >= 0; --field) {
                 line += pieces[random.bounded(int(pieces.size()))];
                 if (field > 0 || random.bounded(4) == 0)
                     line += delimiter.toLatin1();
