@@ -20,6 +20,7 @@
 #include "shell/twips.h"
 #include "shell/windowregistry.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -201,6 +202,10 @@ private slots:
         QCOMPARE(button->geometry(),
                  QRect(twipsToPixels(leftTwips), 0, twipsToPixels(widthTwips), 25));
         QCOMPARE(button->isEnabled(), enabled);
+        // The caption in the forms' 8-point font, of the program's family.
+        button->ensurePolished();
+        QCOMPARE(button->font().pointSizeF(), 8.0);
+        QCOMPARE(button->font().family(), QApplication::font(button).family());
     }
 
     void startUpWithoutSettingsFile()
