@@ -5,19 +5,26 @@
 #include <QLibrary>
 #include <QPaintDevice>
 
+namespace {
+
+QString overrideDirectory;
+// Loaded once and kept to the end of the program: the devices it made run
+// its code until they are gone.
+MakeSvgWriterFn make = nullptr;
+
+} // namespace
+
 QString svgWriterModulePath()
 {
+    const QString directory =
+        overrideDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : overrideDirectory;
     // An absolute file name: QLibrary looks in that directory only.
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("libkartovo-svg.so"));
+    return QDir(directory).absoluteFilePath(QStringLiteral("libkartovo-svg.so"));
 }
 
 std::unique_ptr<QPaintDevice> makeSvgWriter(QIODevice& output, int resolution, QSize size,
                                             const QString& title, QString& failure)
 {
-    // Loaded once and kept to the end of the program: the devices it made
-    // run its code until they are gone.
-    static MakeSvgWriterFn make = nullptr;
     if (!make) {
         QLibrary module(svgWriterModulePath());
         if (!module.load()) {
@@ -36,4 +43,10 @@ std::unique_ptr<QPaintDevice> makeSvgWriter(QIODevice& output, int resolution, Q
     }
     return std::unique_ptr<QPaintDevice>(
         make(&output, resolution, size.width(), size.height(), &title));
+}
+
+void svgwriter_testing::setDirectory(const QString& directory)
+{
+    overrideDirectory = directory;
+    make = nullptr;
 }

@@ -21,6 +21,12 @@ std::unique_ptr<QPaintDevice> makeSvgWriter(QIODevice& output, int resolution, Q
 // The full path the module is loaded from.
 QString svgWriterModulePath();
 
+namespace svgwriter_testing {
+// Looks for the module in `directory` (empty: the program's directory again)
+// and forgets the one loaded.
+void setDirectory(const QString& directory);
+} // namespace svgwriter_testing
+
 // The module's one routine, as the program looks it up.
 #define KARTOVO_SVG_WRITER_ROUTINE "kartovo_make_svg_writer"
 using MakeSvgWriterFn = QPaintDevice* (*)(QIODevice* output, int resolution, int width, int height,

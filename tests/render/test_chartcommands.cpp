@@ -17,6 +17,7 @@
 #include "render/navaidplot.h"
 #include "render/paintersurface.h"
 #include "render/projectiontable.h"
+#include "render/svgwriter.h"
 #include "settings/picklistfile.h"
 #include "shell/activation.h"
 #include "shell/chartstate.h"
@@ -43,6 +44,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -397,6 +399,7 @@ private slots:
     void realPrintIntoPdf();
     void saveChartAs_data();
     void saveChartAs();
+    void saveChartAsSvgWithoutItsModule();
     void saveChartAsRefusesOtherEndings();
     void printedChartReadsOnPaper_data();
     void printedChartReadsOnPaper();
@@ -1301,6 +1304,42 @@ void TestChartCommands::saveChartAs()
     box.saveChartAction->trigger();
     QVERIFY(m_dialogs->messages.isEmpty());
     QCOMPARE(filesHere(), QStringList{name});
+}
+
+// Without its module the SVG save fails with the reason and the file is
+// left as it was; the other kinds of file are saved as ever.
+void TestChartCommands::saveChartAsSvgWithoutItsModule()
+{
+    chartcommands_testing::setSurfaceMaker(nullptr);
+    OwnFolder folder(QStringLiteral("save-without-module"));
+    QVERIFY(folder.entered());
+    const QDir empty(QDir::current().absoluteFilePath(QStringLiteral("empty")));
+    QVERIFY(QDir::current().mkdir(QStringLiteral("empty")));
+    svgwriter_testing::setDirectory(empty.path());
+    const auto reset = qScopeGuard([] { svgwriter_testing::setDirectory({}); });
+    {
+        QFile old(QStringLiteral("saved.svg"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+    }
+    press(window<navimap>().Cdrawdisplay);
+    m_dialogs->messages.clear();
+    m_dialogs->saveAnswers = {QStringLiteral("saved.svg"), QStringLiteral("saved.png")};
+    window<drawbox>().saveChartAction->trigger();
+    window<drawbox>().saveChartAction->trigger();
+
+    QCOMPARE(m_dialogs->messages.size(), 2);
+    const QString& failed = m_dialogs->messages[0].text;
+    QVERIFY2(failed.startsWith("The chart was not saved: writing the file"), qPrintable(failed));
+    QVERIFY2(failed.contains("the SVG writer could not be loaded (")
+                 && failed.contains(empty.filePath(QStringLiteral("libkartovo-svg.so")))
+                 && failed.endsWith("The file was left as it was."),
+             qPrintable(failed));
+    QFile file(QStringLiteral("saved.svg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("an earlier file"));
+    QVERIFY2(m_dialogs->messages[1].text.startsWith("The chart was written to the file"),
+             qPrintable(m_dialogs->messages[1].text));
 }
 
 void TestChartCommands::saveChartAsRefusesOtherEndings()
