@@ -123,26 +123,69 @@ qsizetype indexOfByte(QByteArrayView bytes, qsizetype from, qsizetype to, char c
     return found ? static_cast<const char*>(found) - bytes.data() : NO_DELIMITER;
 }
 
-// The positions of every `delimiter` in `line`, in order, found in one
-// pass: sixteen bytes compared at a time where the processor can.
+// Hands the position of every `delimiter` in `line` to `add`, in order, in
+// one pass over its bytes, sixteen at a time where the processor can. With
+// `plainOnly` a byte from 0x80 on, or a double quote where `quotes`, ends
+// the pass with false; so does `add` returning false.
+template <class Add>
+bool scanDelimiters(QByteArrayView line, char delimiter, bool plainOnly, bool quotes, Add add)
+{
+    const char* const bytes = line.data();
+    const qsizetype size = line.size();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    const __m128i quote = _mm_set1_epi8('"');
+    // The sixteen bytes at `block`, the line's from `start` on, of which
+    // those whose bits `valid` holds count.
+    const auto scan = [&](const char* block, qsizetype start, unsigned valid) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        if (plainOnly) {
+            unsigned other = unsigned(_mm_movemask_epi8(b)); // bytes from 0x80 on
+            if (quotes)
+                other |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, quote)));
+            if ((other & valid) != 0)
+                return false;
+        }
+        auto at = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, wanted))) & valid;
+        for (; at != 0; at &= at - 1)
+            if (!add(start + std::countr_zero(at)))
+                return false;
+        return true;
+    };
+    qsizetype i = 0;
+    for (; i + 16 <= size; i += 16)
+        if (!scan(bytes + i, i, 0xFFFF))
+            return false;
+    if (i == size)
+        return true;
+    if (size >= 16) {
+        // The last sixteen bytes, those seen already left out.
+        const qsizetype start = size - 16;
+        return scan(bytes + start, start, (0xFFFFu << (i - start)) & 0xFFFF);
+    }
+    std::array<char, 16> shortLine{};
+    std::memcpy(shortLine.data(), bytes, std::size_t(size));
+    return scan(shortLine.data(), 0, (1u << size) - 1);
+#else
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (plainOnly && ((c & 0x80) != 0 || (quotes && c == '"')))
+            return false;
+        if (c == delimiter && !add(i))
+            return false;
+    }
+    return true;
+#endif
+}
+
+// The positions of every `delimiter` in `line`, in order.
 void findDelimiters(QByteArrayView line, char delimiter, DelimiterPositions& positions)
 {
     positions.clear();
-    const char* const bytes = line.data();
-    const qsizetype size = line.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(delimiter);
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        auto found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
-        for (; found != 0; found &= found - 1)
-            positions.push_back(i + std::countr_zero(found));
-    }
-#endif
-    for (; i < size; ++i)
-        if (bytes[i] == delimiter)
-            positions.push_back(i);
+    scanDelimiters(line, delimiter, false, false, [&positions](qsizetype at) {
+        positions.push_back(at);
+        return true;
+    });
 }
 
 // A line's bytes without one run of fields, as cutFields leaves it: the
@@ -279,21 +322,34 @@ qsizetype labelSize(QByteArrayView line, const DelimiterPositions& delimiters, Q
     return recordTextSize(piece, encoding) + (last - first);
 }
 
+char16_t* writeLineEnd(char16_t* out)
+{
+    *out++ = u'\r';
+    *out++ = u'\n';
+    return out;
+}
+
+// Bytes `from` to `to` of `line` in `encoding`, the delimiters at `first` to
+// `last` (positions within them) written as line ends.
+char16_t* writeWithLineEnds(QByteArrayView line, qsizetype from, qsizetype to,
+                            const qsizetype* first, const qsizetype* last, LineEncoding encoding,
+                            char16_t* out)
+{
+    for (const qsizetype* at = first; at != last; ++at) {
+        out = writeLineEnd(writeRecordText(line.sliced(from, *at - from), encoding, out));
+        from = *at + 1;
+    }
+    return writeRecordText(line.sliced(from, to - from), encoding, out);
+}
+
 char16_t* writeLabel(QByteArrayView line, const DelimiterPositions& delimiters,
                      QByteArrayView piece, LineEncoding encoding, char16_t* out)
 {
     if (piece.isEmpty())
         return out;
     const auto [first, last] = delimitersIn(line, delimiters, piece);
-    qsizetype from = piece.data() - line.data();
-    for (const qsizetype* at = first; at != last; ++at) {
-        out = writeRecordText(line.sliced(from, *at - from), encoding, out);
-        *out++ = u'\r';
-        *out++ = u'\n';
-        from = *at + 1;
-    }
-    return writeRecordText(line.sliced(from, piece.data() + piece.size() - line.data() - from),
-                           encoding, out);
+    const qsizetype from = piece.data() - line.data();
+    return writeWithLineEnds(line, from, from + piece.size(), first, last, encoding, out);
 }
 
 // The most delimiters a plain line holds; a line with more is read the
@@ -309,60 +365,16 @@ struct PlainDelimiters
 
 // The delimiters of `line` when it is plain: every byte ASCII, no double
 // quote where `quotes`, at most PLAIN_DELIMITERS_MAX delimiters. False when
-// it is not. One pass over the bytes, sixteen at a time where the processor
-// can.
+// it is not.
 bool findPlainDelimiters(QByteArrayView line, char delimiter, bool quotes, PlainDelimiters& found)
 {
-    const char* const bytes = line.data();
-    const qsizetype size = line.size();
     found.count = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(delimiter);
-    const __m128i quote = _mm_set1_epi8('"');
-    // The sixteen bytes at `block`, the line's from `start` on, of which
-    // those whose bits `valid` holds count.
-    const auto scan = [&](const char* block, qsizetype start, unsigned valid) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        unsigned other = unsigned(_mm_movemask_epi8(b)); // bytes from 0x80 on
-        if (quotes)
-            other |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, quote)));
-        if ((other & valid) != 0)
+    return scanDelimiters(line, delimiter, true, quotes, [&found](qsizetype at) {
+        if (found.count == PLAIN_DELIMITERS_MAX)
             return false;
-        auto at = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, wanted))) & valid;
-        for (; at != 0; at &= at - 1) {
-            if (found.count == PLAIN_DELIMITERS_MAX)
-                return false;
-            found.at[std::size_t(found.count++)] = start + std::countr_zero(at);
-        }
+        found.at[std::size_t(found.count++)] = at;
         return true;
-    };
-    qsizetype i = 0;
-    for (; i + 16 <= size; i += 16)
-        if (!scan(bytes + i, i, 0xFFFF))
-            return false;
-    if (i == size)
-        return true;
-    if (size >= 16) {
-        // The last sixteen bytes, those seen already left out.
-        const qsizetype start = size - 16;
-        return scan(bytes + start, start, (0xFFFFu << (i - start)) & 0xFFFF);
-    }
-    std::array<char, 16> shortLine{};
-    std::memcpy(shortLine.data(), bytes, std::size_t(size));
-    return scan(shortLine.data(), 0, (1u << size) - 1);
-#else
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        if ((c & 0x80) != 0 || (quotes && c == '"'))
-            return false;
-        if (c == delimiter) {
-            if (found.count == PLAIN_DELIMITERS_MAX)
-                return false;
-            found.at[std::size_t(found.count++)] = i;
-        }
-    }
-    return true;
-#endif
+    });
 }
 
 // A part of a plain line that goes into its label: bytes `from` to `to`,
@@ -378,54 +390,12 @@ struct LabelPiece
     qsizetype labelSize() const { return to - from + (endDelimiter - firstDelimiter); }
 };
 
-// ASCII bytes as the characters they are: sixteen, eight and four at a
-// time where the processor can, the last few one by one.
-char16_t* widened(const char* from, const char* to, char16_t* out)
+char16_t* writePiece(QByteArrayView line, const PlainDelimiters& delimiters,
+                     const LabelPiece& piece, char16_t* out)
 {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; to - from >= 16; from += 16, out += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-    }
-    if (to - from >= 8) {
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-        from += 8;
-        out += 8;
-    }
-    if (to - from >= 4) {
-        std::int32_t four = 0;
-        std::memcpy(&four, from, sizeof four);
-        const __m128i chars = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), chars);
-        from += 4;
-        out += 4;
-    }
-#endif
-    for (; from != to; ++from)
-        *out++ = char16_t(static_cast<unsigned char>(*from));
-    return out;
-}
-
-char16_t* writeLineEnd(char16_t* out)
-{
-    *out++ = u'\r';
-    *out++ = u'\n';
-    return out;
-}
-
-char16_t* writePiece(const char* bytes, const PlainDelimiters& delimiters, const LabelPiece& piece,
-                     char16_t* out)
-{
-    qsizetype from = piece.from;
-    for (int i = piece.firstDelimiter; i < piece.endDelimiter; ++i) {
-        const qsizetype at = delimiters.at[std::size_t(i)];
-        out = writeLineEnd(widened(bytes + from, bytes + at, out));
-        from = at + 1;
-    }
-    return widened(bytes + from, bytes + piece.to, out);
+    return writeWithLineEnds(line, piece.from, piece.to,
+                             delimiters.at.data() + piece.firstDelimiter,
+                             delimiters.at.data() + piece.endDelimiter, LineEncoding::Ascii, out);
 }
 
 } // namespace
@@ -466,8 +436,8 @@ RecordReader::PlainRead RecordReader::readPlain(QByteArrayView line, NavaidEntri
              || readLongitude(runText(lonRun, LineEncoding::Ascii, m_lonRoom), lon))
         || !onEarth(lat, lon))
         return PlainRead::NoEntry;
-    if (latField > n + 1 || lonField > n + 1)
-        return PlainRead::NotPlain; // a coordinate read from a field the line lacks
+    // An empty text is never a coordinate: both fields are there.
+    Q_ASSERT(latField <= n + 1 && lonField <= n + 1);
 
     // The label is the line without both fields: the fields before the
     // earlier one, those between the two and those after the later one,
@@ -497,17 +467,16 @@ RecordReader::PlainRead RecordReader::readPlain(QByteArrayView line, NavaidEntri
     labelSize += between ? middle.labelSize() : 0;
     labelSize += after ? last.labelSize() : 0;
     auto* out = reinterpret_cast<char16_t*>(entries.labels.appendUninitialized(labelSize));
-    const char* const bytes = line.data();
     if (before.to > 0)
-        out = writePiece(bytes, delimiters, before, out);
+        out = writePiece(line, delimiters, before, out);
     if (joined)
         out = writeLineEnd(out);
     if (between)
-        out = writePiece(bytes, delimiters, middle, out);
+        out = writePiece(line, delimiters, middle, out);
     if (middleJoined)
         out = writeLineEnd(out);
     if (after)
-        writePiece(bytes, delimiters, last, out);
+        writePiece(line, delimiters, last, out);
     appendDegrees(lat, lon, entries);
     return PlainRead::Entry;
 }
@@ -574,10 +543,8 @@ bool RecordReader::readBytes(QByteArrayView line, NavaidEntries& entries)
     auto* out = reinterpret_cast<char16_t*>(entries.labels.appendUninitialized(size));
     for (const QByteArrayView piece : before)
         out = writeLabel(line, m_delimiters, piece, encoding, out);
-    if (earlier.joined) {
-        *out++ = u'\r';
-        *out++ = u'\n';
-    }
+    if (earlier.joined)
+        out = writeLineEnd(out);
     for (const QByteArrayView piece : after)
         out = writeLabel(line, m_delimiters, piece, encoding, out);
     appendDegrees(lat, lon, entries);

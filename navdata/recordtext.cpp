@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -38,6 +41,35 @@ bool isAscii(QByteArrayView bytes)
     return (bits & 0x8080808080808080U) == 0;
 }
 
+// ASCII bytes as the characters they are: sixteen, eight and four at a
+// time where the processor can, the last few one by one.
+char16_t* widened(const uchar* from, const uchar* to, char16_t* out)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; to - from >= 16; from += 16, out += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (to - from >= 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        from += 8;
+        out += 8;
+    }
+    if (to - from >= 4) {
+        std::int32_t four = 0;
+        std::memcpy(&four, from, sizeof four);
+        const __m128i chars = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), chars);
+        from += 4;
+        out += 4;
+    }
+#endif
+    return std::copy(from, to, out);
+}
+
 } // namespace
 
 QString fromWindows1252(QByteArrayView bytes)
@@ -67,9 +99,7 @@ void recordLineTextInto(QByteArrayView line, QString& text)
     // byte into the room of the last line, without a string of their own.
     if (isAscii(line)) {
         text.resize(line.size());
-        char16_t* const out = reinterpret_cast<char16_t*>(text.data());
-        for (qsizetype i = 0; i < line.size(); ++i)
-            out[i] = char16_t(uchar(line[i]));
+        writeRecordText(line, LineEncoding::Ascii, reinterpret_cast<char16_t*>(text.data()));
         return;
     }
     text = line.isValidUtf8() ? QString::fromUtf8(line) : fromWindows1252(line);
@@ -106,7 +136,7 @@ char16_t* writeRecordText(QByteArrayView bytes, LineEncoding encoding, char16_t*
     const uchar* const end = p + bytes.size();
     switch (encoding) {
     case LineEncoding::Ascii:
-        return std::copy(p, end, out);
+        return widened(p, end, out);
     case LineEncoding::Windows1252:
         return std::transform(p, end, out, windows1252Char);
     case LineEncoding::Utf8:

@@ -111,22 +111,17 @@ void writeFifteenDigits(std::uint64_t n, char* out)
 // every coordinate and nearly every other number the programs write.
 constexpr double FAST_DIGITS_MIN = 1e-5;
 constexpr double FAST_DIGITS_MAX = 1e15;
-// The divisors that turn the fifteen digits of a number in fixed notation
-// into its value: 10^(14 - exponent), from 10^0 to 10^19.
-constexpr double FIXED_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+// 10^0 to 10^22, every one exact in a double.
+constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The fifteen significant digits of `magnitude` (finite, positive) rounded
-// from its exact binary value, a half to the even digit: what std::to_chars
-// gives in scientific form with precision 14. Inside the fast range the
-// value is mantissa x 2^e exactly, and mantissa x 10^k x 2^e, rounded to a
-// whole number, is the fifteen digits when 10^14 <= it < 10^15; 128 bits
-// hold the product. std::to_chars takes the rest, and several times as long.
-// Written into `d`, not returned: a copy of digits just stored one by one
-// would wait for the stores.
 // The fifteen digits of `magnitude` as one whole number, 10^14 <= digits <
 // 10^15, and the decimal exponent of the first: magnitude ~ digits x
 // 10^(exponent - 14). For FAST_DIGITS_MIN <= magnitude < FAST_DIGITS_MAX.
+// The value is mantissa x 2^e exactly, and mantissa x 10^k x 2^e, rounded
+// to a whole number (a half to the even digit), is the fifteen digits when
+// 10^14 <= it < 10^15; 128 bits hold the product.
 void fastFifteenDigits(double magnitude, std::uint64_t& digitsOut, int& exponentOut)
 {
     // A normal double: magnitude = mantissa / 2^shift, 3 <= shift <= 69 here.
@@ -211,6 +206,15 @@ void fifteenDigits(double magnitude, DecimalDigits& d)
     while (d.count > 1 && d.digit[static_cast<std::size_t>(d.count - 1)] == '0')
         --d.count;
     d.pointPos = exponent + 1;
+}
+
+// The value of x's text in fixed notation from its fifteen digits and the
+// exponent of the first (exponent < 15): the digits over 10^(14 - exponent),
+// one correctly rounded quotient of two exact doubles, the sign of x.
+double fixedNotationValue(double x, std::uint64_t digits, int exponent)
+{
+    const double value = double(digits) / EXACT_POWERS[14 - exponent];
+    return x < 0 ? -value : value;
 }
 
 // "nan", "inf" or "-inf", with a leading blank where asked for and x is not
@@ -479,8 +483,7 @@ qsizetype writeDecimalText(double x, char16_t* out, double& number)
                 for (int j = 0; j < count; ++j)
                     *p++ = wide[std::size_t(j)];
             }
-            const double value = double(digits) / FIXED_POWERS[15 - pointPos];
-            number = x < 0 ? -value : value;
+            number = fixedNotationValue(x, digits, exponent);
             return p - out;
         }
     }
@@ -493,9 +496,6 @@ qsizetype writeDecimalText(double x, char16_t* out, double& number)
     // leadingNumber reads (Clinger's fast path). Where the digits came from
     // whole-number arithmetic, D is that number with its trailing zeros,
     // which leaves the value as it is.
-    static constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     std::uint64_t digits = d.fifteen;
     int scale = d.pointPos - 15;
     if (digits == 0 && d.count > 0) {
@@ -540,8 +540,7 @@ bool decimalTextNumber(double x, double& number)
     fastFifteenDigits(magnitude, digits, exponent);
     if (exponent >= 15)
         return false;
-    const double value = double(digits) / FIXED_POWERS[14 - exponent];
-    number = x < 0 ? -value : value;
+    number = fixedNotationValue(x, digits, exponent);
     return true;
 }
 
