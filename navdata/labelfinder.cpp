@@ -8,9 +8,6 @@
 
 namespace {
 
-// Never a byte of UTF-8: no folded text holds it, so no match takes it in.
-constexpr char LABEL_END = '\xFF';
-
 // The bit of a label's mark that stands for byte `b`: a-z and 0-9 have one
 // each, all other bytes (blanks, line breaks, signs, the bytes of characters
 // beyond ASCII) share the remaining 28. A folded text holds no A-Z.
@@ -46,8 +43,8 @@ bool markIsAnswer(std::string_view text)
 {
     if (text.empty())
         return true;
-    const auto b = static_cast<unsigned char>(text.front());
-    return text.size() == 1 && ((b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'));
+    return text.size() == 1
+           && BYTE_MARKS[static_cast<unsigned char>(text.front())] < (std::uint64_t(1) << OWN_BITS);
 }
 
 // Writes `c` in UTF-8 at `out`; gives the place after it.
@@ -132,7 +129,6 @@ void LabelFinder::append(QStringView label)
     const std::size_t start = m_text.size();
     appendFolded(m_text, label);
     m_marks.push_back(markOf(std::string_view(m_text).substr(start)));
-    m_text.push_back(LABEL_END);
     m_starts.push_back(m_text.size());
 }
 
@@ -240,5 +236,5 @@ bool LabelFinder::holds(int index, std::uint64_t mark, bool answered,
 std::string_view LabelFinder::label(int index) const
 {
     const std::size_t start = m_starts[std::size_t(index)];
-    return std::string_view(m_text).substr(start, m_starts[std::size_t(index) + 1] - start - 1);
+    return std::string_view(m_text).substr(start, m_starts[std::size_t(index) + 1] - start);
 }

@@ -8,10 +8,9 @@
 // which ignores case but not accents, tells them apart too.
 //
 // The finder holds a folded copy of every label, one after the other in one
-// buffer, in UTF-8, each followed by a byte that UTF-8 never uses: one search
-// runs through the whole list at memory speed, and a match can never reach
-// from one label into the next. The copy costs about a byte per character of
-// the labels; the list's owner keeps it in step with the list.
+// buffer, in UTF-8; a search reads each label on its own. The copy costs
+// about a byte per character of the labels; the list's owner keeps it in
+// step with the list.
 //
 // Beside each label the finder keeps a 64-bit mark of the bytes it holds: one
 // bit of its own for each of a-z and 0-9, the other bytes sharing the rest.
@@ -58,10 +57,10 @@ private:
     // `mark`; `answered` when the mark alone tells.
     bool holds(int index, std::uint64_t mark, bool answered, std::string_view foldedText) const;
 
-    // The folded labels, each followed by LABEL_END.
+    // The folded labels, one after the other.
     std::string m_text;
     // Where each label begins in m_text, and behind the last one the end.
     std::vector<std::size_t> m_starts{0};
-    // The mark of each label's bytes (see byteMark in the source).
+    // The mark of each label's bytes (see BYTE_MARKS in the source).
     std::vector<std::uint64_t> m_marks;
 };

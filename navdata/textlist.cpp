@@ -38,7 +38,7 @@ QStringView TextList::Views::view(qsizetype index, qsizetype count, double numbe
     if (made == nullptr) {
         // The length first, then room for the longest text: writeDecimalText
         // may write beyond the text it makes.
-        if (m_blocks.empty() || m_used + 1 + DECIMAL_TEXT_MAX > BLOCK) {
+        if (m_used + 1 + DECIMAL_TEXT_MAX > BLOCK) {
             m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(BLOCK));
             m_used = 0;
         }
@@ -132,22 +132,25 @@ void TextList::appendItemOf(const TextList& other, qsizetype index)
     }
     const double number = other.m_numbers[std::size_t(index)];
     if (m_keepsNumbers && other.m_items[index].start == NUMBER_ONLY) {
-        changed();
-        m_items.append({NUMBER_ONLY, 0});
-        m_numbers.push_back(number);
+        appendHeld(number);
         return;
     }
     TextBuffer buffer;
     append(other.at(index, buffer), number);
 }
 
+void TextList::appendHeld(double number)
+{
+    changed();
+    m_items.append({NUMBER_ONLY, 0});
+    m_numbers.push_back(number);
+}
+
 void TextList::appendNumber(double x)
 {
     double number = 0;
     if (m_keepsNumbers && decimalTextNumber(x, number)) {
-        changed();
-        m_items.append({NUMBER_ONLY, 0});
-        m_numbers.push_back(number);
+        appendHeld(number);
         return;
     }
     appendWritten(DECIMAL_TEXT_MAX, [x](char16_t* out, double& written) {
@@ -171,7 +174,8 @@ void TextList::append(TextList&& other)
         const bool keep = m_keepsNumbers;
         *this = std::move(other);
         other.clear();
-        // The items keep their mark unless their numbers change below.
+        // The items keep their mark where the numbers were kept already and
+        // stay kept; dropping numbers gives a new one.
         if (keep)
             keepNumbers();
         else

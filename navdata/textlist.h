@@ -218,6 +218,8 @@ private:
         if (!m_views.isEmpty())
             m_views.clear();
     }
+    // Adds an item held as `number` alone; the list keeps numbers.
+    void appendHeld(double number);
     // Item `index` as a text of its own in m_chars.
     void writeOut(Item& item, double number);
 

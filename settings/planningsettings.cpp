@@ -159,11 +159,6 @@ void saveRouteSettings(OwnSettings& values, bool keepStoredRoute)
     }
 }
 
-bool isRouteRowBox(const QString& key)
-{
-    return key == keys::routeLoad || key == keys::routeSave;
-}
-
 void saveLayerSettings(OwnSettings& values)
 {
     // The draw-settings window's values as the chart model holds them (the

@@ -26,7 +26,3 @@ void restoreLayerSettings(const OwnSettings& values);
 // is left as it is.
 void saveRouteSettings(OwnSettings& values, bool keepStoredRoute = false);
 void saveLayerSettings(OwnSettings& values);
-
-// The keys of the two rows' own boxes, which are saved whatever the user
-// answers at Close.
-bool isRouteRowBox(const QString& key);

@@ -599,21 +599,18 @@ bool restoreChartLayers(const OwnSettings& values)
     return true;
 }
 
-bool isChartLayersBox(const QString& key)
+// Whether saving a row kept in kartovo.ini alone would write over a value
+// stored for it: a key stored that the save gives another value than the
+// save that keeps the row's stored values (and writes its boxes alone) does.
+// A key never stored loses nothing.
+bool overwritesStored(const OwnSettings& stored, void (*saveRow)(OwnSettings&, bool keepStored))
 {
-    return key == keys::chartLayersLoad || key == keys::chartLayersSave;
-}
-
-// Whether a row kept in kartovo.ini alone, saved into `saved`, would write
-// over a value stored for it: a key stored that gets another value. The
-// row's own boxes aside, which are saved whatever the answer at Close; a key
-// never stored loses nothing.
-bool overwritesStored(const OwnSettings& stored, const OwnSettings& saved,
-                      bool (*isRowBox)(const QString& key))
-{
-    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-        if (!isRowBox(it.key()) && stored.contains(it.key())
-            && stored.value(it.key()) != it.value())
+    OwnSettings saved = stored;
+    OwnSettings kept = stored;
+    saveRow(saved, false);
+    saveRow(kept, true);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        if (saved.value(it.key()) != it.value())
             return true;
     return false;
 }
@@ -804,11 +801,9 @@ bool saveSettings()
             overwritten << rowName(*boxes.saveWindows);
         }
         // The rows kept in kartovo.ini alone, as the save would write them.
-        OwnSettings layersSaved = own;
-        saveChartLayers(layersSaved);
         if (newlyLoaded(loaded.chartLayers, checkBoxValue(*box.Cllayers),
                         checkBoxValue(*box.Cslayers))
-            && overwritesStored(own, layersSaved, isChartLayersBox)) {
+            && overwritesStored(own, saveChartLayers)) {
             keepLayers = true;
             overwritten << rowName(*box.Cslayers);
         }
@@ -817,10 +812,8 @@ bool saveSettings()
             keepLists = true;
             overwritten << rowName(*box.Cslist);
         }
-        OwnSettings routeSaved = own;
-        saveRouteSettings(routeSaved);
         if (newlyLoaded(loaded.route, checkBoxValue(*box.Clroute), checkBoxValue(*box.Csroute))
-            && overwritesStored(own, routeSaved, isRouteRowBox)) {
+            && overwritesStored(own, saveRouteSettings)) {
             keepRoute = true;
             overwritten << rowName(*box.Csroute);
         }

@@ -129,8 +129,8 @@ void TestTextList::sameAsAStringList()
             if (random() % 3 == 0) {
                 list.append(text);
             } else if (random() % 2) {
-                // Written in place, as the import writes its coordinates:
-                // a change like any other.
+                // Written in place, as a number's text is where it cannot
+                // be held as its number: a change like any other.
                 const std::uint64_t mark = list.contentMark();
                 list.appendWritten(text.size() + 3, [&text](char16_t* out, double& number) {
                     std::copy(text.utf16(), text.utf16() + text.size(), out);
