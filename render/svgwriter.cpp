@@ -1,6 +1,7 @@
 #include "render/svgwriter.h"
 
-#include <QCoreApplication>
+#include "render/libraryfile.h"
+
 #include <QDir>
 #include <QLibrary>
 #include <QPaintDevice>
@@ -16,28 +17,28 @@ MakeSvgWriterFn make = nullptr;
 
 QString svgWriterModulePath()
 {
-    const QString directory =
-        overrideDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : overrideDirectory;
-    // An absolute file name: QLibrary looks in that directory only.
-    return QDir(directory).absoluteFilePath(QStringLiteral("libkartovo-svg.so"));
+    return programLibraryPath(overrideDirectory, QStringLiteral("libkartovo-svg.so"));
 }
 
 std::unique_ptr<QPaintDevice> makeSvgWriter(QIODevice& output, int resolution, QSize size,
                                             const QString& title, QString& failure)
 {
     if (!make) {
-        QLibrary module(svgWriterModulePath());
-        if (!module.load()) {
-            // The loader's text names the file and what is wrong with it.
-            failure =
-                QStringLiteral("the SVG writer could not be loaded (%1)").arg(module.errorString());
+        const QString path = svgWriterModulePath();
+        QString reason = damagedLibraryReason(path);
+        QLibrary module(path);
+        if (reason.isEmpty() && !module.load())
+            reason = loadFailureReason(path, module);
+        if (!reason.isEmpty()) {
+            failure = QStringLiteral("the SVG writer could not be loaded (%1: %2)")
+                          .arg(QDir::toNativeSeparators(path), reason);
             return nullptr;
         }
         make = reinterpret_cast<MakeSvgWriterFn>(module.resolve(KARTOVO_SVG_WRITER_ROUTINE));
         if (!make) {
-            failure = QStringLiteral("the SVG writer %1 lacks its routine %2")
-                          .arg(QDir::toNativeSeparators(module.fileName()),
-                               QLatin1String(KARTOVO_SVG_WRITER_ROUTINE));
+            failure =
+                QStringLiteral("the SVG writer %1 lacks its routine %2")
+                    .arg(QDir::toNativeSeparators(path), QLatin1String(KARTOVO_SVG_WRITER_ROUTINE));
             return nullptr;
         }
     }

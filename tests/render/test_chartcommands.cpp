@@ -399,6 +399,7 @@ private slots:
     void realPrintIntoPdf();
     void saveChartAs_data();
     void saveChartAs();
+    void saveChartAsSvgWithoutItsModule_data();
     void saveChartAsSvgWithoutItsModule();
     void saveChartAsRefusesOtherEndings();
     void printedChartReadsOnPaper_data();
@@ -1306,15 +1307,36 @@ void TestChartCommands::saveChartAs()
     QCOMPARE(filesHere(), QStringList{name});
 }
 
-// Without its module the SVG save fails with the reason and the file is
-// left as it was; the other kinds of file are saved as ever.
+void TestChartCommands::saveChartAsSvgWithoutItsModule_data()
+{
+    QTest::addColumn<bool>("cutShort");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << false << "No such file or directory";
+    // Loading a copy cut inside its segments would end the program with a
+    // bus error.
+    QTest::newRow("cut short") << true << "the file is damaged: a segment runs past its end";
+}
+
+// Without its module, or with a damaged one, the SVG save fails with the
+// reason and the file is left as it was; the other kinds of file are saved
+// as ever.
 void TestChartCommands::saveChartAsSvgWithoutItsModule()
 {
+    QFETCH(bool, cutShort);
+    QFETCH(QString, reason);
     chartcommands_testing::setSurfaceMaker(nullptr);
-    OwnFolder folder(QStringLiteral("save-without-module"));
+    OwnFolder folder(QStringLiteral("save-without-module-")
+                     + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     QVERIFY(folder.entered());
     const QDir empty(QDir::current().absoluteFilePath(QStringLiteral("empty")));
     QVERIFY(QDir::current().mkdir(QStringLiteral("empty")));
+    if (cutShort) {
+        QFile module(svgWriterModulePath());
+        QVERIFY(module.open(QIODevice::ReadOnly));
+        QFile copy(empty.filePath(QStringLiteral("libkartovo-svg.so")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QVERIFY(copy.write(module.read(4000)) > 0);
+    }
     svgwriter_testing::setDirectory(empty.path());
     const auto reset = qScopeGuard([] { svgwriter_testing::setDirectory({}); });
     {
@@ -1333,7 +1355,7 @@ void TestChartCommands::saveChartAsSvgWithoutItsModule()
     QVERIFY2(failed.startsWith("The chart was not saved: writing the file"), qPrintable(failed));
     QVERIFY2(failed.contains("the SVG writer could not be loaded (")
                  && failed.contains(empty.filePath(QStringLiteral("libkartovo-svg.so")))
-                 && failed.endsWith("The file was left as it was."),
+                 && failed.contains(reason) && failed.endsWith("The file was left as it was."),
              qPrintable(failed));
     QFile file(QStringLiteral("saved.svg"));
     QVERIFY(file.open(QIODevice::ReadOnly));
