@@ -36,8 +36,7 @@ drawbox::drawbox()
     connect(saveChartAction, &QAction::triggered, this, [this] { saveChartCommand(*this); });
     // Once the window is gone, the next Display opens it afresh. Told after
     // the window's destruction is over, when the registry no longer holds it.
-    connect(this, &QObject::destroyed, qApp,
-            [] { QMetaObject::invokeMethod(qApp, &drawBoxSizeChanged, Qt::QueuedConnection); });
+    connect(this, &QObject::destroyed, qApp, &drawBoxSizeChanged, Qt::QueuedConnection);
 }
 
 void drawbox::setImage(const QImage& image)

@@ -857,11 +857,9 @@ private:
     // trades places with the one label in its way, until none improves.
     void descend()
     {
-        long budget = m_scans + DESCENT_SCANS + DESCENT_SCANS_PER_LABEL * count();
         const double share = std::min(1.0, double(ROOM_LABELS) / std::max(count(), 1));
-        const long room = static_cast<long>(ROOM_SCANS * share * share * share);
-        budget += room;
-        const long roomBudget = budget;
+        const long budget = m_scans + DESCENT_SCANS + DESCENT_SCANS_PER_LABEL * count()
+                            + static_cast<long>(ROOM_SCANS * share * share * share);
         for (int sweep = 0; sweep < DESCENT_SWEEPS && m_scans < budget; ++sweep) {
             bool improved = false;
             for (const int i : inConflict()) {
@@ -873,7 +871,7 @@ private:
                     improved = true;
                 } else if (tradePlaces(i, budget)) {
                     improved = true;
-                } else if (m_scans < roomBudget && makeRoom(i, roomBudget)) {
+                } else if (makeRoom(i, budget)) {
                     improved = true;
                 }
             }

@@ -65,10 +65,6 @@ NavaidCells::NavaidCells(std::span<const double> lats, std::span<const double> l
 bool NavaidCells::gather(DegreeRange lats, std::span<const DegreeRange> lons, std::size_t limit,
                          std::vector<int>& found) const
 {
-    if (m_first.empty()) {
-        found.clear();
-        return true;
-    }
     // The columns met, as runs of neighbours.
     std::array<bool, COLUMNS> met{};
     for (const DegreeRange& range : lons) {

@@ -34,7 +34,6 @@ public:
     static constexpr double FIRST_LATITUDE = -90;
     static constexpr double FIRST_LONGITUDE = -360;
 
-    NavaidCells() = default;
     // The entries whose latitude is lats[i] and longitude lons[i], for i up
     // to the shorter of the two.
     NavaidCells(std::span<const double> lats, std::span<const double> lons);

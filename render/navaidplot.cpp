@@ -85,8 +85,6 @@ public:
         return m_everywhere | beyondPole | (latitudeIn & longitudeIn);
     }
 
-    bool holdsEverything() const { return m_everywhere; }
-
     // Latitudes and longitudes, in degrees as the entries give them, that
     // hold every entry mayHold lets through, but those it leaves to the
     // projection (beyond a pole, NaN, longitudes a turn and a half or more
@@ -194,8 +192,7 @@ private:
     {
         using navaidplot_testing::CellUse;
         const bool always = cellUse == CellUse::Always;
-        if (cellUse == CellUse::Never || m_box.holdsEverything()
-            || (m_count < CELLS_FROM && !always))
+        if (cellUse == CellUse::Never || (m_count < CELLS_FROM && !always))
             return false;
         DegreeRange lats{};
         std::array<DegreeRange, 5> lons{};
@@ -204,7 +201,7 @@ private:
             return false;
         // Where the box covers much of the sphere, its cells would hold too
         // many of the entries spread over it to pay: they are not even made.
-        if (!always && sphereShare(lats, lons[0], ranges > 1) > 1.0 / CELLS_PAY_PART)
+        if (!always && sphereShare(lats, lons[0]) > 1.0 / CELLS_PAY_PART)
             return false;
         const NavaidCells* const cells = m_picked.cells();
         // Cells of other positions than these are no use.
@@ -215,15 +212,15 @@ private:
         return cells->gather(lats, std::span(lons).first(ranges), limit, near);
     }
 
-    // The part of the sphere's surface within the latitudes `lats` and,
-    // where bounded, the longitudes `lons`.
-    static double sphereShare(DegreeRange lats, DegreeRange lons, bool lonBounded)
+    // The part of the sphere's surface within the latitudes `lats` and the
+    // longitudes `lons` (all of them where unbounded).
+    static double sphereShare(DegreeRange lats, DegreeRange lons)
     {
         const auto sine = [](double deg) {
             return std::sin(std::clamp(deg, -90.0, 90.0) * (TRUE_PI / 180));
         };
         const double band = (sine(lats.high) - sine(lats.low)) / 2;
-        return lonBounded ? band * std::min(1.0, (lons.high - lons.low) / 360) : band;
+        return band * std::min(1.0, (lons.high - lons.low) / 360);
     }
 
     // Where entry i stands on the chart, or nothing when it lies outside the

@@ -9,6 +9,7 @@
 #include "render/labelplacer.h"
 #include "render/navaidplot.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <array>
 #include <cmath>
@@ -709,6 +710,9 @@ void TestNavaidPlot::numbersDrawAsTheirTexts()
     constexpr int PER_CASE = 10000;
     std::mt19937_64 random(29);
     std::uniform_real_distribution<double> unit(0, 1);
+    // The drawing's own choice again, also when a check below fails.
+    const auto restoreCellUse = qScopeGuard(
+        [] { navaidplot_testing::setCellUse(navaidplot_testing::CellUse::WherePaying); });
     for (const Case& c : cases) {
         const double widthDeg = c.heightDeg * PAGE_W / PAGE_H;
         const ChartFrame frame = computeFrame(c.heightDeg, widthDeg, c.position);
@@ -783,7 +787,7 @@ void TestNavaidPlot::numbersDrawAsTheirTexts()
             }
         }
         using navaidplot_testing::CellUse;
-        for (const CellUse use : {CellUse::Never, CellUse::Always}) {
+        for (const CellUse use : {CellUse::Never, CellUse::Always, CellUse::WherePaying}) {
             navaidplot_testing::setCellUse(use);
             RecordingSurface drawnOn;
             setPrinterScale(drawnOn, frame);
@@ -793,7 +797,9 @@ void TestNavaidPlot::numbersDrawAsTheirTexts()
                                       .arg(c.originLat)
                                       .arg(c.originLon)
                                       .arg(c.heightDeg)
-                                      .arg(use == CellUse::Always ? "by cells" : "every entry");
+                                      .arg(use == CellUse::Always  ? "by cells"
+                                           : use == CellUse::Never ? "every entry"
+                                                                   : "where paying");
             QVERIFY2(drawnOn.circles.size() == expected.size(), qPrintable(chart));
             QVERIFY2(drawnOn.textList() == expectedLabels, qPrintable(chart));
             for (std::size_t n = 0; n < expected.size(); ++n) {
@@ -804,7 +810,6 @@ void TestNavaidPlot::numbersDrawAsTheirTexts()
                                      + QStringLiteral(" drawn at ") + show(drawn)));
             }
         }
-        navaidplot_testing::setCellUse(CellUse::WherePaying);
     }
 }
 
