@@ -200,8 +200,10 @@ constexpr long ANNEAL_SCANS = 60000;
 constexpr long DESCENT_SCANS_PER_LABEL = 2;
 constexpr long DESCENT_SCANS = 6000;
 // The descent's search for room, which prints cut labels whole again, is
-// the dearest: a chart of up to ROOM_LABELS labels gets ROOM_SCANS, a larger
-// one less by the cube of its size (and the annealing less by the square).
+// the dearest: a chart of up to ROOM_LABELS labels adds ROOM_SCANS to the
+// descent's budget, which the search shares with the rest of the descent, a
+// larger one less by the cube of its size (and the annealing less by the
+// square).
 constexpr long ROOM_SCANS = 300000;
 constexpr long ROOM_LABELS = 250;
 constexpr int SETTLE_SWEEPS = 2;
